@@ -1,0 +1,199 @@
+#pragma once
+// The engine: owns every object, runs the frame, loads scenes, resumes sequences and makes
+// delayed calls. One engine is current at a time (tests make a fresh one per case).
+//
+// Frame order (dt = frame time, scaled by the time scale):
+//   1. start steps of behaviours enabled since the last frame
+//   2. physics steps, as many as the accumulated scaled time allows (none at time scale 0):
+//      physics-step behaviours, then the physics services (bodies, zone contacts)
+//   3. per-frame steps
+//   4. delayed calls that are due, then sequences whose wait is over
+//   5. animation services, then the IK pass of enabled rigs
+//   6. after-updates steps (cameras)
+//   7. end of frame: sequences waiting for it, pending destructions, a pending scene load
+//      (followed by the destructions its creation steps asked for)
+// Button presses and input changes arrive between frames.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/object.h"
+#include "engine/random.h"
+#include "engine/sequence.h"
+#include "engine/time.h"
+
+namespace eng {
+
+// A facility that lives as long as the engine (physics world, input, ad stand-ins, ...).
+// It hears of the frame's phases; per-scene state should be dropped in sceneUnloaded().
+class Service {
+ public:
+  virtual ~Service() = default;
+  virtual void frameBegins() {}
+  virtual void physics(float dt) { (void)dt; }
+  virtual void animate() {}
+  virtual void frameEnds() {}
+  virtual void sceneUnloaded() {}
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+struct SeqState;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  static Engine& current();
+  static bool exists();
+
+  Clock clock;
+  Random random;
+
+  // Objects. create() makes a live object (active, no parent unless given); its behaviours'
+  // creation and enable events run as soon as they are added, except while a scene is being
+  // built, when they all run once the build is complete.
+  Object& create(const std::string& name, Object* parent = nullptr);
+  // A template: never live, only copied.
+  Object& createTemplate(const std::string& name, Object* parent = nullptr);
+  // A deep copy, named "<name>(Clone)", with no parent and the original's active state;
+  // references inside the copied hierarchy point into the copy.
+  Object& copy(const Object& original);
+  Object& copy(const Object& original, Vec3 position, Quat rotation);
+  // Destruction is requested now and takes effect at the end of the frame.
+  void destroy(Object& o);
+  void destroy(Component& c);
+  void keepAcrossLoads(Object& o);
+
+  // Active live objects only.
+  Object* find(std::string_view name) const;
+  template <class T>
+  T* findBehaviour() const {
+    for (auto& o : objects_)
+      if (!o->doomed() && o->activeInHierarchy())
+        if (T* t = o->get<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findAll(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_)
+      if (!o->doomed() && (includeInactive || o->activeInHierarchy()))
+        for (auto& c : o->components())
+          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+  // Scenes, in build order (the first added has build index 0).
+  void addScene(const std::string& name, SceneBuilder build);
+  int sceneIndex(const std::string& name) const;  // -1 when unknown
+  // Single loads: the current scene is replaced at the end of the frame.
+  void loadScene(const std::string& name);
+  void loadScene(int buildIndex);
+  // Replaces the scene at once (used to start a run).
+  void loadSceneNow(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneBuildIndex() const { return sceneIndex_; }
+  bool loadPending() const { return pendingScene_ >= 0; }
+
+  // Frames.
+  void step();
+  void stepFrames(int n);
+  // Steps whole frames until at least `seconds` of unscaled time have passed.
+  void stepSeconds(float seconds);
+
+  // Services, made on first use.
+  template <class S>
+  S& service() {
+    for (auto& e : services_)
+      if (e.type == std::type_index(typeid(S))) return static_cast<S&>(*e.service);
+    services_.push_back({std::type_index(typeid(S)), std::make_unique<S>()});
+    return static_cast<S&>(*services_.back().service);
+  }
+
+  // Internals used by objects, behaviours and sequences.
+  void objectActivityChanged(Object& o, bool wasActiveInHierarchy);
+  void componentEnabledChanged(Behaviour& b);
+  void componentAdded(Component& c);
+  SequenceRef startSequence(Behaviour& owner, Sequence s);
+  void stopSequences(const Behaviour& owner);
+  void park(SeqState* st, WaitKind kind, float seconds, std::shared_ptr<SeqShared> waitFor);
+  void scheduleCall(Behaviour& b, const std::string& name, float seconds);
+  bool hasPendingCall(const Behaviour& b, const std::string& name) const;
+  bool building() const { return building_; }
+  // Runs `fn` as behaviour `b`'s `event`: an exception is logged and the frame goes on.
+  template <class F>
+  void guarded(const Component& b, const char* event, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      reportFailure(b, event, e.what());
+    } catch (...) {
+      reportFailure(b, event, "unknown error");
+    }
+  }
+  // Zone contacts from the physics service.
+  void deliverZone(Object& receiver, Object& other, bool entered);
+
+ private:
+  struct EventList {
+    std::vector<Behaviour*> items;
+    bool holes = false;
+  };
+  struct Timer {
+    Handle<Behaviour> target;
+    std::string name;
+    double due;
+    uint64_t frame;
+  };
+  struct ServiceEntry {
+    std::type_index type;
+    std::unique_ptr<Service> service;
+  };
+
+  Object& makeObject(const std::string& name, Object* parent, bool isTemplate);
+  Object& copyTree(const Object& original, Object* parent, RemapTable& map,
+                   std::vector<std::pair<const Object*, Object*>>& pairs);
+  void wake(Object& o);  // creation and enable events for an object that is now active
+  void sleep(Object& o);
+  void behaviourLive(Behaviour& b, bool live);
+  void addToLists(Behaviour& b);
+  void removeFromLists(Behaviour& b);
+  void compact(EventList& l, int which);
+  void runStarts();
+  void runPhysics();
+  void runList(int which, const char* event, void (Behaviour::*fn)());
+  void runTimersAndSequences();
+  void runEndOfFrame();
+  void flushDestructions();
+  void performLoad();
+  void resume(SeqState* st);
+  void reportFailure(const Component& b, const char* event, const char* what);
+  void releaseObject(Object* o);
+
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<std::unique_ptr<Object>> templates_;
+  std::vector<Object*> doomedObjects_;
+  std::vector<Component*> doomedComponents_;
+  std::vector<Behaviour*> startQueue_;
+  EventList lists_[kEventLists];
+  std::vector<std::unique_ptr<SeqState>> sequences_;
+  std::vector<Timer> timers_;
+  std::vector<Timer> dueScratch_;
+  std::vector<ServiceEntry> services_;
+  std::vector<std::pair<std::string, SceneBuilder>> scenes_;
+  std::string sceneName_;
+  int sceneIndex_ = -1;
+  int pendingScene_ = -1;
+  bool building_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace eng

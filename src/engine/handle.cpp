@@ -1,0 +1,88 @@
+#include "engine/handle.h"
+
+#include <vector>
+
+namespace eng {
+
+thread_local const RemapTable* tlRemap = nullptr;
+
+namespace {
+struct Slot {
+  Thing* thing = nullptr;
+  uint32_t gen = 1;
+};
+struct Table {
+  std::vector<Slot> slots{1};  // slot 0 is never used: a zero handle is unset
+  std::vector<uint32_t> free;
+};
+Table& table() {
+  static Table t;
+  return t;
+}
+// A copy of a hierarchy reserves slots for its components before making them, so that
+// handles between them can be remapped; the next thing constructed takes the reserved slot.
+thread_local bool tlAdopt = false;
+thread_local uint32_t tlAdoptSlot = 0;
+
+uint32_t acquire(Thing* t, uint32_t& gen) {
+  Table& tb = table();
+  if (tlAdopt) {
+    tlAdopt = false;
+    tb.slots[tlAdoptSlot].thing = t;
+    gen = tb.slots[tlAdoptSlot].gen;
+    return tlAdoptSlot;
+  }
+  uint32_t s;
+  if (!tb.free.empty()) {
+    s = tb.free.back();
+    tb.free.pop_back();
+  } else {
+    s = static_cast<uint32_t>(tb.slots.size());
+    tb.slots.push_back({});
+  }
+  tb.slots[s].thing = t;
+  gen = tb.slots[s].gen;
+  return s;
+}
+}  // namespace
+
+namespace registry {
+std::pair<uint32_t, uint32_t> reserve() {
+  Table& tb = table();
+  uint32_t s;
+  if (!tb.free.empty()) {
+    s = tb.free.back();
+    tb.free.pop_back();
+  } else {
+    s = static_cast<uint32_t>(tb.slots.size());
+    tb.slots.push_back({});
+  }
+  tb.slots[s].thing = nullptr;
+  return {s, tb.slots[s].gen};
+}
+
+void adoptNext(uint32_t slot, uint32_t gen) {
+  (void)gen;
+  tlAdopt = true;
+  tlAdoptSlot = slot;
+}
+
+Thing* lookup(uint32_t slot, uint32_t gen) {
+  Table& tb = table();
+  if (slot >= tb.slots.size()) return nullptr;
+  const Slot& s = tb.slots[slot];
+  return s.gen == gen ? s.thing : nullptr;
+}
+}  // namespace registry
+
+Thing::Thing() { slot_ = acquire(this, gen_); }
+Thing::Thing(const Thing&) { slot_ = acquire(this, gen_); }
+Thing& Thing::operator=(const Thing&) { return *this; }
+Thing::~Thing() {
+  Table& tb = table();
+  tb.slots[slot_].thing = nullptr;
+  ++tb.slots[slot_].gen;
+  tb.free.push_back(slot_);
+}
+
+}  // namespace eng

@@ -1,0 +1,103 @@
+#pragma once
+// Weak handles. Every object and component owns a slot in one process-wide table; a handle is
+// the slot's index plus the generation the slot had when the handle was made. Destroying the
+// thing bumps the generation, so every handle to it reads as unset from then on, even handles
+// kept in class-wide fields across scene loads.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+
+// Base of everything a handle can point at.
+class Thing {
+ public:
+  Thing();
+  Thing(const Thing&);             // a copy gets a slot of its own
+  Thing& operator=(const Thing&);  // keeps this thing's slot
+  virtual ~Thing();
+  uint32_t slot() const { return slot_; }
+  uint32_t generation() const { return gen_; }
+  // True once destruction was requested (the thing lives on until the end of the frame).
+  bool doomed() const { return doomed_; }
+  void markDoomed() { doomed_ = true; }
+
+ private:
+  uint32_t slot_;
+  uint32_t gen_;
+  bool doomed_ = false;
+};
+
+namespace registry {
+Thing* lookup(uint32_t slot, uint32_t gen);
+}
+
+// Thrown when code reaches through a handle whose target is gone; the engine's event loop
+// catches it and logs the error, as a missing reference in a behaviour is logged and skipped.
+class MissingReference : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// While a hierarchy is being copied, handles that point inside it are remapped to the copy.
+struct RemapTable {
+  std::unordered_map<uint32_t, std::pair<uint32_t, uint32_t>> slots;  // old slot -> new (slot, gen)
+};
+extern thread_local const RemapTable* tlRemap;
+
+class HandleBase {
+ public:
+  HandleBase() = default;
+  explicit HandleBase(const Thing* t) : slot_(t ? t->slot() : 0), gen_(t ? t->generation() : 0) {}
+  HandleBase(const HandleBase& o) : slot_(o.slot_), gen_(o.gen_) { remap(); }
+  HandleBase& operator=(const HandleBase& o) {
+    slot_ = o.slot_;
+    gen_ = o.gen_;
+    remap();
+    return *this;
+  }
+  Thing* thing() const { return slot_ ? registry::lookup(slot_, gen_) : nullptr; }
+  bool operator==(const HandleBase& o) const { return slot_ == o.slot_ && gen_ == o.gen_; }
+  uint32_t slot() const { return slot_; }
+
+ protected:
+  void remap() {
+    if (tlRemap && slot_) {
+      auto it = tlRemap->slots.find(slot_);
+      if (it != tlRemap->slots.end() && registry::lookup(slot_, gen_)) {
+        slot_ = it->second.first;
+        gen_ = it->second.second;
+      }
+    }
+  }
+  uint32_t slot_ = 0;
+  uint32_t gen_ = 0;
+};
+
+template <class T>
+class Handle : public HandleBase {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(const T* t) : HandleBase(t) {}
+  Handle(const T& t) : HandleBase(&t) {}
+  template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
+  Handle(const Handle<U>& o) : HandleBase(o) {}
+
+  // The target, or null when unset or destroyed.
+  T* get() const { return static_cast<T*>(thing()); }
+  explicit operator bool() const { return get() != nullptr; }
+  T* operator->() const { return &deref(); }
+  T& operator*() const { return deref(); }
+  bool operator==(const T* t) const { return get() == t; }
+
+ private:
+  T& deref() const {
+    T* t = get();
+    if (!t) throw MissingReference("reference to a destroyed or unset object");
+    return *t;
+  }
+};
+
+}  // namespace eng

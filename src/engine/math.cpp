@@ -1,0 +1,123 @@
+#include "engine/math.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Vec3 Vec3::normalized() const {
+  float len = length();
+  return len > 1e-12f ? *this / len : Vec3{};
+}
+
+bool nearlyEqual(Vec3 a, Vec3 b, float eps) {
+  return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
+
+Quat Quat::axisAngle(Vec3 axis, float degrees) {
+  Vec3 n = axis.normalized();
+  float half = degrees * kDegToRad * 0.5f;
+  float s = std::sin(half);
+  return {std::cos(half), n.x * s, n.y * s, n.z * s};
+}
+
+Quat Quat::euler(float ex, float ey, float ez) {
+  // z is applied first, then x, then y: q = qy * qx * qz.
+  return axisAngle(Vec3::up(), ey) * axisAngle(Vec3::right(), ex) * axisAngle(Vec3::forward(), ez);
+}
+
+Quat Quat::operator*(const Quat& o) const {
+  return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
+          w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
+}
+
+Vec3 Quat::operator*(Vec3 v) const {
+  Vec3 u{x, y, z};
+  Vec3 t = cross(u, v) * 2.0f;
+  return v + t * w + cross(u, t);
+}
+
+Quat Quat::normalized() const {
+  float n = std::sqrt(w * w + x * x + y * y + z * z);
+  if (n < 1e-12f) return identity();
+  return {w / n, x / n, y / n, z / n};
+}
+
+static float wrapPositive(float deg) {
+  float r = std::fmod(deg, 360.0f);
+  if (r < 0) r += 360.0f;
+  if (r >= 360.0f) r -= 360.0f;
+  return r;
+}
+
+Vec3 Quat::eulerAngles() const {
+  // Matrix of R = Ry * Rx * Rz; pitch comes from element (1,2) = -sin(x).
+  Quat q = normalized();
+  float m12 = 2.0f * (q.y * q.z - q.w * q.x);
+  float sx = std::clamp(-m12, -1.0f, 1.0f);
+  float ex = std::asin(sx);
+  float ey, ez;
+  if (std::fabs(sx) < 0.99999f) {
+    float m02 = 2.0f * (q.x * q.z + q.w * q.y);
+    float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+    float m10 = 2.0f * (q.x * q.y + q.w * q.z);
+    float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+    ey = std::atan2(m02, m22);
+    ez = std::atan2(m10, m11);
+  } else {
+    // Gimbal lock: fold all of the turn into y.
+    float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
+    float m20 = 2.0f * (q.x * q.z - q.w * q.y);
+    ey = std::atan2(-m20, m00);
+    ez = 0.0f;
+  }
+  return {wrapPositive(ex * kRadToDeg), wrapPositive(ey * kRadToDeg), wrapPositive(ez * kRadToDeg)};
+}
+
+Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
+  Vec3 f = forward.normalized();
+  if (f.length() < 1e-6f) return identity();
+  Vec3 r = cross(up, f);
+  if (r.length() < 1e-6f) r = cross(Vec3::forward(), f);  // forward is parallel to up
+  r = r.normalized();
+  Vec3 u = cross(f, r);
+  // Rotation matrix with columns r, u, f.
+  float m00 = r.x, m01 = u.x, m02 = f.x;
+  float m10 = r.y, m11 = u.y, m12 = f.y;
+  float m20 = r.z, m21 = u.z, m22 = f.z;
+  float trace = m00 + m11 + m22;
+  Quat q;
+  if (trace > 0) {
+    float s = std::sqrt(trace + 1.0f) * 2.0f;
+    q = {0.25f * s, (m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s};
+  } else if (m00 > m11 && m00 > m22) {
+    float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+    q = {(m21 - m12) / s, 0.25f * s, (m01 + m10) / s, (m02 + m20) / s};
+  } else if (m11 > m22) {
+    float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+    q = {(m02 - m20) / s, (m01 + m10) / s, 0.25f * s, (m12 + m21) / s};
+  } else {
+    float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+    q = {(m10 - m01) / s, (m02 + m20) / s, (m12 + m21) / s, 0.25f * s};
+  }
+  return q.normalized();
+}
+
+bool nearlyEqual(const Quat& a, const Quat& b, float eps) {
+  float d = std::fabs(a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z);
+  return d >= 1.0f - eps;
+}
+
+float angleBetween(const Quat& a, const Quat& b) {
+  float d = std::fabs(a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z);
+  return 2.0f * std::acos(std::min(d, 1.0f)) * kRadToDeg;
+}
+
+float deltaAngle(float from, float to) {
+  float d = wrapPositive(to - from);
+  if (d > 180.0f) d -= 360.0f;
+  return d;
+}
+
+float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+
+}  // namespace eng

@@ -1,0 +1,181 @@
+#include "engine/object.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace eng {
+
+namespace detail {
+const std::string* internTypeName(const char* mangled) {
+  static std::map<std::string, std::unique_ptr<std::string>> names;
+  auto it = names.find(mangled);
+  if (it != names.end()) return it->second.get();
+  int status = 0;
+  char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string n = (status == 0 && d) ? d : mangled;
+  std::free(d);
+  if (n.rfind("eng::", 0) == 0) n = n.substr(5);
+  auto& slot = names[mangled];
+  slot = std::make_unique<std::string>(n);
+  return slot.get();
+}
+}  // namespace detail
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  enabledChanged();
+}
+
+bool Component::activeAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
+Object::Object(Engine& e, std::string n, bool isTemplate) : name(std::move(n)), engine_(&e), template_(isTemplate) {}
+
+Object::~Object() = default;
+
+bool Object::activeInHierarchy() const {
+  if (template_) return false;
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void Object::setActive(bool on) {
+  if (active_ == on) return;
+  bool was = activeInHierarchy();
+  active_ = on;
+  engine_->objectActivityChanged(*this, was);
+}
+
+Object* Object::child(size_t i) const {
+  if (i >= children_.size()) {
+    log::platformError("object \"" + name + "\" has no child number " + std::to_string(i));
+    return nullptr;
+  }
+  return children_[i];
+}
+
+Object* Object::find(std::string_view path) const {
+  const Object* cur = this;
+  while (!path.empty() && cur) {
+    size_t cut = path.find('/');
+    std::string_view part = path.substr(0, cut);
+    const Object* next = nullptr;
+    for (Object* c : cur->children_)
+      if (c->name == part && !c->doomed()) {
+        next = c;
+        break;
+      }
+    cur = next;
+    path = cut == std::string_view::npos ? std::string_view{} : path.substr(cut + 1);
+  }
+  return const_cast<Object*>(cur);
+}
+
+Object* Object::root() {
+  Object* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+void Object::setParent(Object* p, bool keepWorldPlacement) {
+  if (p == parent_) return;
+  for (Object* a = p; a; a = a->parent_)
+    if (a == this) {
+      log::platformError("cannot put \"" + name + "\" below its own descendant \"" + p->name + "\"");
+      return;
+    }
+  if (p && p->template_ != template_) {
+    log::platformError("cannot mix templates and live objects in one tree (\"" + name + "\" under \"" +
+                       p->name + "\")");
+    return;
+  }
+  bool was = activeInHierarchy();
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossyScale();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    for (size_t i = 0; i < sib.size(); ++i)
+      if (sib[i] == this) {
+        sib.erase(sib.begin() + static_cast<long>(i));
+        break;
+      }
+  }
+  parent_ = p;
+  if (p) p->children_.push_back(this);
+  if (keepWorldPlacement) {
+    setPosition(wp);
+    setRotation(wr);
+    Vec3 ps = p ? p->lossyScale() : Vec3::one();
+    auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
+    localScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+  }
+  if (!template_) engine_->objectActivityChanged(*this, was);
+}
+
+Vec3 Object::position() const {
+  Vec3 p = localPosition;
+  for (const Object* a = parent_; a; a = a->parent_) p = a->localPosition + a->localRotation * scale(a->localScale, p);
+  return p;
+}
+
+Vec3 Object::toWorld(Vec3 localPoint) const {
+  Vec3 p = localPoint;
+  for (const Object* a = this; a; a = a->parent_) p = a->localPosition + a->localRotation * scale(a->localScale, p);
+  return p;
+}
+
+void Object::setPosition(Vec3 p) {
+  if (!parent_) {
+    localPosition = p;
+    return;
+  }
+  Vec3 pp = parent_->position();
+  Quat pr = parent_->rotation();
+  Vec3 ps = parent_->lossyScale();
+  Vec3 l = pr.inverse() * (p - pp);
+  auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
+  localPosition = {safeDiv(l.x, ps.x), safeDiv(l.y, ps.y), safeDiv(l.z, ps.z)};
+}
+
+Quat Object::rotation() const {
+  Quat q = localRotation;
+  for (const Object* a = parent_; a; a = a->parent_) q = a->localRotation * q;
+  return q.normalized();
+}
+
+void Object::setRotation(Quat q) {
+  localRotation = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+}
+
+Vec3 Object::lossyScale() const {
+  Vec3 s = localScale;
+  for (const Object* a = parent_; a; a = a->parent_) s = scale(a->localScale, s);
+  return s;
+}
+
+void Object::lookAt(Vec3 worldTarget, Vec3 up) {
+  Vec3 dir = worldTarget - position();
+  if (dir.length() < 1e-6f) return;
+  setRotation(Quat::lookRotation(dir, up));
+}
+
+void Object::prepare(Component& c, uint32_t eventMask) {
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) b->events_ = eventMask;
+}
+
+void Object::attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  engine_->componentAdded(ref);
+}
+
+}  // namespace eng

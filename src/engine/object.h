@@ -1,0 +1,159 @@
+#pragma once
+// Objects of a scene: a name, tag and layer, an active flag, a place in the tree, a transform
+// and components. The engine owns every object; code refers to them across frames only by
+// Handle<Object>, which reads as unset once the object is gone.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/math.h"
+
+namespace eng {
+
+class Engine;
+class Object;
+
+class Component : public Thing {
+ public:
+  ~Component() override = default;
+  Object& object() const { return *owner_; }
+  // A disabled component keeps its object but does nothing (behaviours get no events).
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled, and its object active in the hierarchy.
+  bool activeAndEnabled() const;
+  const std::string& typeName() const { return *typeName_; }
+
+ protected:
+  Component() = default;
+  Component(const Component&) = default;
+  virtual void enabledChanged() {}
+
+ private:
+  friend class Object;
+  friend class Engine;
+  using Cloner = std::unique_ptr<Component> (*)(const Component&);
+  Object* owner_ = nullptr;
+  bool enabled_ = true;
+  Cloner cloner_ = nullptr;
+  const std::string* typeName_ = nullptr;
+};
+
+namespace detail {
+const std::string* internTypeName(const char* mangled);
+}  // namespace detail
+
+class Object : public Thing {
+ public:
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  // Transform, relative to the parent (world values are derived on demand).
+  Vec3 localPosition;
+  Quat localRotation;
+  Vec3 localScale = Vec3::one();
+
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  ~Object() override;
+
+  Engine& engine() const { return *engine_; }
+  Handle<Object> handle() const { return Handle<Object>(this); }
+  // Templates are never live: they only serve as originals for copies.
+  bool isTemplate() const { return template_; }
+
+  // Activity.
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool on);
+
+  // Tree.
+  Object* parent() const { return parent_; }
+  const std::vector<Object*>& children() const { return children_; }
+  size_t childCount() const { return children_.size(); }
+  // Child number i, or null (with an error line) when there is none.
+  Object* child(size_t i) const;
+  // Descendant by child path "a/b/c" (names of children, one level per part), or null.
+  Object* find(std::string_view path) const;
+  void setParent(Object* p, bool keepWorldPlacement = true);
+  Object* root();
+
+  // World transform.
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  Quat rotation() const;
+  void setRotation(Quat q);
+  Vec3 lossyScale() const;
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
+  Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 e) { localRotation = Quat::euler(e); }
+  Vec3 forward() const { return rotation().forward(); }
+  Vec3 up() const { return rotation().up(); }
+  Vec3 right() const { return rotation().right(); }
+  // Turns by Euler degrees about the object's own axes.
+  void rotateLocal(Vec3 eulerDegrees) { localRotation = (localRotation * Quat::euler(eulerDegrees)).normalized(); }
+  void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
+  // World position of a point given in this object's local space.
+  Vec3 toWorld(Vec3 localPoint) const;
+
+  // Components.
+  template <class T, class... Args>
+  T& add(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    c->cloner_ = [](const Component& src) -> std::unique_ptr<Component> {
+      return std::make_unique<T>(static_cast<const T&>(src));
+    };
+    c->typeName_ = detail::internTypeName(typeid(T).name());
+    uint32_t mask = 0;
+    if constexpr (requires { T::template eventMaskOf<T>(); }) mask = T::template eventMaskOf<T>();
+    prepare(*c, mask);
+    attach(std::move(c));
+    return ref;
+  }
+  template <class T>
+  T* get() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* getInChildren(bool includeInactive = false) const {
+    if (T* t = get<T>()) return t;
+    for (Object* ch : children_)
+      if (includeInactive || ch->activeSelf())
+        if (T* t = ch->getInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* getInParent() const {
+    for (const Object* o = this; o; o = o->parent_)
+      if (T* t = o->get<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  Object(Engine& e, std::string n, bool isTemplate);
+  void prepare(Component& c, uint32_t eventMask);
+  void attach(std::unique_ptr<Component> c);
+
+  Engine* engine_;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool active_ = true;
+  bool template_ = false;
+  bool survivesLoads_ = false;
+  bool awake_ = false;  // creation events have run
+};
+
+}  // namespace eng

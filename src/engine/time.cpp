@@ -1,0 +1,17 @@
+#include "engine/time.h"
+
+#include "engine/engine.h"
+
+namespace eng {
+
+float deltaTime() {
+  const Clock& c = Engine::current().clock;
+  return c.inPhysics ? c.physicsStep : c.frameTime * c.timeScale;
+}
+float unscaledDeltaTime() { return Engine::current().clock.frameTime; }
+float timeScale() { return Engine::current().clock.timeScale; }
+void setTimeScale(float s) { Engine::current().clock.timeScale = s < 0 ? 0 : s; }
+double gameTime() { return Engine::current().clock.scaledTime; }
+uint64_t currentFrame() { return Engine::exists() ? Engine::current().clock.frame : 0; }
+
+}  // namespace eng
