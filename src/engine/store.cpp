@@ -124,10 +124,13 @@ std::string columnText(sqlite3_stmt* stmt, int col) {
 void setStoreErrorSink(std::function<void(const std::string&)> sink) { errorSink() = std::move(sink); }
 
 void logStoreError(const std::string& line) {
+  // SQLite's integrity report and odd keys can span lines; the log keeps one line per error.
+  std::string oneLine = line;
+  std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
   if (errorSink()) {
-    errorSink()(line);
+    errorSink()(oneLine);
   } else {
-    std::cerr << "error: " << line << '\n';
+    std::cerr << "error: " << oneLine << '\n';
   }
 }
 
@@ -193,6 +196,10 @@ int Store::attach(const std::string& path, std::string& error) {
   if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
   // Another copy of the game writing at the same moment should delay a write, not fail it.
   sqlite3_busy_timeout(db_, 2000);
+  // Closing the last connection deletes the write-ahead log, even beside a file that turned out
+  // to be no database; until the file has proved sound, that log is kept to be moved aside with it.
+  int keepLog = 1;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
 
   // In WAL mode with synchronous NORMAL a commit is in the operating system's hands once the
   // write() of its log frames returns: killing the process, however abruptly, loses nothing that
@@ -248,6 +255,8 @@ int Store::attach(const std::string& path, std::string& error) {
                           "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
                           -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
   if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+  keepLog = 0;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
   return SQLITE_OK;
 }
 

@@ -44,6 +44,7 @@ class Store {
   };
   std::vector<Entry> all();  // sorted by key
 
+  // The file asked for at open(), even when the store fell back to memory; empty for inMemory().
   const std::string& path() const;
 
   Store(const Store&) = delete;
