@@ -19,11 +19,12 @@ bool Behaviour::hasOp(const std::string& name) const {
   return false;
 }
 
-bool Behaviour::invoke(const std::string& name, const int* arg) {
+bool Behaviour::invoke(const std::string& name, const OpArg& arg) {
+  static const char* kinds[] = {"nothing", "a number", "a text"};
   for (const Op& o : ops_)
     if (o.name == name) {
-      if (o.takesInt && !arg) {
-        log::platformError(typeName() + "." + name + " needs a number");
+      if (o.argKind != arg.index()) {
+        log::platformError(typeName() + "." + name + " takes " + kinds[o.argKind] + ", not " + kinds[arg.index()]);
         return false;
       }
       engine().guarded(*this, name.c_str(), [&] { o.fn(*this, arg); });
@@ -33,8 +34,9 @@ bool Behaviour::invoke(const std::string& name, const int* arg) {
   return false;
 }
 
-bool Behaviour::call(const std::string& name) { return invoke(name, nullptr); }
-bool Behaviour::call(const std::string& name, int arg) { return invoke(name, &arg); }
+bool Behaviour::call(const std::string& name) { return invoke(name, OpArg{}); }
+bool Behaviour::call(const std::string& name, int arg) { return invoke(name, OpArg{arg}); }
+bool Behaviour::call(const std::string& name, const std::string& arg) { return invoke(name, OpArg{arg}); }
 
 void Behaviour::callLater(const std::string& name, float seconds) {
   if (!hasOp(name)) {

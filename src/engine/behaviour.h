@@ -4,6 +4,7 @@
 // work for behaviours without that event.
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/object.h"
@@ -44,16 +45,22 @@ class Behaviour : public Component {
   // Operations callable by name (buttons, delayed calls, completions, messages).
   template <class T>
   void op(const std::string& name, void (T::*fn)()) {
-    ops_.push_back({name, [fn](Behaviour& b, const int*) { (static_cast<T&>(b).*fn)(); }, false});
+    ops_.push_back({name, [fn](Behaviour& b, const OpArg&) { (static_cast<T&>(b).*fn)(); }, 0});
   }
   template <class T>
   void op(const std::string& name, void (T::*fn)(int)) {
-    ops_.push_back({name, [fn](Behaviour& b, const int* a) { (static_cast<T&>(b).*fn)(a ? *a : 0); }, true});
+    ops_.push_back({name, [fn](Behaviour& b, const OpArg& a) { (static_cast<T&>(b).*fn)(std::get<int>(a)); }, 1});
+  }
+  template <class T>
+  void op(const std::string& name, void (T::*fn)(const std::string&)) {
+    ops_.push_back(
+        {name, [fn](Behaviour& b, const OpArg& a) { (static_cast<T&>(b).*fn)(std::get<std::string>(a)); }, 2});
   }
   bool hasOp(const std::string& name) const;
   // Runs the named operation; an unknown name is an error line. Returns whether it ran.
   bool call(const std::string& name);
   bool call(const std::string& name, int arg);
+  bool call(const std::string& name, const std::string& arg);
   // Runs the named operation after `seconds` of scaled game time.
   void callLater(const std::string& name, float seconds);
   bool hasPendingCall(const std::string& name) const;
@@ -84,12 +91,13 @@ class Behaviour : public Component {
   friend class Object;
   void enabledChanged() override;
 
+  using OpArg = std::variant<std::monostate, int, std::string>;
   struct Op {
     std::string name;
-    std::function<void(Behaviour&, const int*)> fn;
-    bool takesInt;
+    std::function<void(Behaviour&, const OpArg&)> fn;
+    size_t argKind;  // index into OpArg of what the operation takes
   };
-  bool invoke(const std::string& name, const int* arg);
+  bool invoke(const std::string& name, const OpArg& arg);
 
   std::vector<Op> ops_;
   uint32_t events_ = 0;

@@ -381,7 +381,7 @@ void Engine::runTimersAndSequences() {
     }
     std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
     for (Timer& t : due)
-      if (Behaviour* b = t.target.get()) b->invoke(t.name, nullptr);
+      if (Behaviour* b = t.target.get()) b->call(t.name);
   }
   ++gPass;
   size_t n = sequences_.size();
@@ -598,6 +598,7 @@ void Engine::step() {
   runStarts();
   runPhysics();
   runList(0, "everyFrame", &Behaviour::everyFrame);
+  for (auto& s : services_) s.service->frame();
   runTimersAndSequences();
   for (auto& s : services_) s.service->animate();
   runList(3, "ikPass", &Behaviour::ikPass);

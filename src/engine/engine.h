@@ -6,7 +6,7 @@
 //   1. start steps of behaviours enabled since the last frame
 //   2. physics steps, as many as the accumulated scaled time allows (none at time scale 0):
 //      physics-step behaviours, then the physics services (bodies, zone contacts)
-//   3. per-frame steps
+//   3. per-frame steps, then the services' per-frame work (tweens)
 //   4. delayed calls that are due, then sequences whose wait is over
 //   5. animation services, then the IK pass of enabled rigs
 //   6. after-updates steps (cameras)
@@ -35,6 +35,7 @@ class Service {
   virtual ~Service() = default;
   virtual void frameBegins() {}
   virtual void physics(float dt) { (void)dt; }
+  virtual void frame() {}  // after the per-frame steps of behaviours
   virtual void animate() {}
   virtual void frameEnds() {}
   virtual void sceneUnloaded() {}

@@ -1,0 +1,7 @@
+#include "content/park_content.h"
+
+namespace content {
+
+void addWaterPark(ParkContent&) {}
+
+}  // namespace content

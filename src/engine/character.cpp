@@ -1,0 +1,33 @@
+#include "engine/character.h"
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/time.h"
+
+namespace eng {
+
+void CharacterController::enterWater() {
+  if (!swimming_) log::platformInfo(object().name + " swims");
+  swimming_ = true;
+  ++waterEntries;
+}
+
+void CharacterController::leaveWater() {
+  if (swimming_) log::platformInfo(object().name + " walks");
+  swimming_ = false;
+  ++waterExits;
+}
+
+void CharacterController::everyFrame() {
+  auto* in = object().get<CharacterInput>();
+  if (!in || !in->enabled()) return;
+  float dt = deltaTime();
+  float turn = in->turn(), fwd = in->forward();
+  if (turn != 0) object().rotateLocal({0, turn * turnSpeed * dt, 0});
+  if (fwd != 0) object().setPosition(object().position() + object().forward() * (fwd * walkSpeed * dt));
+}
+
+float CharacterInput::turn() const { return input().virtualAxis("Horizontal"); }
+float CharacterInput::forward() const { return input().virtualAxis("Vertical"); }
+
+}  // namespace eng

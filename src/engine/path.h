@@ -1,0 +1,39 @@
+#pragma once
+// Paths and the path-following mover: an object moves along the points of a path at a speed
+// once started, turning to face along it, and stops at the last point.
+#include <vector>
+
+#include "engine/behaviour.h"
+
+namespace eng {
+
+// Waypoints given as the positions of the path object's children, in order (or `points`
+// when set directly, in world space).
+class Path : public Component {
+ public:
+  std::vector<Vec3> points;
+  std::vector<Vec3> worldPoints() const;
+  float length() const;
+};
+
+class PathMover : public Behaviour {
+ public:
+  Handle<Path> path;
+  float speed = 1;        // metres per second of scaled game time
+  bool loop = false;      // start over at the first point after the last
+  bool faceAlong = true;
+  void start();
+  void stop();
+  void clearPath();
+  bool running() const { return running_; }
+  bool finished() const { return finished_; }
+  float travelled() const { return travelled_; }
+  void everyFrame() override;
+
+ private:
+  bool running_ = false;
+  bool finished_ = false;
+  float travelled_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#include "engine/ui.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace eng {
+
+namespace {
+class UiService : public Service {
+ public:
+  UiState state;
+  void sceneUnloaded() override { state.selected = {}; }
+};
+}  // namespace
+
+UiState& ui() { return Engine::current().service<UiService>().state; }
+
+bool Button::press() {
+  if (!activeAndEnabled() || !interactable) return false;
+  ui().selected = Handle<Object>(&object());
+  // Copies: an action may destroy or rebind this button.
+  std::vector<Binding> actions = onPress;
+  auto code = onPressCode;
+  for (const Binding& b : actions) {
+    Behaviour* t = b.target.get();
+    if (!t) {
+      log::platformError("button \"" + object().name + "\": the target of \"" + b.op + "\" is gone");
+      continue;
+    }
+    if (b.hasArg)
+      t->call(b.op, b.arg);
+    else
+      t->call(b.op);
+  }
+  for (auto& fn : code) Engine::current().guarded(*this, "press", fn);
+  return true;
+}
+
+void Slider::setValue(float v) {
+  v = clampf(v, minValue, maxValue);
+  if (v == value) return;
+  value = v;
+  auto handlers = onChange;
+  for (auto& fn : handlers) Engine::current().guarded(*this, "change", [&] { fn(*this); });
+}
+
+}  // namespace eng

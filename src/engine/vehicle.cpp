@@ -1,0 +1,27 @@
+#include "engine/vehicle.h"
+
+#include "engine/input.h"
+#include "engine/time.h"
+
+namespace eng {
+
+void VehicleController::everyFrame() {
+  if (!canControl) return;
+  float dt = deltaTime();
+  float steer = input().virtualAxis("Horizontal"), throttle = input().virtualAxis("Vertical");
+  if (steer != 0) object().rotateLocal({0, steer * turnSpeed * dt, 0});
+  if (throttle != 0) object().setPosition(object().position() + object().forward() * (throttle * speed * dt));
+}
+
+void VehicleCamera::afterFrame() {
+  Object* t = target.get();
+  if (!t) return;
+  Vec3 behind = t->position() - t->forward() * distance + Vec3{0, height, 0};
+  if (mode == CameraMode::SmoothFollow)
+    object().setPosition(lerp(object().position(), behind, clamp01(5 * deltaTime())));
+  else
+    object().setPosition(behind);
+  object().lookAt(t->position());
+}
+
+}  // namespace eng

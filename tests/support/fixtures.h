@@ -1,0 +1,31 @@
+#pragma once
+// Shared test fixtures: a fresh engine per test with an in-memory store and a clean log,
+// and helpers to step time and touch buttons as a player would.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/store.h"
+
+namespace testing_support {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest();
+  ~EngineTest() override;
+  std::unique_ptr<eng::Engine> engine_;
+  eng::Engine& engine() { return *engine_; }
+  void frames(int n) { engine_->stepFrames(n); }
+  void seconds(float s) { engine_->stepSeconds(s); }
+};
+
+// Presses the active button whose object has this name; false when there is none.
+bool press(const std::string& buttonName);
+// The text of the active label whose object has this name ("<no label>" when there is none).
+std::string labelText(const std::string& labelName);
+bool isActive(const std::string& objectName);
+
+}  // namespace testing_support
