@@ -1,0 +1,22 @@
+#include "characters/SmoothFollow.h"
+
+#include "engine/time.h"
+
+void SmoothFollow::afterFrame() {
+  eng::Object* t = target.get();
+  if (!t) return;
+  eng::Object& cam = object();
+  const float dt = eng::deltaTime();
+  const eng::Vec3 targetPos = t->position();
+
+  const float wantedYaw = t->eulerAngles().y;
+  const float wantedHeight = targetPos.y + height;
+  const float yaw = eng::lerpAngle(cam.eulerAngles().y, wantedYaw, eng::clamp01(rotationDamping * dt));
+  const float camHeight = eng::lerpf(cam.position().y, wantedHeight, eng::clamp01(heightDamping * dt));
+
+  const eng::Vec3 direction = eng::Quat::euler(heightRatio, yaw, 0) * eng::Vec3::forward();
+  eng::Vec3 pos = targetPos - direction * distance;
+  pos.y = camHeight;
+  cam.setPosition(pos);
+  cam.lookAt(targetPos);
+}
