@@ -1,9 +1,67 @@
 // Tube choice at the top of a slide tower, and the tube and coin videos.
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/store.h"
 #include "park/GameManagerScript.h"
 
-void GameManagerScript::SelectTube(int) {}
-void GameManagerScript::SelectTubeOnVideo(int) {}
-void GameManagerScript::RewardUserOnVideoComplete() {}
-void GameManagerScript::Reward_TubeOnVideo(int) {}
-void GameManagerScript::ShowRewardedAd() {}
-void GameManagerScript::launchTube(int) {}
+namespace {
+// Whether tube `no` can be launched now; says why not. Checked before any coins are taken.
+bool launchable(const GameManagerScript& gm, int no) {
+  if (no < 0 || static_cast<size_t>(no) >= gm.Tubes.size() || !gm.Tubes[static_cast<size_t>(no)]) {
+    eng::log::error("launch tube: there is no tube " + std::to_string(no));
+    return false;
+  }
+  if (!gm.TubeTransform) {
+    eng::log::error("launch tube: no TubeTransform; the player has not stood on a tube spot");
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+void GameManagerScript::SelectTube(int no) {
+  if (no == 0) {
+    launchTube(0);
+    return;
+  }
+  if (no < 0 || static_cast<size_t>(no) >= TubePrices.size()) {
+    eng::log::error("SelectTube: no price for tube " + std::to_string(no));
+    return;
+  }
+  if (!launchable(*this, no)) return;
+  const int cash = eng::store().getInt("Cash", 0);
+  const int p = TubePrices[static_cast<size_t>(no)];
+  if (cash < p) return;
+  eng::store().setInt("Cash", cash - p);
+  if (eng::Label* label = cashText.get()) label->text = std::to_string(cash - p);
+  launchTube(no);
+}
+
+void GameManagerScript::SelectTubeOnVideo(int no) {
+  TubeNoForVideoAd = no;
+  requestRewardedVideo(3);
+}
+
+void GameManagerScript::RewardUserOnVideoComplete() { Reward_TubeOnVideo(TubeNoForVideoAd); }
+
+void GameManagerScript::Reward_TubeOnVideo(int no) { launchTube(no); }
+
+void GameManagerScript::ShowRewardedAd() { requestRewardedVideo(2); }
+
+void GameManagerScript::launchTube(int no) {
+  if (!launchable(*this, no)) return;
+  eng::Object& tube = *Tubes[static_cast<size_t>(no)];
+  eng::Object& copy = engine().copy(tube, TubeTransform->position(), TubeTransform->rotation());
+  SelectedTube = copy;
+  SelectedCharacter->setActive(false);
+  if (auto* mover = copy.get<eng::PathMover>()) {
+    mover->path = slidePath;
+    mover->speed = static_cast<float>(Slidespeed);
+  } else {
+    eng::log::error("launch tube: " + copy.name + " has no path mover");
+  }
+  PlayerCam->setActive(false);
+  TubeSelectionPanel->setActive(false);
+}
