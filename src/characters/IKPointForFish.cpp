@@ -1,0 +1,3 @@
+#include "characters/IKPointForFish.h"
+
+void IKPointForFish::whenEnabled() {}

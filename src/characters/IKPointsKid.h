@@ -1,0 +1,11 @@
+#pragma once
+// The kid family's target set on an attraction: hand and foot points for IKScriptKid.
+#include "engine/behaviour.h"
+
+class IKPointsKid : public eng::Behaviour {
+ public:
+  eng::Handle<eng::Object> leftHand;
+  eng::Handle<eng::Object> rightHand;
+  eng::Handle<eng::Object> LeftFoot;
+  eng::Handle<eng::Object> RightFoot;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The toon kids' target set on an attraction: hand and foot points for IKScriptToonKid.
+#include "engine/behaviour.h"
+
+class IkPointsToonKid : public eng::Behaviour {
+ public:
+  eng::Handle<eng::Object> leftHand;
+  eng::Handle<eng::Object> rightHand;
+  eng::Handle<eng::Object> LeftFoot;
+  eng::Handle<eng::Object> RightFoot;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The coin wallet of the park scene: credits coins to "Cash", shows the balance and plays the
+// pickup sound.
+#include <memory>
+
+#include "engine/audio.h"
+#include "engine/behaviour.h"
+#include "engine/ui.h"
+
+class CoinManagerScript : public eng::Behaviour {
+ public:
+  static eng::Handle<CoinManagerScript> instance;
+  // The balance after the last credit; readers of the balance read "Cash" itself.
+  static int cointCount;
+
+  eng::Handle<eng::Label> coinText;
+  eng::Handle<eng::SoundSource> audioSource;
+  std::shared_ptr<const eng::SoundClip> coinSound;
+
+  void whenStarted() override;
+  void AddCoins(int amount);
+};
