@@ -1,0 +1,210 @@
+#include "water/SlideScript.h"
+
+#include <string>
+
+#include "characters/IKScript.h"
+#include "characters/IKScriptKid.h"
+#include "characters/IKScriptToonKid.h"
+#include "characters/IKScriptYoungB_G.h"
+#include "engine/animation.h"
+#include "engine/display.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/path.h"
+#include "engine/time.h"
+#include "park/GameManagerScript.h"
+#include "park/SoundManager.h"
+#include "progress/CoinManagerScript.h"
+
+namespace {
+
+GameManagerScript* manager() {
+  GameManagerScript* gm = GameManagerScript::instance.get();
+  if (!gm) eng::log::error("SlideScript: no park manager");
+  return gm;
+}
+
+eng::Animator* animatorOf(eng::Object& figure) {
+  if (auto* a = figure.get<eng::Animator>()) return a;
+  return figure.getInChildren<eng::Animator>(true);
+}
+
+void setFigureBool(eng::Object& figure, const std::string& name, bool v) {
+  if (eng::Animator* a = animatorOf(figure))
+    a->setBool(name, v);
+  else
+    eng::log::error("SlideScript: the display figure has no animator for \"" + name + "\"");
+}
+
+// How the display figure sits in a tube, recognised by the copy's name.
+struct TubeLook {
+  const char* copyName;
+  const char* logged;
+  float kidScale;    // character indices 0 ... 2
+  float olderScale;  // character indices 3 ... 6
+};
+constexpr TubeLook kTubeLooks[] = {
+    {"BananaTubeNew2(Clone)", "Banana Tube Selected", 2, 2},
+    {"fishnew(Clone)", "Fish Tube Selected", 2, 2.5f},
+    {"TubeDoubleTube(Clone)", "TubeDoubleTube  Selected", 2.5f, 3},
+};
+constexpr float kPlainTubeScale = 3;
+
+bool kidFamily(int characterNum) { return characterNum >= 0 && characterNum <= 2; }
+
+template <class Rig>
+void disableRig(eng::Object& figure) {
+  if (auto* rig = figure.get<Rig>())
+    rig->setEnabled(false);
+  else
+    eng::log::error("SlideScript: the display figure carries no rig of its family");
+}
+
+void disableFamilyRig(eng::Object& figure, int characterNum) {
+  switch (characterNum) {
+    case 0: disableRig<IKScriptKid>(figure); break;
+    case 1:
+    case 2: disableRig<IKScriptToonKid>(figure); break;
+    case 3:
+    case 4: disableRig<IKScriptYoungB_G>(figure); break;
+    case 5:
+    case 6: disableRig<IKScript>(figure); break;
+    default: break;
+  }
+}
+
+void showCoin(eng::Object& coin, bool on) {
+  if (auto* r = coin.get<eng::MeshRenderer>()) r->setEnabled(on);
+  if (auto* c = coin.get<eng::BoxCollider>()) c->setEnabled(on);
+}
+
+}  // namespace
+
+SlideScript::SlideScript() { op("StartSliding", &SlideScript::StartSliding); }
+
+void SlideScript::whenEnabled() {
+  GameManagerScript* gm = manager();
+  if (!gm) return;
+  if (SoundManager* sound = SoundManager::instance.get()) {
+    sound->StopAllSounds();
+    sound->PlaySfx(sound->SlidSound);
+    sound->PlaySfx(sound->yahooosound);
+  } else {
+    eng::log::error("SlideScript: no sound manager for the slide sounds");
+  }
+  rb = object().get<eng::Body>();
+  character = gm->FakeCharacter;
+  if (eng::Object* figure = character.get()) {
+    figure->setActive(true);
+    const bool kid = kidFamily(gm->selectedCharacterNum);
+    eng::Object* seat = (kid ? KidPos : PlayerPos).get();
+    if (!seat) eng::log::error("SlideScript on " + object().name + ": no seat for the figure");
+    figure->setParent(seat ? seat : &object());
+    figure->localPosition = eng::Vec3::zero();
+    figure->localRotation = eng::Quat::identity();
+
+    if (eng::Object* place = gm->TubeTransform.get()) object().localRotation = place->localRotation;
+
+    float s = kPlainTubeScale;
+    for (const TubeLook& look : kTubeLooks)
+      if (object().name == look.copyName) {
+        eng::log::info(look.logged);
+        gm->DrivingAnimFun();
+        s = kid ? look.kidScale : look.olderScale;
+      }
+    figure->localScale = {s, s, s};
+    setFigureBool(*figure, "tubeSit", true);
+  } else {
+    eng::log::error("SlideScript on " + object().name + ": no display figure to seat");
+  }
+
+  if (gm->_SlideNo == 2) {
+    if (SmoothFollow* chase = engine().findBehaviour<SmoothFollow>()) {
+      chase->setEnabled(true);
+      sm = chase;
+      chase->target = object().child(0);
+    } else {
+      eng::log::error("SlideScript: slide 2 without a chase camera in the scene");
+    }
+    gm->GenerateBechBalls();
+  }
+  callLater("StartSliding", 2.0f);
+}
+
+void SlideScript::StartSliding() {
+  if (auto* mover = object().get<eng::PathMover>())
+    mover->start();
+  else
+    eng::log::error("SlideScript on " + object().name + ": no path mover to start");
+}
+
+void SlideScript::everyFrame() {
+  const float h = eng::input().axis("Horizontal");
+  if (eng::Object* c = TubeController.get())
+    c->localPosition.x = eng::clampf(c->localPosition.x + h * eng::deltaTime(), -0.1f, 0.1f);
+
+  GameManagerScript* gm = GameManagerScript::instance.get();
+  if (!gm || gm->_SlideNo != 2) return;
+  hit = eng::raycast(object().position(), object().up(), 1.0f);
+  if (SmoothFollow* chase = sm.get()) chase->height = hit ? 0.3f : 0.45f;
+  if (eng::Object* cube = gm->Slide2Cube.get()) cube->setActive(false);
+}
+
+void SlideScript::zoneEntered(eng::Object& other) {
+  if (other.tag == "coin") {
+    eng::log::info("COIN");
+    Obj effect;
+    if (GameManagerScript* gm = manager(); gm && gm->coinParticle)
+      effect = engine().copy(*gm->coinParticle, other.position(), eng::Quat::identity());
+    if (CoinManagerScript* wallet = CoinManagerScript::instance.get())
+      wallet->AddCoins(1);
+    else
+      eng::log::error("SlideScript: no coin wallet to credit the coin");
+    startSequence(ActiveCointAgain(other, effect));
+  }
+  if (other.tag == "SlideEnd" && !Exit) reachSlideEnd();
+}
+
+void SlideScript::reachSlideEnd() {
+  eng::log::info("Exit");
+  Exit = true;
+  if (eng::Body* body = rb.get()) body->velocity = eng::Vec3::zero();
+  GameManagerScript* gm = manager();
+  if (!gm) return;
+  eng::Object* figure = character.get();
+  if (figure) disableFamilyRig(*figure, gm->selectedCharacterNum);
+  if (gm->_SlideNo == 2) {
+    gm->ActiveSlide2Cube();
+    eng::log::info("Active Cube Again");
+  }
+  if (figure) setFigureBool(*figure, "swim", true);
+  if (eng::Object* tube = gm->SelectedTube.get())
+    if (auto* mover = tube->get<eng::PathMover>()) mover->clearPath();
+  if (figure) {
+    figure->setParent(nullptr);
+    // A body left from an earlier run is reused rather than doubled.
+    eng::Body* body = figure->get<eng::Body>();
+    if (!body) body = &figure->add<eng::Body>();
+    if (eng::Object* exit = gm->TubeExitPoint.get()) {
+      body->addForce(exit->forward() * static_cast<float>(gm->TubeForwardForce));
+      body->addForce(exit->up() * static_cast<float>(gm->TubeDownForce));
+    } else {
+      eng::log::error("SlideScript: no TubeExitPoint to push the figure off the tube");
+    }
+  }
+  if (eng::Object* cam = gm->TubeCameraOnExit.get())
+    cam->setActive(true);
+  else
+    eng::log::error("SlideScript: no TubeCameraOnExit");
+  gm->ActivePlayerAfterSlide();
+  eng::setTimeScale(0.5f);
+  engine().destroy(object());
+}
+
+eng::Sequence SlideScript::ActiveCointAgain(Obj obj, Obj coinParti) {
+  if (eng::Object* coin = obj.get()) showCoin(*coin, false);
+  co_await eng::seconds(2.0f);
+  if (eng::Object* coin = obj.get()) showCoin(*coin, true);
+  if (eng::Object* effect = coinParti.get()) effect->engine().destroy(*effect);
+}

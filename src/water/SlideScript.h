@@ -1,0 +1,39 @@
+#pragma once
+// The ride of a tube copy down a slide: seats the display figure by family, steers sideways,
+// collects the slide's coins and, at the slide end, flings the figure into the pool in slow
+// motion before the walking character takes over.
+#include <optional>
+
+#include "characters/SmoothFollow.h"
+#include "engine/behaviour.h"
+#include "engine/physics.h"
+
+class SlideScript : public eng::Behaviour {
+ public:
+  using Obj = eng::Handle<eng::Object>;
+
+  SlideScript();
+
+  Obj PlayerPos;       // seat for character indices 3 ... 6
+  Obj KidPos;          // seat for character indices 0 ... 2
+  Obj TubeController;  // the part of the tube that steering shifts sideways
+  eng::Handle<SmoothFollow> sm;  // the scene's chase camera, on slide 2
+
+  void whenEnabled() override;
+  void everyFrame() override;
+  void zoneEntered(eng::Object& other) override;
+  void StartSliding();
+
+  // Hides a collected coin for 2 s of game time, then shows it again and removes its pickup
+  // effect. Runs on whichever behaviour collected the coin, and ends with it.
+  static eng::Sequence ActiveCointAgain(Obj obj, Obj coinParti);
+
+ private:
+  void reachSlideEnd();
+
+  eng::Handle<eng::Body> rb;
+  // The upward probe of this frame on slide 2; not read in later frames.
+  std::optional<eng::RayHit> hit;
+  bool Exit = false;
+  Obj character;
+};

@@ -1,0 +1,67 @@
+#include "water/TriggersScript.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "park/SoundManager.h"
+#include "progress/CoinManagerScript.h"
+#include "water/LiftScript.h"
+#include "water/SlideScript.h"
+
+namespace {
+// Lift zones are children of the cabin that carries the lift.
+LiftScript* liftOf(const eng::Object& zone) {
+  LiftScript* lift = zone.parent() ? zone.parent()->get<LiftScript>() : nullptr;
+  if (!lift) eng::log::error("TriggersScript: lift zone " + zone.name + " is not under a lift");
+  return lift;
+}
+}  // namespace
+
+void TriggersScript::whenStarted() { swimming = object().get<eng::CharacterController>(); }
+
+void TriggersScript::zoneEntered(eng::Object& other) {
+  const std::string& tag = other.tag;
+  if (tag == "coin") {
+    eng::log::info("COIN");
+    eng::Handle<eng::Object> effect;
+    if (eng::Object* fx = coinParticle.get())
+      effect = engine().copy(*fx, other.position() + eng::Vec3{0, 1, 0}, eng::Quat::identity());
+    if (CoinManagerScript* wallet = CoinManagerScript::instance.get())
+      wallet->AddCoins(1);
+    else
+      eng::log::error("TriggersScript: no coin wallet to credit the coin");
+    startSequence(SlideScript::ActiveCointAgain(other, effect));
+  }
+  if (tag == "exitUser") {
+    if (LiftScript* lift = liftOf(other)) lift->LiftDown();
+  }
+  if (tag == "inLift") {
+    if (LiftScript* lift = liftOf(other)) {
+      lift->closeFrontDoor();
+      lift->LiftFunction(other);
+    }
+    other.setActive(false);
+  }
+  if (tag == "enterLift") {
+    if (LiftScript* lift = liftOf(other)) lift->OpenFrontDoor();
+  }
+  if (tag == "enterWater" && !inWater) {
+    eng::log::info("InWater");
+    if (eng::CharacterController* c = swimming.get())
+      c->enterWater();
+    else
+      eng::log::error("TriggersScript: no swimming controller on " + object().name);
+    inWater = true;
+  }
+  if (tag == "ExitWater") {
+    eng::log::info("Exit Water");
+    if (eng::CharacterController* c = swimming.get())
+      c->leaveWater();
+    else
+      eng::log::error("TriggersScript: no swimming controller on " + object().name);
+    inWater = false;
+    if (SoundManager* sound = SoundManager::instance.get())
+      sound->StopAllSounds();
+    else
+      eng::log::error("TriggersScript: no sound manager to stop the sounds");
+  }
+}
