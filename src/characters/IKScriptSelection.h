@@ -6,9 +6,6 @@
 
 class IKScriptSelection : public eng::Behaviour {
  public:
-  // The head bone the fixed angle is applied to.
-  static constexpr const char* kHeadBone = "Head";
-
   eng::Handle<eng::Object> leftPoint;
   eng::Handle<eng::Object> rightPoint;
   eng::Handle<eng::Object> LeftFootPoint;

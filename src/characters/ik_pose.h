@@ -7,6 +7,9 @@
 
 namespace ik {
 
+// The bone whose local rotation a rig with a fixed head angle sets.
+inline constexpr const char* kHeadBone = "Head";
+
 struct LimbPoints {
   const eng::Handle<eng::Object>& left;
   const eng::Handle<eng::Object>& right;
@@ -19,3 +22,4 @@ void pose(const eng::Handle<eng::Animator>& animator, bool ikActive, const LimbP
           const eng::Quat* headRotation = nullptr);
 
 }  // namespace ik
+

@@ -1,26 +1,390 @@
 // Tickets, boarding and leaving attractions; coins and the park's rewarded videos.
-#include "park/GameManagerScript.h"
+#include <string>
 
-void GameManagerScript::AssignReferences(int, const std::string&, const std::string&, Obj, Obj, Obj, Obj, Obj, Obj,
-                                         Obj) {}
-void GameManagerScript::BuyTicket() {}
-void GameManagerScript::WatchVideoTicketBox() {}
-void GameManagerScript::BuyTicketSucessfully() {}
-void GameManagerScript::ExitButtonclicked() {}
-void GameManagerScript::ExitPlayerFromLift() {}
-void GameManagerScript::StartAiCars(eng::Object*) {}
-void GameManagerScript::StopAiCars() {}
-void GameManagerScript::happyAnimFun() {}
-void GameManagerScript::DrivingAnimFun() {}
-void GameManagerScript::IdleStanding() {}
-void GameManagerScript::SetIkPointsKids(IKPointsKid&) {}
-void GameManagerScript::SetIkPointsToonKids(IkPointsToonKid&) {}
-void GameManagerScript::SetIkPointsForYoung(IKPointsYoungBoyGirl&) {}
-void GameManagerScript::SetIkPoints(IKPoints&) {}
+#include "characters/IKPoints.h"
+#include "characters/IKPointsKid.h"
+#include "characters/IKPointsYoungBoyGirl.h"
+#include "characters/IkPointsToonKid.h"
+#include "characters/RadarScript.h"
+#include "characters/ik_family.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/store.h"
+#include "engine/vehicle.h"
+#include "park/GameManagerScript.h"
+#include "park/SoundManager.h"
+#include "progress/CoinManagerScript.h"
+#include "progress/Data_Kestrix.h"
+#include "water/LiftScript.h"
+
+namespace {
+
+using Obj = GameManagerScript::Obj;
+
+// The scene data of the park is checked where it is used: a missing reference is an error
+// line, and the rest of the operation still runs.
+eng::Object* need(const Obj& o, const char* field) {
+  eng::Object* p = o.get();
+  if (!p) eng::log::error(std::string("GameManagerScript: ") + field + " is not set");
+  return p;
+}
+
+void setActive(const Obj& o, bool on, const char* field) {
+  if (eng::Object* p = need(o, field)) p->setActive(on);
+}
+
+template <class T>
+T* componentOf(const Obj& o, const char* field, const char* what) {
+  eng::Object* p = need(o, field);
+  if (!p) return nullptr;
+  T* c = p->getInChildren<T>(true);
+  if (!c) eng::log::error("GameManagerScript: " + p->name + " (" + field + ") has no " + what);
+  return c;
+}
+
+void stopAllSounds() {
+  if (SoundManager* s = SoundManager::instance.get())
+    s->StopAllSounds();
+  else
+    eng::log::error("GameManagerScript: no sound manager in this scene");
+}
+
+void playSound(SoundManager::Source SoundManager::*which) {
+  if (SoundManager* s = SoundManager::instance.get())
+    s->PlaySfx(s->*which);
+  else
+    eng::log::error("GameManagerScript: no sound manager in this scene");
+}
+
+void setWalk(const Obj& animal, bool on) {
+  if (auto* anim = componentOf<eng::Animator>(animal, "currentObject", "animator")) anim->setBool("walk", on);
+}
+
+void setDriven(const Obj& vehicle, bool on) {
+  if (auto* c = componentOf<eng::VehicleController>(vehicle, "currentObject", "vehicle controller"))
+    c->canControl = on;
+}
+
+void aimVehicleCamera(const Obj& cameraObj, const Obj& target, eng::CameraMode mode) {
+  if (auto* cam = componentOf<eng::VehicleCamera>(cameraObj, "CameraObj", "vehicle camera")) {
+    cam->target = target;
+    cam->mode = mode;
+  }
+}
+
+}  // namespace
+
+void GameManagerScript::AssignReferences(int _price, const std::string& objName, const std::string& _message,
+                                         Obj _ExitTrans, Obj _Characterpos, Obj _youngChPosition, Obj _KidPosition,
+                                         Obj _toonKidPos, Obj _Camobj, Obj _CurentObj) {
+  price = _price;
+  if (eng::Label* l = PriceText.get())
+    l->text = "-" + std::to_string(price);
+  else
+    eng::log::error("GameManagerScript: PriceText is not set");
+  CurrentObjectName = objName;
+  if (eng::Label* l = ObjectiveText.get())
+    l->text = _message;
+  else
+    eng::log::error("GameManagerScript: ObjectiveText is not set");
+  PlayerExitPosition = _ExitTrans;
+  PlayerSittingPos = _Characterpos;
+  YoungBoyGirlSittingPos = _youngChPosition;
+  KidsSittingPosition = _KidPosition;
+  ToonKidPosition = _toonKidPos;
+  CameraObj = _Camobj;
+  currentObject = _CurentObj;
+}
+
+void GameManagerScript::BuyTicket() {
+  const int cash = eng::store().getInt("Cash", 0);
+  eng::log::info("CASH BEFORE : " + std::to_string(cash));
+  if (cash < price) return;
+  if (eng::Label* l = cashText.get())
+    l->text = std::to_string(cash - price);
+  else
+    eng::log::error("GameManagerScript: cashText is not set");
+  eng::store().setInt("Cash", cash - price);
+  BuyTicketSucessfully();
+}
+
+void GameManagerScript::WatchVideoTicketBox() { requestRewardedVideo(4); }
+
+void GameManagerScript::BuyTicketSucessfully() {
+  setActive(CameraObj, true, "CameraObj");
+  setActive(SwingsCamera, true, "SwingsCamera");
+  setActive(SelectedCharacter, false, "SelectedCharacter");
+  setActive(PlayerCam, false, "PlayerCam");
+  setActive(TicketBoxDialouge, false, "TicketBoxDialouge");
+  setActive(ExitButton, true, "ExitButton");
+  setActive(PlayerContols, false, "PlayerContols");
+  setActive(FakeCharacter, true, "FakeCharacter");
+  const Obj seat = seatForFamily();
+  if (eng::Object* figure = FakeCharacter.get(); figure && seat) {
+    figure->setParent(seat.get());
+    figure->setPosition(seat->position());
+    figure->setRotation(seat->rotation());
+  }
+
+  const std::string& kind = CurrentObjectName;
+  if (kind == "Slide 1" || kind == "Slide 2" || kind == "Slide 3") {
+    IdleStanding();
+    stopAllSounds();
+    playSound(&SoundManager::LiftSound);
+    if (auto* lift = componentOf<LiftScript>(currentObject, "currentObject", "lift")) lift->LiftUPFunction();
+    setActive(ExitButton, false, "ExitButton");
+    setActive(SwingsCamera, false, "SwingsCamera");
+  } else if (kind == "SwingCorsel") {
+    DrivingAnimFun();
+    stopAllSounds();
+    playSound(&SoundManager::AudienceSound);
+  } else if (kind == "Swing") {
+    happyAnimFun();
+    stopAllSounds();
+    playSound(&SoundManager::AudienceSound);
+  } else if (kind == "Elephant" || kind == "Horse") {
+    if (auto* mover = componentOf<eng::PathMover>(currentObject, "currentObject", "path mover")) mover->start();
+    setWalk(currentObject, true);
+    happyAnimFun();
+    stopAllSounds();
+    playSound(kind == "Elephant" ? &SoundManager::ElephantSound : &SoundManager::HorseSound);
+  } else if (kind == "Car" || kind == "Boat") {
+    const bool boat = kind == "Boat";
+    if (boat) setActive(currentObject, true, "currentObject");
+    setActive(SwingsCamera, false, "SwingsCamera");
+    setActive(PlayerCam, true, "PlayerCam");
+    if (eng::Object* vehicle = need(currentObject, "currentObject"))
+      if (eng::Object* first = vehicle->child(0)) RadarScript::helpTransform = first;
+    if (boat) setActive(Map, false, "Map");
+    setDriven(currentObject, true);
+    setActive(PlayerContols, false, "PlayerContols");
+    setActive(CarControls, true, "CarControls");
+    aimVehicleCamera(CameraObj, currentObject, eng::CameraMode::SmoothFollow);
+    setRigByFamily();
+    DrivingAnimFun();
+    if (boat)
+      if (eng::Object* vehicle = currentObject.get()) {
+        if (eng::Object* sources = vehicle->find("All Audio Sources")) {
+          if (eng::Object* c = sources->child(0)) c->setActive(false);
+          if (eng::Object* c = sources->child(6)) c->setActive(false);
+        } else {
+          eng::log::error("GameManagerScript: " + vehicle->name + " has no \"All Audio Sources\"");
+        }
+      }
+  } else if (kind == "BumperCar") {
+    setActive(currentObject, true, "currentObject");
+    StartAiCars(currentObject.get());
+    setDriven(currentObject, true);
+    setActive(PlayerContols, false, "PlayerContols");
+    setActive(CarControls, true, "CarControls");
+    setActive(SwingsCamera, false, "SwingsCamera");
+    setActive(PlayerCam, true, "PlayerCam");
+    aimVehicleCamera(CameraObj, currentObject, eng::CameraMode::SmoothFollow);
+    setRigByFamily();
+    DrivingAnimFun();
+  }
+}
+
+void GameManagerScript::ExitButtonclicked() {
+  callLater("HideAdCaller", 2.0f);
+  if (eng::Object* walker = need(SelectedCharacter, "SelectedCharacter"))
+    if (eng::Object* exit = need(PlayerExitPosition, "PlayerExitPosition")) walker->setPosition(exit->position());
+  setActive(CameraObj, false, "CameraObj");
+  setActive(SwingsCamera, false, "SwingsCamera");
+  setActive(ExitButton, false, "ExitButton");
+  setActive(PlayerContols, true, "PlayerContols");
+  setActive(PlayerCam, true, "PlayerCam");
+  setActive(SelectedCharacter, true, "SelectedCharacter");
+  if (eng::Object* figure = need(FakeCharacter, "FakeCharacter")) {
+    figure->setActive(false);
+    figure->setParent(nullptr);
+  }
+  if (eng::Object* walker = SelectedCharacter.get())
+    if (eng::Object* help = walker->child(2)) RadarScript::helpTransform = help;
+  setActive(Map, true, "Map");
+  if (eng::Object* figure = FakeCharacter.get()) ik::disableFamilyRig(*figure, selectedCharacterNum);
+
+  const std::string& kind = CurrentObjectName;
+  if (kind == "Swing" || kind == "SwingCorsel") {
+    happyAnimFun();
+    stopAllSounds();
+  } else if (kind == "Elephant" || kind == "Horse") {
+    setWalk(currentObject, false);
+    if (auto* mover = componentOf<eng::PathMover>(currentObject, "currentObject", "path mover")) mover->stop();
+    stopAllSounds();
+  } else if (kind == "Car" || kind == "Boat" || kind == "BumperCar") {
+    if (kind == "BumperCar") {
+      StopAiCars();
+      happyAnimFun();
+    }
+    setDriven(currentObject, false);
+    if (kind != "Car") setActive(currentObject, false, "currentObject");
+    setActive(CarControls, false, "CarControls");
+    aimVehicleCamera(CameraObj, SelectedCharacter, eng::CameraMode::MouseOrbit);
+  }
+}
+
+void GameManagerScript::ExitPlayerFromLift() {
+  if (eng::Object* walker = need(SelectedCharacter, "SelectedCharacter"))
+    if (eng::Object* exit = need(PlayerExitPosition, "PlayerExitPosition")) walker->setPosition(exit->position());
+  setActive(SelectedCharacter, true, "SelectedCharacter");
+  setActive(PlayerCam, true, "PlayerCam");
+  setActive(FakeCharacter, false, "FakeCharacter");
+  if (auto* lift = componentOf<LiftScript>(currentObject, "currentObject", "lift")) lift->LiftDown();
+  setActive(PlayerContols, true, "PlayerContols");
+  happyAnimFun();
+}
+
+void GameManagerScript::StartAiCars(eng::Object* car) {
+  for (size_t i = 0; i < aiCars.size(); ++i) {
+    eng::Object* original = aiCars[i].get();
+    eng::Object* spawn = i < aiSpawnPositions.size() ? aiSpawnPositions[i].get() : nullptr;
+    if (!original || !spawn) {
+      eng::log::error("StartAiCars: no " + std::string(original ? "spawn position" : "template") + " for opponent " +
+                      std::to_string(i));
+      continue;
+    }
+    eng::Object& copy = engine().copy(*original, spawn->position(), spawn->rotation());
+    if (auto* c = copy.getInChildren<eng::VehicleController>(true))
+      c->canControl = true;
+    else
+      eng::log::error("StartAiCars: " + copy.name + " has no vehicle controller");
+    allAiCars.push_back(copy.handle());
+  }
+  auto followers = engine().findAll<eng::WaypointFollower>(true);
+  if (followers.empty())
+    eng::log::error("StartAiCars: no waypoint follower in this scene");
+  else
+    followers.front()->target = car;
+}
+
+void GameManagerScript::StopAiCars() {
+  for (const Obj& car : allAiCars)
+    if (eng::Object* o = car.get()) engine().destroy(*o);
+  allAiCars.clear();
+}
+
+namespace {
+void giveController(const Obj& figure, const GameManagerScript::Controller& controller, const char* which) {
+  eng::Object* f = figure.get();
+  if (!f) {
+    eng::log::error(std::string("GameManagerScript: no FakeCharacter to give the ") + which + " pose");
+    return;
+  }
+  if (auto* anim = f->getInChildren<eng::Animator>(true))
+    anim->controller = controller;
+  else
+    eng::log::error("GameManagerScript: " + f->name + " has no animator for the " + which + " pose");
+}
+}  // namespace
+
+void GameManagerScript::happyAnimFun() { giveController(FakeCharacter, happyAnimController, "happy"); }
+void GameManagerScript::DrivingAnimFun() { giveController(FakeCharacter, DrivingAnimController, "driving"); }
+void GameManagerScript::IdleStanding() { giveController(FakeCharacter, IdleAnimController, "idle"); }
+
+namespace {
+template <class Rig>
+void armRig(const Obj& figure, eng::Behaviour& points, const Obj& left, const Obj& right, const Obj& leftFoot,
+            const Obj& rightFoot) {
+  points.setEnabled(true);
+  eng::Object* f = figure.get();
+  if (!f) {
+    eng::log::error("GameManagerScript: no FakeCharacter to arm the rig of");
+    Rig::leftPoint = left;
+    Rig::rightPoint = right;
+    Rig::LeftFootPoint = leftFoot;
+    Rig::RightFootPoint = rightFoot;
+    return;
+  }
+  if (!ik::arm<Rig>(*f, left, right, leftFoot, rightFoot))
+    eng::log::error("GameManagerScript: " + f->name + " has no rig of its family");
+}
+}  // namespace
+
+void GameManagerScript::SetIkPointsKids(IKPointsKid& p) {
+  armRig<IKScriptKid>(FakeCharacter, p, p.leftHand, p.rightHand, p.LeftFoot, p.RightFoot);
+}
+void GameManagerScript::SetIkPointsToonKids(IkPointsToonKid& p) {
+  armRig<IKScriptToonKid>(FakeCharacter, p, p.leftHand, p.rightHand, p.LeftFoot, p.RightFoot);
+}
+void GameManagerScript::SetIkPointsForYoung(IKPointsYoungBoyGirl& p) {
+  armRig<IKScriptYoungB_G>(FakeCharacter, p, p.leftHand, p.rightHand, p.LeftFoot, p.RightFoot);
+}
+void GameManagerScript::SetIkPoints(IKPoints& p) {
+  armRig<IKScript>(FakeCharacter, p, p.leftPoint, p.rightPoint, p.LeftFootPoint, p.RightFootPoint);
+}
+
 void GameManagerScript::ChangeToCar() {}
 void GameManagerScript::ChangeToPlayer() {}
-void GameManagerScript::AddCoins(int) {}
-void GameManagerScript::HandleShowResult(eng::ShowResult) {}
-void GameManagerScript::requestRewardedVideo(int) {}
-GameManagerScript::Obj GameManagerScript::seatForFamily() const { return {}; }
-void GameManagerScript::setRigByFamily() {}
+
+void GameManagerScript::AddCoins(int Coins) {
+  if (CoinManagerScript* wallet = CoinManagerScript::instance.get())
+    wallet->AddCoins(Coins);
+  else
+    eng::log::error("AddCoins: no coin wallet in this scene; " + std::to_string(Coins) + " coins not credited");
+}
+
+void GameManagerScript::HandleShowResult(eng::ShowResult result) {
+  switch (result) {
+    case eng::ShowResult::Failed: eng::log::error("The ad failed to be shown."); break;
+    case eng::ShowResult::Skipped: eng::log::info("The ad was skipped before reaching the end."); break;
+    case eng::ShowResult::Finished:
+      Data_Kestrix::RewardedAdWatched();
+      eng::log::info("The ad was successfully shown.");
+      break;
+  }
+}
+
+void GameManagerScript::requestRewardedVideo(int videoType) {
+  Data_Kestrix::VideoType = videoType;
+  if (eng::videoAds().isReady("rewardedVideo")) {
+    // The result comes frames later, from outside any event of this behaviour: reach the
+    // manager by handle then, and run the handler as one of its events.
+    eng::Handle<GameManagerScript> self(this);
+    eng::videoAds().show("rewardedVideo", [self](eng::ShowResult r) {
+      GameManagerScript* gm = self.get();
+      if (!gm) {
+        eng::log::error("The park's rewarded video ended after its park manager was gone; result dropped");
+        return;
+      }
+      gm->engine().guarded(*gm, "HandleShowResult", [gm, r] { gm->HandleShowResult(r); });
+    });
+    return;
+  }
+  if (eng::appLovin().hasRewarded()) eng::appLovin().showRewarded();
+}
+
+GameManagerScript::Obj GameManagerScript::seatForFamily() const {
+  switch (ik::familyOf(selectedCharacterNum)) {
+    case ik::Family::Kid: return KidsSittingPosition;
+    case ik::Family::ToonKid: return ToonKidPosition;
+    case ik::Family::YoungBoyGirl: return YoungBoyGirlSittingPos;
+    case ik::Family::Older: return PlayerSittingPos;
+    case ik::Family::None: break;
+  }
+  return {};
+}
+
+void GameManagerScript::setRigByFamily() {
+  eng::Object* vehicle = need(currentObject, "currentObject");
+  if (!vehicle) return;
+  auto missing = [vehicle](const char* holder) {
+    eng::log::error("GameManagerScript: " + vehicle->name + " has no " + holder + " target set");
+  };
+  switch (ik::familyOf(selectedCharacterNum)) {
+    case ik::Family::Kid:
+      if (auto* p = vehicle->getInChildren<IKPointsKid>(true)) SetIkPointsKids(*p); else missing("IKPointsKid");
+      break;
+    case ik::Family::ToonKid:
+      if (auto* p = vehicle->getInChildren<IkPointsToonKid>(true)) SetIkPointsToonKids(*p); else missing("IkPointsToonKid");
+      break;
+    case ik::Family::YoungBoyGirl:
+      if (auto* p = vehicle->getInChildren<IKPointsYoungBoyGirl>(true)) SetIkPointsForYoung(*p);
+      else missing("IKPointsYoungBoyGirl");
+      break;
+    case ik::Family::Older:
+      if (auto* p = vehicle->getInChildren<IKPoints>(true)) SetIkPoints(*p); else missing("IKPoints");
+      break;
+    case ik::Family::None: break;
+  }
+}

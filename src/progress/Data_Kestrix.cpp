@@ -1,6 +1,26 @@
 #include "progress/Data_Kestrix.h"
 
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "park/GameManagerScript.h"
+
 int Data_Kestrix::VideoType = 0;
 
-void Data_Kestrix::whenStarted() {}
-void Data_Kestrix::RewardedAdWatched() {}
+void Data_Kestrix::whenStarted() { engine().keepAcrossLoads(object()); }
+
+void Data_Kestrix::RewardedAdWatched() {
+  eng::log::info("Reward Received and Video Type" + std::to_string(VideoType));
+  if (VideoType < 2 || VideoType > 4) return;
+  GameManagerScript* gm = GameManagerScript::instance.get();
+  if (!gm) {
+    eng::log::error("Reward of video type " + std::to_string(VideoType) + " not credited: no park manager in this scene");
+    return;
+  }
+  switch (VideoType) {
+    case 2: gm->AddCoins(100); break;
+    case 3: gm->RewardUserOnVideoComplete(); break;
+    case 4: gm->BuyTicketSucessfully(); break;
+  }
+}

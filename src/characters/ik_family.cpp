@@ -1,0 +1,35 @@
+#include "characters/ik_family.h"
+
+namespace ik {
+
+Family familyOf(int characterIndex) {
+  switch (characterIndex) {
+    case 0: return Family::Kid;
+    case 1:
+    case 2: return Family::ToonKid;
+    case 3:
+    case 4: return Family::YoungBoyGirl;
+    case 5:
+    case 6: return Family::Older;
+    default: return Family::None;
+  }
+}
+
+namespace {
+template <class Rig>
+void disable(const eng::Object& figure) {
+  if (Rig* rig = rigOn<Rig>(figure)) rig->setEnabled(false);
+}
+}  // namespace
+
+void disableFamilyRig(const eng::Object& figure, int characterIndex) {
+  switch (familyOf(characterIndex)) {
+    case Family::Kid: disable<IKScriptKid>(figure); break;
+    case Family::ToonKid: disable<IKScriptToonKid>(figure); break;
+    case Family::YoungBoyGirl: disable<IKScriptYoungB_G>(figure); break;
+    case Family::Older: disable<IKScript>(figure); break;
+    case Family::None: break;
+  }
+}
+
+}  // namespace ik

@@ -1,0 +1,39 @@
+#pragma once
+// The four size families of the roster and their IK rigs on a display figure.
+#include "characters/IKScript.h"
+#include "characters/IKScriptKid.h"
+#include "characters/IKScriptToonKid.h"
+#include "characters/IKScriptYoungB_G.h"
+#include "engine/object.h"
+
+namespace ik {
+
+enum class Family { Kid, ToonKid, YoungBoyGirl, Older, None };
+
+// 0 kid; 1, 2 toon kids; 3, 4 young boy and girl; 5, 6 older characters; anything else none.
+Family familyOf(int characterIndex);
+
+// The figure's rig of class `Rig`: on the figure itself, or below it (enabled or not).
+template <class Rig>
+Rig* rigOn(const eng::Object& figure) {
+  return figure.getInChildren<Rig>(true);
+}
+
+// Gives the rig class its four points and enables the figure's rig of that class; false when
+// the figure has no such rig.
+template <class Rig>
+bool arm(eng::Object& figure, const eng::Handle<eng::Object>& left, const eng::Handle<eng::Object>& right,
+         const eng::Handle<eng::Object>& leftFoot, const eng::Handle<eng::Object>& rightFoot) {
+  Rig::leftPoint = left;
+  Rig::rightPoint = right;
+  Rig::LeftFootPoint = leftFoot;
+  Rig::RightFootPoint = rightFoot;
+  Rig* rig = rigOn<Rig>(figure);
+  if (rig) rig->setEnabled(true);
+  return rig != nullptr;
+}
+
+// Switches off the figure's rig of the family of `characterIndex` (none for an index outside 0..6).
+void disableFamilyRig(const eng::Object& figure, int characterIndex);
+
+}  // namespace ik
