@@ -1,0 +1,1 @@
+#include "rides/ticketBoxScript.h"
