@@ -1,20 +1,154 @@
 // The park scene's lifecycle: building the park and the character, pause, home, restart and
 // the moments after a slide run.
+#include <string>
+
+#include "characters/RadarScript.h"
+#include "engine/character.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/store.h"
+#include "engine/time.h"
 #include "park/GameManagerScript.h"
+#include "park/SoundManager.h"
 
 eng::Handle<GameManagerScript> GameManagerScript::instance;
 
-GameManagerScript::GameManagerScript() {}
-void GameManagerScript::whenCreated() {}
-void GameManagerScript::whenStarted() {}
-void GameManagerScript::PauseGame() {}
-void GameManagerScript::Resume() {}
-void GameManagerScript::HomeClicked() {}
-void GameManagerScript::RestartClicked() {}
-void GameManagerScript::ChangeCharacter(int) {}
-void GameManagerScript::GenerateBechBalls() {}
-void GameManagerScript::ActiveSlide2Cube() {}
-void GameManagerScript::ActivePlayerAfterSlide() {}
-void GameManagerScript::HideAdCaller() {}
-eng::Sequence GameManagerScript::ActiveSide2CubeAgain() { co_return; }
-eng::Sequence GameManagerScript::ActivePlayer() { co_return; }
+namespace {
+
+// The template at `index`, or null with an error line: the scene must list every character
+// and start point that the menus can store.
+eng::Object* templateAt(const std::vector<eng::Handle<eng::Object>>& list, int index, const char* what) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size() || !list[static_cast<size_t>(index)]) {
+    eng::log::error(std::string("GameManagerScript: the park has no ") + what + " " + std::to_string(index));
+    return nullptr;
+  }
+  return list[static_cast<size_t>(index)].get();
+}
+
+constexpr float kWaitAfterSlide = 0.8f;   // seconds of scaled time before the swimmer takes over
+constexpr float kSlide2CubeDelay = 3.0f;  // seconds of scaled time
+
+}  // namespace
+
+GameManagerScript::GameManagerScript() {
+  op("PauseGame", &GameManagerScript::PauseGame);
+  op("Resume", &GameManagerScript::Resume);
+  op("HomeClicked", &GameManagerScript::HomeClicked);
+  op("RestartClicked", &GameManagerScript::RestartClicked);
+  op("ChangeCharacter", &GameManagerScript::ChangeCharacter);
+  op("HideAdCaller", &GameManagerScript::HideAdCaller);
+  op("BuyTicket", &GameManagerScript::BuyTicket);
+  op("WatchVideoTicketBox", &GameManagerScript::WatchVideoTicketBox);
+  op("ExitButtonclicked", &GameManagerScript::ExitButtonclicked);
+  op("SelectTube", &GameManagerScript::SelectTube);
+  op("SelectTubeOnVideo", &GameManagerScript::SelectTubeOnVideo);
+  op("ShowRewardedAd", &GameManagerScript::ShowRewardedAd);
+  op("BuyTicketSucessfully", &GameManagerScript::BuyTicketSucessfully);
+  op("ExitPlayerFromLift", &GameManagerScript::ExitPlayerFromLift);
+  op("happyAnimFun", &GameManagerScript::happyAnimFun);
+  op("DrivingAnimFun", &GameManagerScript::DrivingAnimFun);
+  op("IdleStanding", &GameManagerScript::IdleStanding);
+  op("GenerateBechBalls", &GameManagerScript::GenerateBechBalls);
+  op("ActiveSlide2Cube", &GameManagerScript::ActiveSlide2Cube);
+  op("ActivePlayerAfterSlide", &GameManagerScript::ActivePlayerAfterSlide);
+  op("RewardUserOnVideoComplete", &GameManagerScript::RewardUserOnVideoComplete);
+  op("ChangeToCar", &GameManagerScript::ChangeToCar);
+  op("ChangeToPlayer", &GameManagerScript::ChangeToPlayer);
+}
+
+void GameManagerScript::whenCreated() {
+  instance = this;
+  if (eng::Object* env = Environment.get())
+    engine().copy(*env);
+  else
+    eng::log::error("GameManagerScript: the park has no environment");
+  selectedCharacterNum = eng::store().getInt("SelectedCharacter", 0);
+  if (eng::Object* walking = templateAt(Characters, selectedCharacterNum, "walking character"))
+    SelectedCharacter = &engine().copy(*walking);
+  if (eng::Object* seated = templateAt(FakeCharacters, selectedCharacterNum, "seated character"))
+    engine().copy(*seated).setActive(true);
+  CurrentPlayer = SelectedCharacter;
+}
+
+void GameManagerScript::whenStarted() {
+  int startPoint = eng::store().getInt("ModeNo", 0);
+  eng::Object* player = SelectedCharacter.get();
+  if (!player) {
+    eng::log::error("GameManagerScript: there is no walking character to place");
+    return;
+  }
+  if (eng::Object* start = templateAt(CharacterPositions, startPoint, "start point")) {
+    player->setPosition(start->position());
+    player->setRotation(start->rotation());
+  }
+  RadarScript::helpTransform = player->child(2);
+  PlayerCam->setPosition(player->position());
+}
+
+void GameManagerScript::PauseGame() {
+  PauseDial->setActive(true);
+  eng::setTimeScale(0);
+}
+
+void GameManagerScript::Resume() {
+  eng::setTimeScale(1);
+  PauseDial->setActive(false);
+}
+
+void GameManagerScript::HomeClicked() {
+  eng::setTimeScale(1);
+  PauseDial->setActive(false);
+  engine().loadScene("MainMenu");
+}
+
+void GameManagerScript::RestartClicked() {
+  eng::setTimeScale(1);
+  PauseDial->setActive(false);
+  engine().loadScene("Level1");
+}
+
+void GameManagerScript::ChangeCharacter(int no) {
+  if (!templateAt(Characters, no, "walking character")) return;
+  // The buttons stay reachable while the pause dialog is open; the new park must not start frozen.
+  eng::setTimeScale(1);
+  eng::store().setInt("SelectedCharacter", no);
+  engine().loadScene("Level1");
+}
+
+void GameManagerScript::GenerateBechBalls() { beachballObj = &engine().copy(*BeachBallsTemplate); }
+
+void GameManagerScript::ActiveSlide2Cube() { startSequence(ActiveSide2CubeAgain()); }
+
+void GameManagerScript::ActivePlayerAfterSlide() { startSequence(ActivePlayer()); }
+
+void GameManagerScript::HideAdCaller() { AdCallerObject->setActive(false); }
+
+eng::Sequence GameManagerScript::ActiveSide2CubeAgain() {
+  co_await eng::seconds(kSlide2CubeDelay);
+  Slide2Cube->setActive(true);
+  if (eng::Object* balls = beachballObj.get()) engine().destroy(*balls);
+}
+
+eng::Sequence GameManagerScript::ActivePlayer() {
+  if (SoundManager* sounds = SoundManager::instance.get())
+    sounds->StopAllSounds();
+  else
+    eng::log::error("GameManagerScript: the park has no sound manager");
+  co_await eng::seconds(kWaitAfterSlide);
+  eng::setTimeScale(1);
+  TubeCameraOnExit->setActive(false);
+  eng::Object& player = *SelectedCharacter;
+  eng::Object& figure = *FakeCharacter;
+  player.setPosition(figure.position());
+  player.setRotation(eng::Quat::euler(0, _SlideNo == 3 ? 90.0f : -90.0f, 0));
+  player.setActive(true);
+  PlayerCam->setActive(true);
+  if (auto* swimmer = player.get<eng::CharacterController>())
+    swimmer->enterWater();
+  else
+    eng::log::error("GameManagerScript: the walking character cannot swim");
+  figure.setActive(false);
+  if (eng::Body* body = figure.get<eng::Body>()) engine().destroy(*body);
+  figure.localScale = eng::Vec3::one();
+}

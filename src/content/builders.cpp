@@ -1,0 +1,69 @@
+#include "content/builders.h"
+
+namespace content {
+
+namespace {
+eng::Object& element(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w,
+                     float h) {
+  eng::Object& o = e.create(name, &parent);
+  o.localPosition = {x, y, 0};
+  auto& rect = o.add<eng::UiRect>();
+  rect.width = w;
+  rect.height = h;
+  return o;
+}
+}  // namespace
+
+eng::Object& uiCanvas(eng::Engine& e) {
+  eng::Object& canvas = e.create("Canvas");
+  auto& rect = canvas.add<eng::UiRect>();
+  rect.width = 1280;
+  rect.height = 720;
+  return canvas;
+}
+
+eng::Object& uiPanel(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w,
+                     float h) {
+  eng::Object& panel = element(e, name, parent, x, y, w, h);
+  panel.add<eng::Image>().color = {0.05f, 0.25f, 0.45f, 0.85f};
+  return panel;
+}
+
+eng::Label& uiLabel(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h,
+                    const std::string& text) {
+  auto& label = element(e, name, parent, x, y, w, h).add<eng::Label>();
+  label.text = text;
+  return label;
+}
+
+eng::Image& uiImage(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w,
+                    float h) {
+  return element(e, name, parent, x, y, w, h).add<eng::Image>();
+}
+
+eng::Button& uiButton(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w,
+                      float h, const std::string& caption) {
+  eng::Object& o = element(e, name, parent, x, y, w, h);
+  o.add<eng::Image>().color = {1.0f, 0.8f, 0.1f, 1};
+  o.add<eng::Label>().text = caption;
+  return o.add<eng::Button>();
+}
+
+eng::Object& uiLoadingOverlay(eng::Engine& e, eng::Object& canvas) {
+  eng::Object& overlay = element(e, "Loading", canvas, 0, 0, 1280, 720);
+  overlay.add<eng::Image>().color = {0, 0.3f, 0.6f, 1};
+  uiLabel(e, "LoadingText", overlay, 0, -240, 400, 60, "Loading...");
+  overlay.setActive(false);
+  return overlay;
+}
+
+eng::Button& uiCloseButton(eng::Engine& e, const std::string& name, eng::Object& dialog, float x, float y,
+                           const std::string& caption) {
+  eng::Button& b = uiButton(e, name, dialog, x, y, 200, 70, caption);
+  b.onPressCode.push_back([target = dialog.handle()] {
+    if (eng::Object* d = target.get()) d->setActive(false);
+  });
+  return b;
+}
+
+}  // namespace content

@@ -1,0 +1,66 @@
+#pragma once
+// What the scene builders share: the scene builders themselves, UI layout helpers, and the
+// tables that two scenes must agree on (the roster, and the park's start points that the
+// start-point screen offers).
+//
+// UI positions are in canvas units on a 1280 x 720 reference screen, measured from its
+// centre (x right, y up); world positions are in metres on the park map of park_content.h.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+
+namespace content {
+
+// Scenes, in build order.
+void buildLaunchScene(eng::Engine& e);
+void buildMainMenuScene(eng::Engine& e);
+void buildCharacterSelectionScene(eng::Engine& e);
+void buildModeSelectionScene(eng::Engine& e);
+void buildParkScene(eng::Engine& e);
+
+// The roster, in character-index order (every per-character list of the game follows it).
+enum class Family { Kid, ToonKid, Young, Older };
+struct CharacterInfo {
+  const char* name;
+  Family family;
+  float height;                         // metres
+  std::array<const char*, 4> skins;     // skin names, slots 0 … 3
+  std::array<int, 4> skinPrices;        // coins; slot 0 is owned from the start
+};
+constexpr int kCharacterCount = 7;
+const std::array<CharacterInfo, kCharacterCount>& roster();
+
+// The park's start points, indexed by "ModeNo".
+struct StartPoint {
+  const char* name;
+  eng::Vec3 position;  // on a path of the park
+  float yaw;           // degrees: the way the character faces when placed
+};
+const std::vector<StartPoint>& startPoints();
+
+// The walking and seated models of the seven characters, as templates for the park.
+struct CharacterTemplates {
+  std::vector<eng::Handle<eng::Object>> walking;
+  std::vector<eng::Handle<eng::Object>> seated;
+};
+CharacterTemplates addCharacterTemplates(eng::Engine& e);
+
+// UI helpers. Every element has a UiRect of the given size.
+eng::Object& uiCanvas(eng::Engine& e);
+eng::Object& uiPanel(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h);
+eng::Label& uiLabel(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h,
+                    const std::string& text);
+eng::Image& uiImage(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h);
+// A button shows its caption in a label on the same object.
+eng::Button& uiButton(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h,
+                      const std::string& caption);
+// The "Loading" overlay of a menu scene, inactive until a forward button shows it.
+eng::Object& uiLoadingOverlay(eng::Engine& e, eng::Object& canvas);
+// A button that only closes `dialog`, for dialogs that no behaviour closes.
+eng::Button& uiCloseButton(eng::Engine& e, const std::string& name, eng::Object& dialog, float x, float y,
+                           const std::string& caption);
+
+}  // namespace content

@@ -1,0 +1,133 @@
+// The seven characters: the roster shared by the character selection and the park, and the
+// park's two models of each character. The walking model (root tagged "Player"):
+//   <Name>                Body (kinematic), BoxCollider, CharacterController, CharacterInput and
+//                         HeadLook (the last three disabled until the skin keeper lets go)
+//     Skins               hatSelectionScriptBoy over Skin0 … Skin3, each with CharacterData
+//                         and its HeadPoint
+//     CameraTarget        where the walking camera aims
+//     RadarPoint          child number 2: the radar's reference point
+// The seated model, inactive as built and kept below the plaza until a ride seats it:
+//   <Name>_Seated         SkinSelection over SeatedSkin0 … SeatedSkin3, each with an Animator
+#include <memory>
+#include <string>
+
+#include "content/builders.h"
+#include "engine/animation.h"
+#include "engine/character.h"
+#include "engine/display.h"
+#include "engine/physics.h"
+#include "roster/CharacterData.h"
+#include "roster/SkinSelection.h"
+#include "roster/hatSelectionScriptBoy.h"
+
+namespace content {
+
+const std::array<CharacterInfo, kCharacterCount>& roster() {
+  static const std::array<CharacterInfo, kCharacterCount> kRoster = {{
+      {"Toby", Family::Kid, 1.0f, {"Swim Shorts", "Little Sailor", "Duckling", "Superhero"}, {0, 30, 60, 120}},
+      {"Zizi", Family::ToonKid, 1.1f, {"Sunny", "Bubblegum", "Starfish", "Rainbow"}, {0, 40, 80, 150}},
+      {"Bo", Family::ToonKid, 1.1f, {"Splash", "Froggy", "Jellyfish", "Space Cadet"}, {0, 40, 80, 150}},
+      {"Leo", Family::Young, 1.4f, {"Beach Shorts", "Lifeguard", "Pirate", "Surfer"}, {0, 50, 120, 200}},
+      {"Mia", Family::Young, 1.4f, {"Swimsuit", "Flower Power", "Mermaid", "Pop Star"}, {0, 50, 120, 200}},
+      {"Max", Family::Older, 1.7f, {"Board Shorts", "Diver", "Captain", "Champion"}, {0, 80, 160, 300}},
+      {"Sara", Family::Older, 1.7f, {"Swimsuit", "Sunset", "Dolphin", "Champion"}, {0, 80, 160, 300}},
+  }};
+  return kRoster;
+}
+
+namespace {
+
+constexpr float kBackstageDepth = -10.0f;  // below the plaza: out of sight until seated
+
+float walkSpeedOf(Family f) {
+  switch (f) {
+    case Family::Kid: return 1.2f;
+    case Family::ToonKid: return 1.3f;
+    case Family::Young: return 1.5f;
+    case Family::Older: return 1.7f;
+  }
+  return 1.5f;
+}
+
+void dress(eng::Object& variant, const CharacterInfo& info, int slot) {
+  auto material = std::make_shared<eng::Material>();
+  material->name = std::string(info.name) + " " + info.skins[static_cast<size_t>(slot)];
+  variant.add<eng::MeshRenderer>().material = std::move(material);
+}
+
+eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info,
+                          const std::shared_ptr<const eng::AnimController>& locomotion,
+                          const std::shared_ptr<const eng::Avatar>& avatar) {
+  eng::Object& root = e.createTemplate(info.name);
+  root.tag = "Player";
+  auto& body = root.add<eng::Body>();
+  body.kinematic = true;
+  body.useGravity = false;
+  body.freezeRotation = true;
+  auto& collider = root.add<eng::BoxCollider>();
+  collider.size = {0.5f, info.height, 0.5f};
+  collider.center = {0, info.height / 2, 0};
+  auto& controller = root.add<eng::CharacterController>();
+  controller.walkSpeed = walkSpeedOf(info.family);
+  controller.setEnabled(false);
+  auto& input = root.add<eng::CharacterInput>();
+  input.setEnabled(false);
+  auto& look = root.add<eng::HeadLook>();
+  look.setEnabled(false);
+
+  eng::Object& holder = e.create("Skins", &root);
+  e.create("CameraTarget", &root).localPosition = {0, info.height * 0.85f, 0};
+  e.create("RadarPoint", &root).localPosition = {0, info.height + 0.5f, 0};
+
+  auto& keeper = holder.add<hatSelectionScriptBoy>();
+  for (int s = 0; s < 4; ++s) {
+    eng::Object& variant = e.create("Skin" + std::to_string(s), &holder);
+    dress(variant, info, s);
+    eng::Object& head = e.create("HeadPoint", &variant);
+    head.localPosition = {0, info.height * 0.92f, 0.06f};
+    variant.add<CharacterData>().HeadTrackObj = head.handle();
+    variant.setActive(s == 0);
+    keeper.Characters.push_back(variant.handle());
+  }
+  keeper.controller = locomotion;
+  keeper.avatar = avatar;
+  keeper.thirdPersonController = &controller;
+  keeper.thirdPersonInput = &input;
+  keeper.headTrack = &look;
+  return root;
+}
+
+eng::Object& seatedModel(eng::Engine& e, const CharacterInfo& info,
+                         const std::shared_ptr<const eng::AnimController>& seatedIdle,
+                         const std::shared_ptr<const eng::Avatar>& avatar) {
+  eng::Object& root = e.createTemplate(std::string(info.name) + "_Seated");
+  root.localPosition = {0, kBackstageDepth, 0};
+  auto& keeper = root.add<SkinSelection>();
+  for (int s = 0; s < 4; ++s) {
+    eng::Object& variant = e.create("SeatedSkin" + std::to_string(s), &root);
+    dress(variant, info, s);
+    auto& animator = variant.add<eng::Animator>();
+    animator.controller = seatedIdle;
+    animator.avatar = avatar;
+    variant.setActive(false);
+    keeper.CharactersSkins.push_back(variant.handle());
+  }
+  root.setActive(false);
+  return root;
+}
+
+}  // namespace
+
+CharacterTemplates addCharacterTemplates(eng::Engine& e) {
+  auto locomotion = std::make_shared<const eng::AnimController>(eng::AnimController{"Locomotion"});
+  auto seatedIdle = std::make_shared<const eng::AnimController>(eng::AnimController{"SeatedIdle"});
+  CharacterTemplates out;
+  for (const CharacterInfo& info : roster()) {
+    auto avatar = std::make_shared<const eng::Avatar>(eng::Avatar{std::string(info.name) + "Avatar"});
+    out.walking.push_back(walkingModel(e, info, locomotion, avatar).handle());
+    out.seated.push_back(seatedModel(e, info, seatedIdle, avatar).handle());
+  }
+  return out;
+}
+
+}  // namespace content

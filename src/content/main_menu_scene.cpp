@@ -1,0 +1,59 @@
+// The main menu ("MainMenu", build index 1).
+// Buttons: "PlayButton", "LikeButton", "MoreAppsButton", "ExitGameButton"; in the exit dialog
+//   "ExitDialouge": "ConfirmExitButton", "CancelExitButton"; in "RateDialouge": "CloseRateButton".
+// Labels: "CoinText", "TitleText", "ExitQuestionText", "RateText", "LoadingText"; every button
+//   also shows its caption as a label of the same name.
+// Other objects: "MAINMEUSOUND" (the menu music), "MainMenu" (MainMenuScript), "Loading".
+#include <memory>
+
+#include "content/builders.h"
+#include "engine/audio.h"
+#include "menus/MainMenuScript.h"
+
+namespace content {
+
+void buildMainMenuScene(eng::Engine& e) {
+  eng::Object& music = e.create("MAINMEUSOUND");
+  auto& source = music.add<eng::SoundSource>();
+  source.clip = std::make_shared<const eng::SoundClip>(eng::SoundClip{"MainMenuTheme", 94.0f});
+  source.loop = true;
+  source.volume = 0.7f;
+
+  eng::Object& canvas = uiCanvas(e);
+  uiImage(e, "Background", canvas, 0, 0, 1280, 720).color = {0.2f, 0.7f, 0.95f, 1};
+  uiLabel(e, "TitleText", canvas, 0, 230, 800, 120, "Water Park & Fun Fair");
+  uiImage(e, "CoinIcon", canvas, -580, 310, 56, 56).color = {1, 0.85f, 0.1f, 1};
+  eng::Label& coins = uiLabel(e, "CoinText", canvas, -480, 310, 160, 56, "0");
+
+  eng::Button& play = uiButton(e, "PlayButton", canvas, 0, 20, 320, 120, "Play");
+  eng::Button& like = uiButton(e, "LikeButton", canvas, -260, -220, 180, 90, "Rate us");
+  eng::Button& more = uiButton(e, "MoreAppsButton", canvas, 0, -220, 180, 90, "More games");
+  eng::Button& exit = uiButton(e, "ExitGameButton", canvas, 260, -220, 180, 90, "Exit");
+
+  eng::Object& exitDialog = uiPanel(e, "ExitDialouge", canvas, 0, 0, 640, 360);
+  uiLabel(e, "ExitQuestionText", exitDialog, 0, 70, 560, 80, "Leave the park already?");
+  eng::Button& confirm = uiButton(e, "ConfirmExitButton", exitDialog, -130, -90, 200, 70, "Yes");
+  uiCloseButton(e, "CancelExitButton", exitDialog, 130, -90, "No");
+  exitDialog.setActive(false);
+
+  eng::Object& rateDialog = uiPanel(e, "RateDialouge", canvas, 0, 0, 640, 360);
+  uiLabel(e, "RateText", rateDialog, 0, 70, 560, 80, "Enjoying the park? Give us five stars!");
+  uiCloseButton(e, "CloseRateButton", rateDialog, 0, -90, "Later");
+  rateDialog.setActive(false);
+
+  eng::Object& loading = uiLoadingOverlay(e, canvas);
+
+  auto& menu = e.create("MainMenu").add<MainMenuScript>();
+  menu.ExitDialouge = exitDialog.handle();
+  menu.RateDialouge = rateDialog.handle();
+  menu.loading = loading.handle();
+  menu.cashText = &coins;
+
+  play.bind(menu, "PlayClicked");
+  like.bind(menu, "LikeClicked");
+  more.bind(menu, "MoreAppsClicked");
+  exit.bind(menu, "ShowExitdialouge");
+  confirm.bind(menu, "ConfirmExit");
+}
+
+}  // namespace content

@@ -1,0 +1,236 @@
+// The park ("Level1"), with i = 0 … 6 the character index.
+// Buttons: "PauseButton", "FreeCoinsButton", "ChangeCharacterButton<i>"; in the pause dialog
+//   "PauseDial": "ResumeButton", "HomeButton", "RestartButton"; in the ticket dialog
+//   "TicketBoxDialouge": "BuyTicketButton", "WatchVideoTicketButton"; "ExitButton" (shown
+//   while riding). The tube buttons of "TubeSelectionPanel" come with the water park.
+// Labels: "CoinText" (the balance on screen), in the ticket dialog "ObjectiveText",
+//   "PriceText" and "TicketCashText"; "PauseTitleText", "TubeTitleText"; every button also
+//   shows its caption as a label of the same name.
+// Other objects: "GameManager" (GameManagerScript), "SoundManager" and its eight sources,
+//   "World" with "PlayerCam", "SwingsCamera", "AdCallerObject" and "StartPoints/StartPoint<n>";
+//   "Canvas" with "HUD", "Map", "PlayerContols", "CarControls"; the templates "Environment",
+//   the walking models "<Name>" and the seated models "<Name>_Seated" (characters.cpp).
+// The attractions and the water park are added by their own builders (park_content.h).
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "content/builders.h"
+#include "content/park_content.h"
+#include "engine/audio.h"
+#include "engine/display.h"
+#include "park/GameManagerScript.h"
+#include "park/SoundManager.h"
+
+namespace content {
+
+const std::vector<StartPoint>& startPoints() {
+  // On the avenues and walks around the plaza, never inside the attraction quarters.
+  static const std::vector<StartPoint> kPoints = {
+      {"Main Gate", {0, 0, -138}, 0},
+      {"Entrance Plaza", {0, 0, -100}, 0},
+      {"South Avenue", {4, 0, -60}, 0},
+      {"Fun Fair Gate", {18, 0, -18}, 135},
+      {"East Promenade", {60, 0, 4}, 90},
+      {"Fountain Plaza", {0, 0, -12}, 0},
+      {"Water Park Gate", {-18, 0, 18}, -45},
+      {"West Promenade", {-60, 0, -4}, -90},
+      {"North Avenue", {-4, 0, 60}, 0},
+      {"Pool Terrace", {-16, 0, 100}, -90},
+      {"Lake Promenade", {60, 0, 60}, 45},
+      {"Picnic Lawn", {-60, 0, -60}, 225},
+      {"Food Court", {30, 0, 30}, 45},
+      {"Park Centre", {0, 0, 8}, 0},
+      {"East Gate", {138, 0, 0}, -90},
+      {"Rose Garden", {-30, 0, -30}, 225},
+  };
+  return kPoints;
+}
+
+namespace {
+
+eng::Object& prop(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 position,
+                  eng::Vec3 size, float yaw, const std::string& material) {
+  eng::Object& o = e.create(name, &parent);
+  o.localPosition = position;
+  o.localRotation = eng::Quat::euler(0, yaw, 0);
+  o.localScale = size;
+  auto m = std::make_shared<eng::Material>();
+  m->name = material;
+  o.add<eng::MeshRenderer>().material = std::move(m);
+  return o;
+}
+
+// Terrain, paths and decor: scenery only, nothing in it touches the player.
+eng::Object& environment(eng::Engine& e) {
+  eng::Object& env = e.createTemplate("Environment");
+  prop(e, "Terrain", env, {0, 0, 0}, {300, 1, 300}, 0, "Grass");
+
+  eng::Object& paths = e.create("Paths", &env);
+  prop(e, "MainAvenue", paths, {0, 0.01f, 0}, {8, 0.02f, 290}, 0, "Paving");
+  prop(e, "CrossAvenue", paths, {0, 0.01f, 0}, {290, 0.02f, 8}, 0, "Paving");
+  prop(e, "WaterParkWalk", paths, {-35, 0.01f, 35}, {6, 0.02f, 72}, -45, "Paving");
+  prop(e, "FunFairWalk", paths, {35, 0.01f, -35}, {6, 0.02f, 72}, 135, "Paving");
+  prop(e, "LakePromenade", paths, {55, 0.01f, 55}, {6, 0.02f, 100}, 45, "Boardwalk");
+  prop(e, "GardenWalk", paths, {-45, 0.01f, -45}, {6, 0.02f, 100}, 45, "Gravel");
+  prop(e, "Plaza", paths, {0, 0.015f, 0}, {30, 0.02f, 30}, 0, "Paving");
+
+  eng::Object& decor = e.create("Decor", &env);
+  prop(e, "Fountain", decor, {0, 0, 0}, {6, 1.2f, 6}, 0, "Stone");
+  prop(e, "EntranceArch", decor, {0, 0, -142}, {14, 6, 1}, 0, "PaintedWood");
+  prop(e, "Lake", decor, {90, 0.02f, 90}, {60, 0.02f, 45}, 0, "Water");
+  prop(e, "FoodKiosk", decor, {32, 0, 22}, {5, 3, 4}, 0, "PaintedWood");
+  prop(e, "RoseBeds", decor, {-32, 0, -38}, {10, 0.5f, 6}, 0, "Roses");
+  const eng::Vec3 trees[] = {{-12, 0, -30}, {12, 0, -30}, {-12, 0, -80}, {12, 0, -80}, {-30, 0, 12},
+                             {30, 0, 12},   {-80, 0, 12}, {80, 0, 12},   {12, 0, 80},   {12, 0, 120},
+                             {-75, 0, -75}, {-50, 0, -95}, {45, 0, 70},  {70, 0, 40}};
+  for (size_t i = 0; i < std::size(trees); ++i)
+    prop(e, "Tree" + std::to_string(i), decor, trees[i], {3, 6, 3}, 0, "Tree");
+  for (int i = 0; i < 8; ++i) {
+    float z = -130.0f + 35.0f * i;
+    prop(e, "Lamp" + std::to_string(i), decor, {5.5f, 0, z}, {0.3f, 4, 0.3f}, 0, "Metal");
+    prop(e, "Bench" + std::to_string(i), decor, {-5.5f, 0, z + 8}, {2, 0.8f, 0.6f}, 90, "PaintedWood");
+  }
+  prop(e, "FenceNorth", decor, {0, 0, 149}, {300, 2, 0.3f}, 0, "Fence");
+  prop(e, "FenceSouth", decor, {0, 0, -149}, {300, 2, 0.3f}, 0, "Fence");
+  prop(e, "FenceEast", decor, {149, 0, 0}, {0.3f, 2, 300}, 0, "Fence");
+  prop(e, "FenceWest", decor, {-149, 0, 0}, {0.3f, 2, 300}, 0, "Fence");
+  return env;
+}
+
+SoundManager& sounds(eng::Engine& e) {
+  eng::Object& root = e.create("SoundManager");
+  auto& manager = root.add<SoundManager>();
+  struct Spec {
+    SoundManager::Source SoundManager::*field;
+    const char* name;
+    const char* clip;
+    float length;
+    bool loop;
+    float volume;
+  };
+  const Spec specs[] = {
+      {&SoundManager::ElephantSound, "ElephantSound", "ElephantTrumpet", 6, true, 0.8f},
+      {&SoundManager::HorseSound, "HorseSound", "HorseHooves", 4, true, 0.8f},
+      {&SoundManager::SlidSound, "SlidSound", "WaterRush", 8, true, 0.9f},
+      {&SoundManager::SlideEndSound, "SlideEndSound", "BigSplash", 2, false, 1.0f},
+      {&SoundManager::SwimmingSound, "SwimmingSound", "Swimming", 5, true, 0.6f},
+      {&SoundManager::AudienceSound, "AudienceSound", "CheeringCrowd", 10, true, 0.7f},
+      {&SoundManager::yahooosound, "yahooosound", "Yahoo", 1.5f, false, 1.0f},
+      {&SoundManager::LiftSound, "LiftSound", "LiftMotor", 7, true, 0.6f},
+  };
+  for (const Spec& s : specs) {
+    auto& source = e.create(s.name, &root).add<eng::SoundSource>();
+    source.clip = std::make_shared<const eng::SoundClip>(eng::SoundClip{s.clip, s.length});
+    source.loop = s.loop;
+    source.volume = s.volume;
+    manager.*(s.field) = &source;
+  }
+  return manager;
+}
+
+eng::Object& startPointObjects(eng::Engine& e, eng::Object& world, GameManagerScript& gm) {
+  eng::Object& group = e.create("StartPoints", &world);
+  const auto& points = startPoints();
+  for (size_t n = 0; n < points.size(); ++n) {
+    eng::Object& p = e.create("StartPoint" + std::to_string(n), &group);
+    p.localPosition = points[n].position;
+    p.localRotation = eng::Quat::euler(0, points[n].yaw, 0);
+    gm.CharacterPositions.push_back(p.handle());
+  }
+  return group;
+}
+
+void hud(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
+  eng::Object& hud = e.create("HUD", &canvas);
+  uiImage(e, "CoinIcon", hud, -580, 310, 56, 56).color = {1, 0.85f, 0.1f, 1};
+  uiLabel(e, "CoinText", hud, -480, 310, 160, 56, "0");
+  uiButton(e, "PauseButton", hud, 590, 310, 80, 80, "II").bind(gm, "PauseGame");
+  uiButton(e, "FreeCoinsButton", hud, -480, 230, 200, 70, "Free coins").bind(gm, "ShowRewardedAd");
+  eng::Object& bar = e.create("CharacterBar", &hud);
+  for (int i = 0; i < kCharacterCount; ++i)
+    uiButton(e, "ChangeCharacterButton" + std::to_string(i), bar, -590, 130.0f - 62.0f * i, 100, 56,
+             roster()[static_cast<size_t>(i)].name)
+        .bind(gm, "ChangeCharacter", i);
+
+  gm.Map = uiImage(e, "Map", canvas, 510, 170, 220, 220).object().handle();
+
+  eng::Object& walking = e.create("PlayerContols", &canvas);
+  uiImage(e, "MoveStick", walking, -470, -210, 220, 220).color = {1, 1, 1, 0.5f};
+  gm.PlayerContols = walking.handle();
+
+  eng::Object& driving = e.create("CarControls", &canvas);
+  uiImage(e, "SteerLeftPedal", driving, -540, -250, 120, 120);
+  uiImage(e, "SteerRightPedal", driving, -390, -250, 120, 120);
+  uiImage(e, "BrakePedal", driving, 390, -250, 120, 140);
+  uiImage(e, "GasPedal", driving, 540, -250, 120, 160);
+  driving.setActive(false);
+  gm.CarControls = driving.handle();
+
+  eng::Button& exit = uiButton(e, "ExitButton", canvas, 560, -60, 160, 70, "Exit");
+  exit.bind(gm, "ExitButtonclicked");
+  exit.object().setActive(false);
+  gm.ExitButton = exit.object().handle();
+}
+
+void dialogs(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
+  eng::Object& ticket = uiPanel(e, "TicketBoxDialouge", canvas, 0, 0, 640, 400);
+  gm.ObjectiveText = &uiLabel(e, "ObjectiveText", ticket, 0, 120, 560, 90, "");
+  gm.PriceText = &uiLabel(e, "PriceText", ticket, -100, 20, 180, 60, "");
+  uiImage(e, "TicketCoinIcon", ticket, 100, 20, 48, 48).color = {1, 0.85f, 0.1f, 1};
+  gm.cashText = &uiLabel(e, "TicketCashText", ticket, 190, 20, 140, 60, "");
+  uiButton(e, "BuyTicketButton", ticket, -140, -120, 240, 80, "Buy ticket").bind(gm, "BuyTicket");
+  uiButton(e, "WatchVideoTicketButton", ticket, 140, -120, 240, 80, "Watch video").bind(gm, "WatchVideoTicketBox");
+  ticket.setActive(false);
+  gm.TicketBoxDialouge = ticket.handle();
+
+  eng::Object& tubes = uiPanel(e, "TubeSelectionPanel", canvas, 0, 0, 1000, 480);
+  uiLabel(e, "TubeTitleText", tubes, 0, 190, 600, 60, "Pick your tube");
+  tubes.setActive(false);
+  gm.TubeSelectionPanel = tubes.handle();
+
+  eng::Object& pause = uiPanel(e, "PauseDial", canvas, 0, 0, 560, 460);
+  uiLabel(e, "PauseTitleText", pause, 0, 160, 400, 70, "Paused");
+  uiButton(e, "ResumeButton", pause, 0, 50, 300, 80, "Resume").bind(gm, "Resume");
+  uiButton(e, "RestartButton", pause, 0, -50, 300, 80, "Restart").bind(gm, "RestartClicked");
+  uiButton(e, "HomeButton", pause, 0, -150, 300, 80, "Home").bind(gm, "HomeClicked");
+  pause.setActive(false);
+  gm.PauseDial = pause.handle();
+}
+
+}  // namespace
+
+void buildParkScene(eng::Engine& e) {
+  // The manager comes first, so it is published before anything else in the park wakes.
+  auto& gm = e.create("GameManager").add<GameManagerScript>();
+  sounds(e);
+
+  eng::Object& world = e.create("World");
+  eng::Object& playerCam = e.create("PlayerCam", &world);
+  playerCam.localPosition = {0, 2.5f, -5};
+  gm.PlayerCam = playerCam.handle();
+  eng::Object& swingsCam = e.create("SwingsCamera", &world);
+  swingsCam.localPosition = {0, 8, -12};
+  swingsCam.setActive(false);
+  gm.SwingsCamera = swingsCam.handle();
+  // Interstitials of the park are requested by switching this on; it stays off until then.
+  eng::Object& adCaller = e.create("AdCallerObject", &world);
+  adCaller.setActive(false);
+  gm.AdCallerObject = adCaller.handle();
+  startPointObjects(e, world, gm);
+
+  eng::Object& canvas = uiCanvas(e);
+  hud(e, canvas, gm);
+  dialogs(e, canvas, gm);
+
+  gm.Environment = environment(e).handle();
+  CharacterTemplates characters = addCharacterTemplates(e);
+  gm.Characters = characters.walking;
+  gm.FakeCharacters = characters.seated;
+
+  ParkContent park{e, gm, world, canvas};
+  addAttractions(park);
+  addWaterPark(park);
+}
+
+}  // namespace content

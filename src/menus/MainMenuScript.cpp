@@ -1,0 +1,69 @@
+#include "menus/MainMenuScript.h"
+
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/store.h"
+#include "menus/store_links.h"
+
+eng::Handle<MainMenuScript> MainMenuScript::instance;
+
+namespace {
+
+constexpr float kLoadDelay = 4.0f;
+
+// A store page with one query value, encoded so that no id can change the address.
+std::string storePage(std::string_view path, std::string_view id) {
+  return std::string(menus::store_links::kStoreHost) + std::string(path) + "?id=" + eng::urlEncode(std::string(id));
+}
+
+}  // namespace
+
+MainMenuScript::MainMenuScript() {
+  op("PlayClicked", &MainMenuScript::PlayClicked);
+  op("LoadNextLevel", &MainMenuScript::LoadNextLevel);
+  op("LikeClicked", &MainMenuScript::LikeClicked);
+  op("MoreAppsClicked", &MainMenuScript::MoreAppsClicked);
+  op("ShowExitdialouge", &MainMenuScript::ShowExitdialouge);
+  op("ConfirmExit", &MainMenuScript::ConfirmExit);
+  op("AddCashOnRewardedVideo", &MainMenuScript::AddCashOnRewardedVideo);
+}
+
+void MainMenuScript::whenStarted() {
+  instance = this;
+  eng::Object* music = engine().find("MAINMEUSOUND");
+  eng::SoundSource* source = music ? music->get<eng::SoundSource>() : nullptr;
+  if (source)
+    source->play();
+  else
+    eng::log::error("MainMenuScript: the scene has no \"MAINMEUSOUND\" with a sound source");
+  cashText->text = std::to_string(eng::store().getInt("Cash", 0));
+}
+
+void MainMenuScript::PlayClicked() {
+  loading->setActive(true);
+  callLater("LoadNextLevel", kLoadDelay);
+}
+
+void MainMenuScript::LoadNextLevel() { engine().loadScene("CharcterSelection"); }
+
+void MainMenuScript::LikeClicked() {
+  eng::platform().openUrl(storePage("/store/apps/details", menus::store_links::kGamePackageId));
+}
+
+void MainMenuScript::MoreAppsClicked() {
+  eng::platform().openUrl(storePage("/store/apps/developer", menus::store_links::kDeveloperAccount));
+}
+
+void MainMenuScript::ShowExitdialouge() { ExitDialouge->setActive(true); }
+
+void MainMenuScript::ConfirmExit() { eng::platform().quit(); }
+
+void MainMenuScript::AddCashOnRewardedVideo() {
+  int cash = eng::store().getInt("Cash", 0) + 500;
+  cashText->text = std::to_string(cash);
+  eng::store().setInt("Cash", cash);
+}

@@ -1,0 +1,45 @@
+#include "menus/ModeSelectinScript.h"
+
+#include "ads/AdsIds_Kestrix.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/store.h"
+
+namespace {
+constexpr float kLoadDelay = 4.0f;
+constexpr int kDefaultStartPoint = 13;
+}  // namespace
+
+ModeSelectinScript::ModeSelectinScript() {
+  op("SelectMode", &ModeSelectinScript::SelectMode);
+  op("BackClicked", &ModeSelectinScript::BackClicked);
+  op("NextClicked", &ModeSelectinScript::NextClicked);
+  op("LoadNextLevel", &ModeSelectinScript::LoadNextLevel);
+}
+
+void ModeSelectinScript::whenStarted() {
+  eng::store().setInt("ModeNo", kDefaultStartPoint);
+  AdsIds_Kestrix::RefreshAdSwitches();
+}
+
+void ModeSelectinScript::SelectMode(int modeNo) {
+  eng::store().setInt("ModeNo", modeNo);
+  eng::Object* button = eng::ui().selected.get();
+  if (!button) {
+    eng::log::error("ModeSelectinScript: no start-point button is selected to mark");
+    return;
+  }
+  eng::Object& glow = glowImg->object();
+  glow.setParent(button);
+  glow.setPosition(button->position());
+  glow.localScale = button->localScale;
+}
+
+void ModeSelectinScript::BackClicked() { engine().loadScene("CharcterSelection"); }
+
+void ModeSelectinScript::NextClicked() {
+  Loading->setActive(true);
+  callLater("LoadNextLevel", kLoadDelay);
+}
+
+void ModeSelectinScript::LoadNextLevel() { engine().loadScene("Level1"); }

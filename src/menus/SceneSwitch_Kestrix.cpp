@@ -1,0 +1,13 @@
+#include "menus/SceneSwitch_Kestrix.h"
+
+#include "engine/display.h"
+#include "engine/engine.h"
+
+SceneSwitch_Kestrix::SceneSwitch_Kestrix() { op("Switch", &SceneSwitch_Kestrix::Switch); }
+
+void SceneSwitch_Kestrix::whenStarted() {
+  callLater("Switch", static_cast<float>(time));
+  eng::setFullScreen(eng::FullScreenMode::Exclusive);
+}
+
+void SceneSwitch_Kestrix::Switch() { engine().loadScene(1); }

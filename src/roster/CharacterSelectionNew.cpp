@@ -1,0 +1,164 @@
+#include "roster/CharacterSelectionNew.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/store.h"
+#include "engine/time.h"
+
+eng::Handle<CharacterSelectionNew> CharacterSelectionNew::instance;
+
+namespace {
+
+constexpr float kLoadDelay = 4.0f;
+constexpr int kSkinSlots = 4;
+const eng::Color kPriceColour{0, 1, 1, 1};
+
+std::string ownershipKey(int kid, int slot) { return "Kid" + std::to_string(kid) + "Skin" + std::to_string(slot); }
+
+bool owns(int kid, int slot) { return eng::store().getInt(ownershipKey(kid, slot), 0) == 1; }
+
+// Entry i of a roster list, or null with an error line naming what is missing.
+template <class T>
+T* entry(const std::vector<eng::Handle<T>>& list, int i, const char* what) {
+  if (i < 0 || static_cast<size_t>(i) >= list.size() || !list[static_cast<size_t>(i)]) {
+    eng::log::error(std::string("CharacterSelectionNew: no ") + what + " " + std::to_string(i));
+    return nullptr;
+  }
+  return list[static_cast<size_t>(i)].get();
+}
+
+void show(const eng::Handle<eng::Object>& o, bool on, const char* what) {
+  if (eng::Object* obj = o.get())
+    obj->setActive(on);
+  else
+    eng::log::error(std::string("CharacterSelectionNew: no ") + what + " in the scene");
+}
+
+void showSkin(const KidsData& kid, int slot, bool on) {
+  if (eng::Object* skin = entry(kid.KidSkins, slot, "skin variant")) skin->setActive(on);
+}
+
+}  // namespace
+
+CharacterSelectionNew::CharacterSelectionNew() {
+  op("SelectKid", &CharacterSelectionNew::SelectKid);
+  op("HideAllCharacters", &CharacterSelectionNew::HideAllCharacters);
+  op("HideAllSkins", &CharacterSelectionNew::HideAllSkins);
+  op("SelectKidTextures", &CharacterSelectionNew::SelectKidTextures);
+  op("BuyKidTextures", &CharacterSelectionNew::BuyKidTextures);
+  op("BackButtonClicked", &CharacterSelectionNew::BackButtonClicked);
+  op("NextClicked", &CharacterSelectionNew::NextClicked);
+  op("LoadNextLevel", &CharacterSelectionNew::LoadNextLevel);
+}
+
+void CharacterSelectionNew::whenCreated() {
+  instance = this;
+  eng::setTimeScale(1);
+  characterNo = 0;
+  cashText->text = " " + std::to_string(eng::store().getInt("Cash", 0));
+  eng::store().setInt("SelectedCharacter", 0);
+  for (size_t i = 0; i < Kids.size(); ++i) {
+    const KidsData& kid = Kids[i];
+    eng::store().setInt(ownershipKey(static_cast<int>(i), 0), 1);
+    showSkin(kid, 0, true);
+    for (int j = 0; j < 3; ++j) {
+      eng::Label* label = entry(kid.KidPricesText, j, "price label");
+      if (!label) continue;
+      if (static_cast<size_t>(j + 1) >= kid.KidTexturePrices.size()) {
+        eng::log::error("CharacterSelectionNew: no price for skin " + std::to_string(j + 1) + " of " + kid.name);
+        continue;
+      }
+      label->text = std::to_string(kid.KidTexturePrices[static_cast<size_t>(j + 1)]);
+      label->color = kPriceColour;
+    }
+    for (int s = 0; s < kSkinSlots; ++s)
+      if (owns(kid.KidNumber, s))
+        if (eng::Object* lock = entry(kid.KidTextureLocks, s, "lock icon")) lock->setActive(false);
+  }
+}
+
+void CharacterSelectionNew::SelectKid(int kidNum) {
+  if (kidNum < 0 || static_cast<size_t>(kidNum) >= Kids.size()) {
+    eng::log::error("CharacterSelectionNew: no character " + std::to_string(kidNum));
+    return;
+  }
+  HideAllCharacters();
+  const KidsData& kid = Kids[static_cast<size_t>(kidNum)];
+  show(kid.Kid, true, "character model");
+  showSkin(kid, 0, true);
+  show(KidBuyButton, false, "buy button");
+  characterNo = kidNum;
+  show(kid.KidTexturePanel, true, "skin button row");
+  eng::store().setInt("SelectedCharacter", kidNum);
+  show(SelectButton, true, "select button");
+}
+
+void CharacterSelectionNew::HideAllCharacters() {
+  for (size_t i = 0; i < Kids.size(); ++i) {
+    show(Kids[i].Kid, false, "character model");
+    show(Kids[i].KidTexturePanel, false, "skin button row");
+    HideAllSkins(static_cast<int>(i));
+  }
+}
+
+void CharacterSelectionNew::HideAllSkins(int ch_Number) {
+  if (ch_Number < 0 || static_cast<size_t>(ch_Number) >= Kids.size()) {
+    eng::log::error("CharacterSelectionNew: no character " + std::to_string(ch_Number));
+    return;
+  }
+  for (int s = 0; s < kSkinSlots; ++s) showSkin(Kids[static_cast<size_t>(ch_Number)], s, false);
+}
+
+void CharacterSelectionNew::SelectKidTextures(int kidNum) {
+  if (characterNo < 0 || static_cast<size_t>(characterNo) >= Kids.size()) {
+    eng::log::error("CharacterSelectionNew: no character " + std::to_string(characterNo));
+    return;
+  }
+  if (kidNum < 0 || kidNum >= kSkinSlots) {
+    eng::log::error("CharacterSelectionNew: no skin slot " + std::to_string(kidNum));
+    return;
+  }
+  const KidsData& kid = Kids[static_cast<size_t>(characterNo)];
+  HideAllSkins(characterNo);
+  showSkin(kid, kidNum, true);
+  eng::store().setInt("SelectedCharacter", characterNo);
+  eng::store().setInt("SelectedKidSkin", kidNum);
+  CurrentKidNum = kidNum;
+  bool owned = owns(kid.KidNumber, kidNum);
+  show(KidBuyButton, !owned, "buy button");
+  show(SelectButton, owned, "select button");
+}
+
+void CharacterSelectionNew::BuyKidTextures() {
+  if (characterNo < 0 || static_cast<size_t>(characterNo) >= Kids.size()) {
+    eng::log::error("CharacterSelectionNew: no character " + std::to_string(characterNo));
+    return;
+  }
+  const KidsData& kid = Kids[static_cast<size_t>(characterNo)];
+  if (CurrentKidNum < 0 || static_cast<size_t>(CurrentKidNum) >= kid.KidTexturePrices.size()) {
+    eng::log::error("CharacterSelectionNew: no price for skin " + std::to_string(CurrentKidNum) + " of " + kid.name);
+    return;
+  }
+  int cash = eng::store().getInt("Cash", 0);
+  int price = kid.KidTexturePrices[static_cast<size_t>(CurrentKidNum)];
+  if (cash < price) {
+    eng::log::info("go to Store");
+    show(StorePanel, true, "store panel");
+    return;
+  }
+  eng::store().setInt("Cash", cash - price);
+  cashText->text = std::to_string(cash - price);
+  if (eng::Object* lock = entry(kid.KidTextureLocks, CurrentKidNum, "lock icon")) lock->setActive(false);
+  eng::store().setInt(ownershipKey(kid.KidNumber, CurrentKidNum), 1);
+  show(KidBuyButton, false, "buy button");
+  show(SelectButton, true, "select button");
+}
+
+void CharacterSelectionNew::BackButtonClicked() { engine().loadScene("MainMenu"); }
+
+void CharacterSelectionNew::NextClicked() {
+  show(Loading, true, "loading overlay");
+  callLater("LoadNextLevel", kLoadDelay);
+}
+
+void CharacterSelectionNew::LoadNextLevel() { engine().loadScene("ModeSelection"); }

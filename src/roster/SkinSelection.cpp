@@ -1,0 +1,33 @@
+#include "roster/SkinSelection.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/store.h"
+#include "park/GameManagerScript.h"
+
+int SkinSelection::selectedHatNum = 0;
+eng::Handle<eng::Object> SkinSelection::SelectedHat;
+
+void SkinSelection::whenStarted() {
+  int s = eng::store().getInt("SelectedKidSkin", 0);
+  if (CharactersSkins.empty()) {
+    eng::log::error("SkinSelection: the seated model has no skin variants");
+    return;
+  }
+  if (s < 0 || static_cast<size_t>(s) >= CharactersSkins.size() || !CharactersSkins[static_cast<size_t>(s)]) {
+    eng::log::error("SkinSelection: the seated model has no skin " + std::to_string(s) + "; it wears skin 0");
+    s = 0;
+  }
+  selectedHatNum = s;
+  SelectedHat = CharactersSkins[static_cast<size_t>(s)];
+  if (GameManagerScript* gm = GameManagerScript::instance.get())
+    gm->FakeCharacter = SelectedHat;
+  else
+    eng::log::error("SkinSelection: no park manager to take the seated model");
+  SelectedHat->setActive(true);
+  for (size_t i = 0; i < CharactersSkins.size(); ++i)
+    if (static_cast<int>(i) != s)
+      if (eng::Object* variant = CharactersSkins[i].get()) engine().destroy(*variant);
+}

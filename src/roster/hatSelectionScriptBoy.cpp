@@ -1,0 +1,69 @@
+#include "roster/hatSelectionScriptBoy.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/store.h"
+#include "roster/CharacterData.h"
+
+int hatSelectionScriptBoy::selectedCharacter_Num = 0;
+eng::Handle<eng::Object> hatSelectionScriptBoy::SelectedCharacter;
+
+hatSelectionScriptBoy::hatSelectionScriptBoy() { op("EnableAnimator", &hatSelectionScriptBoy::EnableAnimator); }
+
+void hatSelectionScriptBoy::whenCreated() {
+  int s = eng::store().getInt("SelectedKidSkin", 0);
+  eng::log::info("Selected Skin: " + std::to_string(s));
+  if (Characters.empty()) {
+    eng::log::error("hatSelectionScriptBoy: the walking model has no skin variants");
+    return;
+  }
+  if (s < 0 || static_cast<size_t>(s) >= Characters.size() || !Characters[static_cast<size_t>(s)]) {
+    eng::log::error("hatSelectionScriptBoy: the walking model has no skin " + std::to_string(s) +
+                    "; it wears skin 0");
+    s = 0;
+  }
+  for (size_t i = 0; i < Characters.size(); ++i)
+    if (static_cast<int>(i) != s)
+      if (eng::Object* variant = Characters[i].get()) engine().destroy(*variant);
+  selectedCharacter_Num = s;
+  SelectedCharacter = Characters[static_cast<size_t>(s)];
+  SelectedCharacter->setActive(true);
+
+  eng::Object* root = object().parent();
+  eng::HeadLook* look = root ? root->get<eng::HeadLook>() : nullptr;
+  auto* data = SelectedCharacter->get<CharacterData>();
+  if (look && data)
+    look->lookFrom = data->HeadTrackObj;
+  else
+    eng::log::error("hatSelectionScriptBoy: no head-look on the model or no head point on skin " + std::to_string(s));
+  startSequence(uthaLay());
+}
+
+eng::Sequence hatSelectionScriptBoy::uthaLay() {
+  co_await eng::seconds(0.0f);
+  eng::Object* root = object().parent();
+  if (!root) {
+    eng::log::error("hatSelectionScriptBoy: the skin holder has no model root to animate");
+    co_return;
+  }
+  eng::Animator& a = root->add<eng::Animator>();
+  anim = &a;
+  a.setEnabled(true);
+  a.controller = controller;
+  a.avatar = avatar;
+  thirdPersonController->setEnabled(true);
+  thirdPersonInput->setEnabled(true);
+  headTrack->setEnabled(true);
+}
+
+void hatSelectionScriptBoy::EnableAnimator() {
+  eng::Object* root = object().parent();
+  eng::Animator* a = root ? root->get<eng::Animator>() : nullptr;
+  if (!a) {
+    eng::log::error("hatSelectionScriptBoy: the model root has no animator to enable");
+    return;
+  }
+  a->setEnabled(true);
+}
