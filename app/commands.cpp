@@ -139,7 +139,20 @@ eng::Object* activePlayer(const eng::Engine& e) {
   return nullptr;
 }
 
-eng::Vec3 contactPoint(const eng::Object& o) { return o.position(); }
+// Where contacts are tested for an object: its collider's centre, or none without a collider.
+std::optional<eng::Vec3> contactPoint(const eng::Object& o) {
+  if (const auto* c = o.get<eng::Collider>()) return o.toWorld(c->center);
+  return std::nullopt;
+}
+
+// Where the character's position goes so that it stands in `zone`: its contact point on the
+// zone's, wherever their colliders sit on the two objects; on the object itself without them.
+eng::Vec3 placeIn(const eng::Object& player, const eng::Object& zone) {
+  auto target = contactPoint(zone);
+  if (!target) return zone.position();
+  auto own = contactPoint(player);
+  return *target - (own ? *own - player.position() : eng::Vec3{});
+}
 
 Outcome press(Session& s, Args& a) {
   std::string name = a.name("a button name");
@@ -189,10 +202,8 @@ Outcome walk(Session& s, Args& a) {
   if (!zone) return failed("expected an active object " + quoted(zoneName) + " but found none");
   eng::Object* player = activePlayer(s.engine());
   if (!player) return failed("expected an active object tagged \"Player\" but found none");
-  // The character's own contact point lands on the zone's, wherever its collider sits on it.
-  eng::Vec3 offset = contactPoint(*player) - player->position();
   s.leaveTo = player->position();
-  player->setPosition(contactPoint(*zone) - offset);
+  player->setPosition(placeIn(*player, *zone));
   return {};
 }
 
@@ -363,8 +374,9 @@ const char* commandHelp() {
                           the N-th button shown)
   wait SECONDS            advance that many seconds of frame time, in whole frames
   frames N                advance N frames
-  walk ZONE               put the walking character (tagged "Player") on the zone object
-                          ZONE; the next physics steps bring the contact
+  walk ZONE               put the walking character (tagged "Player") in the zone object
+                          ZONE (its collider on the zone's collider, else on the object);
+                          the next physics steps bring the contact
   leave                   put it back where it stood before its last walk
   hold AXIS VALUE         hold an input axis, e.g. hold Horizontal 1
   release AXIS            let go of it (back to 0)

@@ -109,8 +109,9 @@ int tourJob(const Flags& f, ProgramIo& io) {
   } else if (!f.dataDir.empty()) {
     eng::installStore(eng::Store::open(eng::storePathIn(eng::resolveDataDir(f.dataDir))));
     if (size_t n = eng::store().all().size()) {
-      io.err << "waterpark tour: the store in " << f.dataDir << " already holds " << n
-             << " keys, and the tour starts from an empty one: give an empty folder or leave out --data-dir\n";
+      io.err << "waterpark tour: the store in " << f.dataDir << " already holds progress (" << n
+             << (n == 1 ? " key" : " keys")
+             << "), and the tour starts from an empty one: give an empty folder or leave out --data-dir\n";
       eng::installStore(eng::Store::inMemory());
       return kExitError;
     }
@@ -146,28 +147,35 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
   cli.get_formatter()->column_width(22);
   cli.add_option("--data-dir", f.dataDir,
                  "saved progress folder; default $WATERPARK_DATA_DIR,\n"
-                 "                        else $XDG_DATA_HOME/waterpark, else ~/.local/share/waterpark")
+                 "else $XDG_DATA_HOME/waterpark, else ~/.local/share/waterpark")
       ->type_name("DIR");
   cli.add_flag("--fresh", f.fresh,
                "start from an empty store kept in memory for this run;\n"
-               "                        the data folder is neither read nor written");
+               "the data folder is neither read nor written");
   cli.add_option("--seed", f.seed, "seed of the random generator (default 1)")->type_name("N");
   cli.add_option("--fps", f.fps, "frames per second of the fixed clock, 1 to 1000 (default 60)")
       ->type_name("N")
-      ->check(CLI::Range(1, 1000));
+      ->check(CLI::Range(1, 1000).description(""));
   CLI::App* tour = cli.add_subcommand("tour",
                                       "play the built-in typical visit on a fresh temporary data folder\n"
-                                      "                        (or on --data-dir, which must hold no progress yet);\n"
-                                      "                        print the log, then the stored keys");
+                                      "(or on --data-dir, which must hold no progress yet);\n"
+                                      "print the log, then the stored keys");
   CLI::App* play = cli.add_subcommand("play",
                                       "play interactively: commands from standard input, the state\n"
-                                      "                        shown after each (also: help, quit)");
+                                      "shown after each (also: help, quit)");
   CLI::App* run = cli.add_subcommand("run", "run the commands of the scenario script SCRIPT");
   run->add_option("SCRIPT", f.script, "the script file")->required();
 
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    // A misspelt subcommand is left over as an unexpected word, which CLI11 reports only as a
+    // missing subcommand.
+    if (cli.get_subcommands().empty() && !cli.remaining().empty() && cli.remaining().front().front() != '-') {
+      io.err << "waterpark: unknown subcommand \"" << cli.remaining().front() << "\" (tour, play or run)\n"
+             << "Run with --help for more information.\n";
+      return kExitError;
+    }
     int code = cli.exit(e, io.out, io.err);
     return code == 0 ? kExitOk : kExitError;
   }

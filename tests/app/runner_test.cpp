@@ -1,0 +1,253 @@
+// The script runner, the play session and the player's state, on the small scenes of scenes.h.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+#include "commands.h"
+#include "engine/ads.h"
+#include "engine/character.h"
+#include "engine/input.h"
+#include "park/GameManagerScript.h"
+#include "scenes.h"
+#include "script.h"
+#include "session.h"
+#include "status.h"
+
+namespace {
+
+using app_test::menuScenes;
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  RunnerTest() {
+    eng::log::clear();
+    eng::installStore(eng::Store::inMemory());
+    GameManagerScript::instance = {};
+  }
+  ~RunnerTest() override { GameManagerScript::instance = {}; }
+
+  app::Session& start(std::function<void(eng::Engine&)> scenes = menuScenes, int fps = 60) {
+    session = std::make_unique<app::Session>(out, app::SessionOptions{fps, 1, std::move(scenes)});
+    return *session;
+  }
+  int run(const std::string& text) { return app::runScript(*session, text, "t.txt", err); }
+  uint64_t frame() { return session->engine().clock.frame; }
+
+  std::ostringstream out, err;
+  std::unique_ptr<app::Session> session;  // after the streams: it prints to them until it goes
+};
+
+TEST_F(RunnerTest, ScriptPressesWaitsAndChecksTheGameState) {
+  start();
+  int status = run(R"(# the menu
+   
+press GoButton
+  press GoButton
+expect log GO 2
+expect nolog GO 3
+expect key Presses 2
+expect key Missing absent
+expect label Title Hello world
+expect label CoinText  0
+expect active Title true
+expect active HiddenButton false
+expect player menu
+press LaterButton
+wait 1.5
+expect nolog DONE
+wait 0.6
+expect log DONE
+press NextButton
+expect scene Menu
+frames 1
+expect scene Field
+)");
+  EXPECT_EQ(status, app::kExitOk) << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(eng::store().getInt("Presses"), 2);
+  // Commands are echoed and the log is printed as it is written, in order.
+  std::string text = out.str();
+  EXPECT_NE(text.find("> press GoButton\nGO 1\n> press GoButton\nGO 2\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("> # the menu"), std::string::npos);
+}
+
+struct FailureCase {
+  std::string line;
+  int status;
+  std::string message;
+};
+
+// Each case runs after two lines (a press and a comment), so it is line 3, and a press follows
+// it that must not run.
+TEST_F(RunnerTest, FailuresStopTheRunWithFileLineAndStatus) {
+  const FailureCase cases[] = {
+      {"expect scene Field", 1, "expected scene \"Field\" but found \"Menu\""},
+      {"expect key Presses 5", 1, "expected key \"Presses\" = 5 but found 1 (int)"},
+      {"expect key Presses absent", 1, "expected key \"Presses\" absent but found 1 (int)"},
+      {"expect key Cash 0", 1, "expected key \"Cash\" = 0 but found it absent"},
+      {"expect log GO 2", 1, "expected log line \"GO 2\" but found none"},
+      {"expect nolog GO 1", 1, "expected no log line \"GO 1\" but found one"},
+      {"expect label Title Hello", 1, "expected label \"Title\" to read \"Hello\" but found \"Hello world\""},
+      {"expect label CoinText 0", 1, "expected label \"CoinText\" to read \"0\" but found \" 0\""},
+      {"expect label HiddenButton x", 1,
+       "expected label \"HiddenButton\" to read \"x\" but found no active label of that name"},
+      {"expect active HiddenButton true", 1, "expected \"HiddenButton\" active but found it inactive or missing"},
+      {"expect active Title false", 1, "expected \"Title\" inactive but found it active"},
+      {"expect player walking", 1, "expected player \"walking\" but found \"menu\""},
+      {"press HiddenButton", 1, "expected a button \"HiddenButton\" on screen but found none"},
+      {"press Disabled", 1,
+       "expected a button \"Disabled\" on screen but found \"Disabled\" without a button that takes touches"},
+      {"press 4", 1, "expected button number 4 but found 3 buttons on screen"},
+      {"walk Pool", 1, "expected an active object \"Pool\" but found none"},
+      {"walk Title", 1, "expected an active object tagged \"Player\" but found none"},
+      {"jump 3", 2, "unknown command \"jump\""},
+      {"quit", 2, "unknown command \"quit\""},
+      {"wait abc", 2, "bad seconds \"abc\" for wait"},
+      {"wait -1", 2, "bad seconds \"-1\" for wait"},
+      {"wait nan", 2, "bad seconds \"nan\" for wait"},
+      {"wait 1e9", 2, "bad seconds \"1e9\" for wait"},
+      {"frames 1.5", 2, "bad number of frames \"1.5\" for frames"},
+      {"frames", 2, "frames needs a number of frames"},
+      {"frames 2 3", 2, "unexpected \"3\" after frames"},
+      {"hold Horizontal left", 2, "bad axis value \"left\" for hold"},
+      {"release", 2, "release needs an axis name"},
+      {"leave", 2, "leave comes after a walk"},
+      {"press \"Go", 2, "unterminated quote in press"},
+      {"show me", 2, "unexpected \"me\" after show"},
+      {"expect colour red", 2,
+       "unknown expectation \"colour\" (log, nolog, key, scene, active, label or player)"},
+      {"expect active Title maybe", 2, "bad state \"maybe\" for expect active (true or false)"},
+      {"expect log", 2, "expect log needs a text"},
+      {"ads video next exploded", 2, "bad end \"exploded\" for ads video next (finished, skipped or failed)"},
+      {"ads chartboost ready", 2, "bad network \"chartboost\" for ads (video or applovin)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    session.reset();
+    eng::installStore(eng::Store::inMemory());
+    err.str("");
+    start();
+    EXPECT_EQ(run("press GoButton\n# then\n" + c.line + "\npress GoButton\n"), c.status);
+    EXPECT_EQ(err.str(), "t.txt:3: " + c.message + "\n");
+    EXPECT_EQ(eng::store().getInt("Presses"), 1);
+  }
+}
+
+TEST_F(RunnerTest, WaitAdvancesWholeFramesOfFrameTime) {
+  struct Case {
+    int fps;
+    std::string command;
+    uint64_t frames;
+  };
+  const Case cases[] = {{60, "wait 0.5", 30}, {60, "wait 0", 0},     {60, "frames 7", 7},
+                        {10, "wait 1", 10},   {25, "wait 0.5", 13}, {60, "wait 0.001", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command + " at " + std::to_string(c.fps) + " fps");
+    session.reset();
+    start(menuScenes, c.fps);
+    uint64_t before = frame();
+    ASSERT_EQ(run(c.command), app::kExitOk) << err.str();
+    EXPECT_EQ(frame() - before, c.frames);
+  }
+}
+
+TEST_F(RunnerTest, WalkPutsTheCharacterInTheZoneAndLeaveTakesItBack) {
+  start(app_test::fieldScenes);
+  eng::Object& kid = *session->engine().find("Kid");
+  const eng::Object& pool = *session->engine().find("Pool");
+  kid.localPosition = {1, 0, 2};
+  ASSERT_EQ(run("walk Pool\nexpect nolog ENTER Kid\n"), app::kExitOk) << err.str();
+  // No time passed; the character's collider now sits on the zone's.
+  EXPECT_TRUE(eng::nearlyEqual(kid.toWorld(kid.get<eng::BoxCollider>()->center),
+                               pool.toWorld(pool.get<eng::BoxCollider>()->center)));
+  ASSERT_EQ(run("frames 3\nexpect log ENTER Kid\nexpect nolog LEAVE Kid\nleave\nframes 3\nexpect log LEAVE Kid\n"),
+            app::kExitOk)
+      << err.str();
+  EXPECT_EQ(kid.position(), (eng::Vec3{1, 0, 2}));
+  // An object without a collider is a place to stand on too; a second leave has no walk left.
+  ASSERT_EQ(run("walk Bench\n"), app::kExitOk) << err.str();
+  EXPECT_EQ(kid.position(), (eng::Vec3{-5, 0, 3}));
+  EXPECT_EQ(run("leave\nleave\n"), app::kExitError);
+  EXPECT_EQ(err.str(), "t.txt:2: leave comes after a walk\n");
+}
+
+TEST_F(RunnerTest, HoldReleaseAndAdsSetTheStandIns) {
+  start();
+  ASSERT_EQ(run("hold Horizontal 1\nhold Vertical -0.5\n"), app::kExitOk) << err.str();
+  EXPECT_EQ(eng::input().axis("Horizontal"), 1.0f);
+  EXPECT_EQ(eng::input().virtualAxis("Horizontal"), 1.0f);
+  EXPECT_EQ(eng::input().virtualAxis("Vertical"), -0.5f);
+  ASSERT_EQ(run("release Horizontal\n"), app::kExitOk);
+  EXPECT_EQ(eng::input().axis("Horizontal"), 0.0f);
+  EXPECT_EQ(eng::input().virtualAxis("Horizontal"), 0.0f);
+
+  ASSERT_EQ(run("ads video empty\nads video next skipped\nads applovin ready\n"), app::kExitOk) << err.str();
+  EXPECT_FALSE(eng::videoAds().ready);
+  EXPECT_EQ(eng::videoAds().nextResult, eng::ShowResult::Skipped);
+  EXPECT_TRUE(eng::appLovin().rewardedReady);
+  ASSERT_EQ(run("ads video ready\nads video next failed\nads applovin empty\n"), app::kExitOk) << err.str();
+  EXPECT_TRUE(eng::videoAds().ready);
+  EXPECT_EQ(eng::videoAds().nextResult, eng::ShowResult::Failed);
+  EXPECT_FALSE(eng::appLovin().rewardedReady);
+}
+
+TEST_F(RunnerTest, PlayerStateFollowsTheParkManagersFigures) {
+  start([](eng::Engine& e) {
+    e.addScene("Park", [](eng::Engine& en) {
+      auto& manager = en.create("Manager");
+      manager.setActive(false);  // its own events stay out of this test
+      manager.add<GameManagerScript>();
+      en.create("Walker").add<eng::CharacterController>();
+      en.create("Figure").setActive(false);
+      en.create("Tube");
+    });
+  });
+  eng::Engine& e = session->engine();
+  EXPECT_EQ(app::playerState(), "menu");
+  auto* gm = e.findAll<GameManagerScript>(true).front();
+  GameManagerScript::instance = gm;
+  eng::Object& walker = *e.find("Walker");
+  gm->SelectedCharacter = &walker;
+  for (const auto& o : e.objects())
+    if (o->name == "Figure") gm->FakeCharacter = o.get();
+  EXPECT_EQ(run("expect player walking\n"), app::kExitOk) << err.str();
+  walker.get<eng::CharacterController>()->enterWater();
+  EXPECT_EQ(app::playerState(), "swimming");
+  walker.setActive(false);
+  EXPECT_EQ(app::playerState(), "none");
+  gm->FakeCharacter->setActive(true);
+  EXPECT_EQ(app::playerState(), "riding");
+  gm->SelectedTube = e.find("Tube");
+  EXPECT_EQ(app::playerState(), "sliding");
+  // Leaving the park takes the manager, and its class-wide handle reads as unset.
+  e.destroy(gm->object());
+  e.step();
+  EXPECT_EQ(app::playerState(), "menu");
+}
+
+TEST_F(RunnerTest, PlayShowsTheStateAfterEachCommandAndGoesOnAfterErrors) {
+  start();
+  std::istringstream in("press 1\nbogus\nexpect key Presses 9\n\n# note\nhelp\nquit\npress GoButton\n");
+  EXPECT_EQ(app::runInteractive(*session, in, false), app::kExitOk);
+  std::string text = out.str();
+  EXPECT_NE(text.find("scene: Menu\nbutton 1: GoButton\nbutton 2: NextButton\nbutton 3: LaterButton\nCash: 0\n"
+                      "player: menu\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("> press 1\nGO 1\nscene: Menu\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("! unknown command \"bogus\"\n"), std::string::npos);
+  EXPECT_NE(text.find("! expected key \"Presses\" = 9 but found 1 (int)\n"), std::string::npos);
+  EXPECT_NE(text.find("expect label NAME TEXT"), std::string::npos);
+  EXPECT_EQ(eng::store().getInt("Presses"), 1);  // nothing after quit ran
+}
+
+TEST_F(RunnerTest, PlayOnATerminalPromptsInsteadOfEchoing) {
+  start();
+  std::istringstream in("frames 1\n");
+  EXPECT_EQ(app::runInteractive(*session, in, true), app::kExitOk);
+  EXPECT_EQ(out.str().find("> frames 1"), std::string::npos);
+  EXPECT_NE(out.str().find("player: menu\n> "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#pragma once
+// Small scenes for the program's tests: a menu with buttons and labels, and a field with a zone
+// and a walking character that carries a body.
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "engine/store.h"
+#include "engine/ui.h"
+
+namespace app_test {
+
+class Clicker : public eng::Behaviour {
+ public:
+  Clicker() {
+    op("Go", &Clicker::Go);
+    op("Next", &Clicker::Next);
+    op("Later", &Clicker::Later);
+    op("Done", &Clicker::Done);
+  }
+  void whenCreated() override { eng::log::info("RANDOM " + std::to_string(eng::random().range(0, 1000000000))); }
+  void Go() {
+    int n = eng::store().getInt("Presses", 0) + 1;
+    eng::store().setInt("Presses", n);
+    eng::log::info("GO " + std::to_string(n));
+  }
+  void Next() { engine().loadScene("Field"); }
+  void Later() { callLater("Done", 2.0f); }
+  void Done() { eng::log::info("DONE"); }
+};
+
+// Shows how many frames it has seen.
+class FrameCounter : public eng::Behaviour {
+ public:
+  int seen = 0;
+  void everyFrame() override { object().get<eng::Label>()->text = std::to_string(++seen); }
+};
+
+class ZoneWatch : public eng::Behaviour {
+ public:
+  void zoneEntered(eng::Object& other) override { eng::log::info("ENTER " + other.name); }
+  void zoneLeft(eng::Object& other) override { eng::log::info("LEAVE " + other.name); }
+};
+
+inline void addMenu(eng::Engine& e) {
+  e.addScene("Menu", [](eng::Engine& en) {
+    auto& canvas = en.create("Canvas");
+    auto& clicker = canvas.add<Clicker>();
+    auto button = [&](const char* name, const char* op) -> eng::Object& {
+      auto& o = en.create(name, &canvas);
+      o.add<eng::Button>().bind(clicker, op);
+      return o;
+    };
+    button("GoButton", "Go");
+    button("NextButton", "Next");
+    button("LaterButton", "Later");
+    button("HiddenButton", "Go").setActive(false);
+    button("Disabled", "Go").get<eng::Button>()->setEnabled(false);
+    en.create("Title", &canvas).add<eng::Label>().text = "Hello world";
+    en.create("CoinText", &canvas).add<eng::Label>().text = " 0";
+    auto& counter = en.create("Counter", &canvas);
+    counter.add<eng::Label>();
+    counter.add<FrameCounter>();
+  });
+}
+
+inline void addField(eng::Engine& e) {
+  e.addScene("Field", [](eng::Engine& en) {
+    auto& pool = en.create("Pool");
+    pool.localPosition = {10, 0, 0};
+    auto& zone = pool.add<eng::BoxCollider>();
+    zone.isZone = true;
+    zone.size = {4, 2, 4};
+    zone.center = {0, 1, 0};
+    pool.add<ZoneWatch>();
+    auto& kid = en.create("Kid");
+    kid.tag = "Player";
+    auto& body = kid.add<eng::Body>();
+    body.kinematic = true;
+    body.useGravity = false;
+    auto& shape = kid.add<eng::BoxCollider>();
+    shape.size = {0.5f, 1.8f, 0.5f};
+    shape.center = {0, 0.9f, 0};
+    en.create("Bench").localPosition = {-5, 0, 3};
+  });
+}
+
+// The menu first, then the field.
+inline void menuScenes(eng::Engine& e) {
+  addMenu(e);
+  addField(e);
+}
+
+inline void fieldScenes(eng::Engine& e) { addField(e); }
+
+}  // namespace app_test
