@@ -1,6 +1,9 @@
 #pragma once
 // Paths and the path-following mover: an object moves along the points of a path at a speed
-// once started, turning to face along it, and stops at the last point.
+// once started, turning to face along it, and stops at the last point. Travel is measured
+// along the path from its first point: a mover set off puts its object on the first point and
+// carries it from there. stop() holds it where it is and start() goes on from there; start()
+// after the mover has finished sends it along the path again from the first point.
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -14,6 +17,9 @@ class Path : public Component {
   std::vector<Vec3> points;
   std::vector<Vec3> worldPoints() const;
   float length() const;
+  // The waypoints one by one, without building a list (the mover reads them every frame).
+  size_t count() const;
+  Vec3 point(size_t i) const;  // i < count()
 };
 
 class PathMover : public Behaviour {
@@ -24,6 +30,7 @@ class PathMover : public Behaviour {
   bool faceAlong = true;
   void start();
   void stop();
+  // Takes the path away: the mover stands still until it is given a path and started again.
   void clearPath();
   bool running() const { return running_; }
   bool finished() const { return finished_; }

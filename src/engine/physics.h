@@ -3,6 +3,11 @@
 // step, zone contacts delivered to the behaviours of both objects, and ray and line casts.
 // A pair of colliders is tested for contact only when at least one of them belongs to an
 // object with a body (on itself or an ancestor): still scenery never touches still scenery.
+// A contact needs a zone on one side; solids stop nothing, they are there for the casts.
+// Contacts are delivered to the objects of both colliders (and to the object of the body, when
+// a collider sits below it), each hearing of the other collider's object. A collider that is
+// disabled, deactivated or destroyed while in contact ends it without a leave: a thing that is
+// switched off reports nothing more, and when it comes back it enters afresh.
 #include <optional>
 #include <vector>
 
@@ -49,7 +54,8 @@ class Body : public Behaviour {
  public:
   float mass = 1;
   bool useGravity = true;
-  bool kinematic = false;         // moved by code only, never by forces or gravity
+  bool kinematic = false;         // moved by movePosition or its transform only: forces,
+                                  // gravity and velocity do not move it
   bool freezeRotation = false;
   Vec3 velocity;
   Vec3 angularVelocity;           // degrees per second about world axes
@@ -76,7 +82,9 @@ struct RayHit {
   float distance = 0;
 };
 
-// Physics queries of the current engine. Zones are not hit by casts unless asked for.
+// Physics queries of the current engine, nearest hit first. Zones are not hit by casts unless
+// asked for, and a ray does not hit a collider it starts inside (a body's probes ignore its own
+// collider).
 std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitZones = false);
 std::optional<RayHit> linecast(Vec3 from, Vec3 to, bool hitZones = false);
 Vec3& gravity();  // (0, -9.81, 0) by default

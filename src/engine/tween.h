@@ -41,5 +41,8 @@ using TweenArg = std::variant<float, int, std::string, Ease, Loop, Vec3>;
 int tweenRotateBy(Object& o, const std::map<std::string, TweenArg>& args);
 void stopTweens(Object& o);
 int runningTweens(const Object& o);
+// Makes the engine's tween service if it is not there yet. Facilities whose steps call game
+// code that may start the first tween of a run make it beforehand, at a quiet moment.
+void prepareTweens(Engine& e);
 
 }  // namespace eng
