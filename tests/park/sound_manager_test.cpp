@@ -60,7 +60,9 @@ TEST_F(SoundManagerTest, AMissingSourceIsAnErrorAndTheOthersStillStop) {
   m.StopAllSounds();
   EXPECT_TRUE(eng::log::contains("SoundManager: SlidSound has no sound source"));
   for (size_t i = 0; i < sources.size(); ++i)
-    if (i != 2) EXPECT_FALSE(sources[i]->playing()) << "source " << i;
+    if (i != 2) {
+      EXPECT_FALSE(sources[i]->playing()) << "source " << i;
+    }
 
   m.PlaySfx(m.SlidSound);
   EXPECT_TRUE(eng::log::contains("SoundManager: no sound source to play"));
