@@ -105,6 +105,7 @@ Object& Engine::copy(const Object& original) {
   std::vector<std::pair<uint32_t, uint32_t>> reserved;
   for (auto& [from, to] : pairs)
     for (auto& c : from->components_) {
+      if (c->doomed()) continue;
       auto s = registry::reserve();
       map.slots[c->slot()] = s;
       reserved.push_back(s);
@@ -114,6 +115,7 @@ Object& Engine::copy(const Object& original) {
   size_t k = 0;
   for (auto& [from, to] : pairs)
     for (auto& c : from->components_) {
+      if (c->doomed()) continue;
       registry::adoptNext(reserved[k].first, reserved[k].second);
       ++k;
       std::unique_ptr<Component> dup = c->cloner_(*c);
@@ -143,12 +145,17 @@ static void markTree(Object& o) {
 }
 
 void Engine::destroy(Object& o) {
-  if (o.doomed()) return;
+  // Below a doomed object it goes anyway, with its ancestor; asking again must not queue it
+  // a second time, or it would be freed twice.
+  for (const Object* a = &o; a; a = a->parent())
+    if (a->doomed()) return;
   markTree(o);
   doomedObjects_.push_back(&o);
 }
 
 void Engine::destroy(Component& c) {
+  for (const Object* a = &c.object(); a; a = a->parent())
+    if (a->doomed()) return;  // goes with its object
   if (c.doomed()) return;
   c.markDoomed();
   doomedComponents_.push_back(&c);
@@ -158,7 +165,7 @@ void Engine::keepAcrossLoads(Object& o) { o.root()->survivesLoads_ = true; }
 
 Object* Engine::find(std::string_view name) const {
   for (auto& o : objects_)
-    if (o->name == name && !o->doomed() && o->activeInHierarchy()) return o.get();
+    if (o->name == name && o->activeInHierarchy()) return o.get();
   return nullptr;
 }
 
@@ -177,6 +184,8 @@ void Engine::objectActivityChanged(Object& o, bool wasActiveInHierarchy) {
 void Engine::wake(Object& o) {
   o.awake_ = true;
   for (size_t i = 0; i < o.components_.size(); ++i) {
+    // A creation step may switch its object off: the rest waits for the next activation.
+    if (!o.activeInHierarchy()) return;
     auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
     if (!b || b->doomed()) continue;
     if (!b->created_) {
@@ -327,6 +336,15 @@ void Engine::resume(SeqState* st) {
     st->h.destroy();
     st->h = {};
     st->finished = true;
+    if (st->shared->done) resumeWaitersOf(*st->shared);
+  }
+}
+
+void Engine::resumeWaitersOf(const SeqShared& finished) {
+  // A sequence waiting for another goes on in the same frame the other one ends.
+  for (size_t i = 0; i < sequences_.size(); ++i) {
+    SeqState* w = sequences_[i].get();
+    if (!w->finished && !w->running && w->kind == WaitKind::Sequence && w->waitFor.get() == &finished) resume(w);
   }
 }
 
@@ -354,7 +372,11 @@ void Engine::park(SeqState* st, WaitKind kind, float seconds, std::shared_ptr<Se
 }
 
 void Engine::scheduleCall(Behaviour& b, const std::string& name, float seconds) {
-  timers_.push_back({Handle<Behaviour>(&b), name, clock.scaledTime + std::max(0.0f, seconds), clock.frame});
+  Timer t{Handle<Behaviour>(&b), name, clock.scaledTime + std::max(0.0f, seconds), clock.frame};
+  // Kept in order of due time, and of asking among equal times, which is the order they run in.
+  auto at = std::upper_bound(timers_.begin(), timers_.end(), t.due,
+                             [](double due, const Timer& other) { return due < other.due; });
+  timers_.insert(at, std::move(t));
 }
 
 bool Engine::hasPendingCall(const Behaviour& b, const std::string& name) const {
@@ -363,25 +385,33 @@ bool Engine::hasPendingCall(const Behaviour& b, const std::string& name) const {
   return false;
 }
 
+namespace {
+// A call on something whose destruction was asked for never runs, even within that frame.
+Behaviour* liveTarget(const Handle<Behaviour>& h) {
+  Behaviour* b = h.get();
+  return b && !b->doomed() && !b->object().doomed() ? b : nullptr;
+}
+}  // namespace
+
 void Engine::runTimersAndSequences() {
   if (!timers_.empty()) {
-    // Calls due now run in the order they were scheduled; the ones they schedule wait for
-    // a later frame.
+    // The ones scheduled by the calls below wait for a later frame.
     std::vector<Timer>& due = dueScratch_;
     due.clear();
-    for (auto it = timers_.begin(); it != timers_.end();) {
-      if (!it->target) {
-        it = timers_.erase(it);
-      } else if (it->frame < clock.frame && clock.scaledTime + kTimeEps >= it->due) {
-        due.push_back(std::move(*it));
-        it = timers_.erase(it);
+    size_t kept = 0;
+    for (size_t i = 0; i < timers_.size(); ++i) {
+      Timer& t = timers_[i];
+      if (!liveTarget(t.target)) continue;
+      if (t.frame < clock.frame && clock.scaledTime + kTimeEps >= t.due) {
+        due.push_back(std::move(t));
       } else {
-        ++it;
+        if (kept != i) timers_[kept] = std::move(t);
+        ++kept;
       }
     }
-    std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
+    timers_.erase(timers_.begin() + static_cast<long>(kept), timers_.end());
     for (Timer& t : due)
-      if (Behaviour* b = t.target.get()) b->call(t.name);
+      if (Behaviour* b = liveTarget(t.target)) b->call(t.name);
   }
   ++gPass;
   size_t n = sequences_.size();
@@ -532,10 +562,9 @@ void Engine::performLoad() {
   for (auto& t : templates_)
     if (!t->parent_) destroy(*t);
   flushDestructions();
-  for (auto& s : services_) s.service->sceneUnloaded();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->sceneUnloaded();
   sceneIndex_ = idx;
   sceneName_ = scenes_[static_cast<size_t>(idx)].first;
-  size_t firstNew = objects_.size();
   building_ = true;
   try {
     scenes_[static_cast<size_t>(idx)].second(*this);
@@ -543,10 +572,12 @@ void Engine::performLoad() {
     log::platformError("scene \"" + sceneName_ + "\" failed to build: " + e.what());
   }
   building_ = false;
-  // Creation and enable events of the new scene, in the order its objects were made.
+  // Creation and enable events of the new scene, in the order its objects were made. Kept
+  // objects are walked too, for what the build hung below them or added to them; what was
+  // awake already is left as it is.
   std::vector<Object*> roots;
-  for (size_t i = firstNew; i < objects_.size(); ++i)
-    if (!objects_[i]->parent_) roots.push_back(objects_[i].get());
+  for (auto& o : objects_)
+    if (!o->parent_) roots.push_back(o.get());
   for (Object* r : roots)
     if (!r->doomed() && r->activeSelf()) wake(*r);
   flushDestructions();
@@ -556,7 +587,8 @@ void Engine::performLoad() {
 
 void Engine::runStarts() {
   if (startQueue_.empty()) return;
-  std::vector<Behaviour*> batch;
+  std::vector<Behaviour*>& batch = startBatch_;
+  batch.clear();
   batch.swap(startQueue_);
   for (Behaviour* b : batch) {
     b->startQueued_ = false;
@@ -584,7 +616,7 @@ void Engine::runPhysics() {
     ++steps;
     clock.inPhysics = true;
     runList(2, "physicsStep", &Behaviour::physicsStep);
-    for (auto& s : services_) s.service->physics(clock.physicsStep);
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->physics(clock.physicsStep);
     clock.inPhysics = false;
   }
   if (steps == kMaxPhysicsStepsPerFrame) clock.physicsAccumulator = 0;
@@ -594,19 +626,19 @@ void Engine::step() {
   ++clock.frame;
   clock.scaledTime += static_cast<double>(clock.frameTime) * clock.timeScale;
   clock.unscaledTime += clock.frameTime;
-  for (auto& s : services_) s.service->frameBegins();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->frameBegins();
   runStarts();
   runPhysics();
   runList(0, "everyFrame", &Behaviour::everyFrame);
-  for (auto& s : services_) s.service->frame();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->frame();
   runTimersAndSequences();
-  for (auto& s : services_) s.service->animate();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->animate();
   runList(3, "ikPass", &Behaviour::ikPass);
   runList(1, "afterFrame", &Behaviour::afterFrame);
   runEndOfFrame();
   flushDestructions();
   if (pendingScene_ >= 0) performLoad();
-  for (auto& s : services_) s.service->frameEnds();
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->frameEnds();
 }
 
 void Engine::stepFrames(int n) {

@@ -72,12 +72,12 @@ class Engine {
   void destroy(Component& c);
   void keepAcrossLoads(Object& o);
 
-  // Active live objects only.
+  // Active live objects only (one whose destruction was asked for is found until the end of the frame).
   Object* find(std::string_view name) const;
   template <class T>
   T* findBehaviour() const {
     for (auto& o : objects_)
-      if (!o->doomed() && o->activeInHierarchy())
+      if (o->activeInHierarchy())
         if (T* t = o->get<T>()) return t;
     return nullptr;
   }
@@ -85,7 +85,7 @@ class Engine {
   std::vector<T*> findAll(bool includeInactive = false) const {
     std::vector<T*> out;
     for (auto& o : objects_)
-      if (!o->doomed() && (includeInactive || o->activeInHierarchy()))
+      if (includeInactive || o->activeInHierarchy())
         for (auto& c : o->components())
           if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
@@ -176,6 +176,7 @@ class Engine {
   void flushDestructions();
   void performLoad();
   void resume(SeqState* st);
+  void resumeWaitersOf(const SeqShared& finished);
   void reportFailure(const Component& b, const char* event, const char* what);
   void releaseObject(Object* o);
 
@@ -184,6 +185,7 @@ class Engine {
   std::vector<Object*> doomedObjects_;
   std::vector<Component*> doomedComponents_;
   std::vector<Behaviour*> startQueue_;
+  std::vector<Behaviour*> startBatch_;
   EventList lists_[kEventLists];
   std::vector<std::unique_ptr<SeqState>> sequences_;
   std::vector<Timer> timers_;

@@ -91,6 +91,7 @@ class Handle : public HandleBase {
   T* operator->() const { return &deref(); }
   T& operator*() const { return deref(); }
   bool operator==(const T* t) const { return get() == t; }
+  using HandleBase::operator==;
 
  private:
   T& deref() const {

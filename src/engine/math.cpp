@@ -50,17 +50,19 @@ static float wrapPositive(float deg) {
 }
 
 Vec3 Quat::eulerAngles() const {
-  // Matrix of R = Ry * Rx * Rz; pitch comes from element (1,2) = -sin(x).
+  // Matrix of R = Ry * Rx * Rz: element (1,2) is -sin(x), and (1,0), (1,1) are cos(x) times
+  // sin(z) and cos(z), which gives cos(x) without the loss of precision of asin near 90.
   Quat q = normalized();
   float m12 = 2.0f * (q.y * q.z - q.w * q.x);
-  float sx = std::clamp(-m12, -1.0f, 1.0f);
-  float ex = std::asin(sx);
+  float m10 = 2.0f * (q.x * q.y + q.w * q.z);
+  float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+  float cx = std::hypot(m10, m11);
+  float ex = std::atan2(-m12, cx);
   float ey, ez;
-  if (std::fabs(sx) < 0.99999f) {
+  // Below this the rounding of the elements outweighs the turn that folding z into y drops.
+  if (cx > 3e-4f) {
     float m02 = 2.0f * (q.x * q.z + q.w * q.y);
     float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-    float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-    float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
     ey = std::atan2(m02, m22);
     ez = std::atan2(m10, m11);
   } else {

@@ -27,6 +27,11 @@ const std::string* internTypeName(const char* mangled) {
 }
 }  // namespace detail
 
+namespace {
+// A zero scale squashes a whole axis; the point keeps that coordinate rather than going infinite.
+float safeDiv(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; }
+}  // namespace
+
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
@@ -68,7 +73,7 @@ Object* Object::find(std::string_view path) const {
     std::string_view part = path.substr(0, cut);
     const Object* next = nullptr;
     for (Object* c : cur->children_)
-      if (c->name == part && !c->doomed()) {
+      if (c->name == part) {
         next = c;
         break;
       }
@@ -114,7 +119,6 @@ void Object::setParent(Object* p, bool keepWorldPlacement) {
     setPosition(wp);
     setRotation(wr);
     Vec3 ps = p ? p->lossyScale() : Vec3::one();
-    auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
     localScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
   }
   if (!template_) engine_->objectActivityChanged(*this, was);
@@ -132,18 +136,15 @@ Vec3 Object::toWorld(Vec3 localPoint) const {
   return p;
 }
 
-void Object::setPosition(Vec3 p) {
-  if (!parent_) {
-    localPosition = p;
-    return;
-  }
-  Vec3 pp = parent_->position();
-  Quat pr = parent_->rotation();
-  Vec3 ps = parent_->lossyScale();
-  Vec3 l = pr.inverse() * (p - pp);
-  auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
-  localPosition = {safeDiv(l.x, ps.x), safeDiv(l.y, ps.y), safeDiv(l.z, ps.z)};
+Vec3 Object::toLocal(Vec3 worldPoint) const {
+  // Undone from the root down, one level at a time: with a non-uniform scale above a turned
+  // object, the world rotation and lossy scale alone cannot invert the chain.
+  Vec3 p = parent_ ? parent_->toLocal(worldPoint) : worldPoint;
+  Vec3 l = localRotation.inverse() * (p - localPosition);
+  return {safeDiv(l.x, localScale.x), safeDiv(l.y, localScale.y), safeDiv(l.z, localScale.z)};
 }
+
+void Object::setPosition(Vec3 p) { localPosition = parent_ ? parent_->toLocal(p) : p; }
 
 Quat Object::rotation() const {
   Quat q = localRotation;

@@ -77,7 +77,8 @@ class Object : public Thing {
   size_t childCount() const { return children_.size(); }
   // Child number i, or null (with an error line) when there is none.
   Object* child(size_t i) const;
-  // Descendant by child path "a/b/c" (names of children, one level per part), or null.
+  // Descendant by child path "a/b/c" (names of children, one level per part, inactive ones
+  // included), or null.
   Object* find(std::string_view path) const;
   void setParent(Object* p, bool keepWorldPlacement = true);
   Object* root();
@@ -98,8 +99,9 @@ class Object : public Thing {
   // Turns by Euler degrees about the object's own axes.
   void rotateLocal(Vec3 eulerDegrees) { localRotation = (localRotation * Quat::euler(eulerDegrees)).normalized(); }
   void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
-  // World position of a point given in this object's local space.
+  // World position of a point given in this object's local space, and back.
   Vec3 toWorld(Vec3 localPoint) const;
+  Vec3 toLocal(Vec3 worldPoint) const;
 
   // Components.
   template <class T, class... Args>

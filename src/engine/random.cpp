@@ -31,9 +31,13 @@ uint64_t Random::next() {  // xoshiro256**
 }
 
 float Random::range(float a, float b) {
-  // 24 random bits over 2^24 - 1 steps reach both ends of the closed range.
+  // 24 random bits over 2^24 - 1 steps reach both ends of the closed range. The span is taken
+  // in double and the result clamped, so rounding never lands a hair outside [a, b].
   double u = static_cast<double>(next() >> 40) / static_cast<double>((1u << 24) - 1);
-  return static_cast<float>(a + (b - a) * u);
+  double v = a + (static_cast<double>(b) - a) * u;
+  float r = static_cast<float>(v);
+  const float lo = a < b ? a : b, hi = a < b ? b : a;
+  return r < lo ? lo : (r > hi ? hi : r);
 }
 
 int Random::range(int a, int b) {

@@ -12,6 +12,7 @@ float unscaledDeltaTime() { return Engine::current().clock.frameTime; }
 float timeScale() { return Engine::current().clock.timeScale; }
 void setTimeScale(float s) { Engine::current().clock.timeScale = s < 0 ? 0 : s; }
 double gameTime() { return Engine::current().clock.scaledTime; }
+double unscaledTime() { return Engine::current().clock.unscaledTime; }
 uint64_t currentFrame() { return Engine::exists() ? Engine::current().clock.frame : 0; }
 
 }  // namespace eng

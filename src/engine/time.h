@@ -23,6 +23,8 @@ float unscaledDeltaTime();
 float timeScale();
 void setTimeScale(float s);
 double gameTime();
+// Unscaled seconds since the engine started: runs on while the game is paused.
+double unscaledTime();
 uint64_t currentFrame();
 
 }  // namespace eng
