@@ -232,21 +232,28 @@ class TweenService : public Service {
   }
 
   // Puts the object at eased fraction f of the run. When something else moved it since the
-  // last step (another tween, game code), only this tween's share of the change is added.
+  // last step (another tween, game code), only this tween's share of the change is added, and
+  // the run's start is taken again from there so the other change is kept from then on.
   void place(Tween& t, Object& o, float f) {
     if (t.turn) {
-      if (sameQuat(o.localRotation, t.writtenRot))
+      if (sameQuat(o.localRotation, t.writtenRot)) {
         o.localRotation = (t.startRot * Quat::euler(t.amount * f)).normalized();
-      else
+      } else {
         o.localRotation = (o.localRotation * Quat::euler(t.amount * (f - t.applied))).normalized();
+        t.startRot = (o.localRotation * Quat::euler(t.amount * f).inverse()).normalized();
+      }
       t.writtenRot = o.localRotation;
     } else {
-      if (o.localPosition == t.written)
+      if (o.localPosition == t.written) {
         o.localPosition = {static_cast<float>(t.base.x + static_cast<double>(t.shift.x) * f),
                            static_cast<float>(t.base.y + static_cast<double>(t.shift.y) * f),
                            static_cast<float>(t.base.z + static_cast<double>(t.shift.z) * f)};
-      else
+      } else {
         o.localPosition += t.shift * (f - t.applied);
+        t.base = {o.localPosition.x - static_cast<double>(t.shift.x) * f,
+                  o.localPosition.y - static_cast<double>(t.shift.y) * f,
+                  o.localPosition.z - static_cast<double>(t.shift.z) * f};
+      }
       t.written = o.localPosition;
     }
     t.applied = f;
