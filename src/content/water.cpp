@@ -1,7 +1,269 @@
-#include "content/park_content.h"
+// The water park's slide towers, in the north-west quarter of the park (park_content.h).
+// Three towers stand in a row at z = 30; their slides run north and end over the splash pool
+// (water_pool.cpp). Each tower "SlideTower<i>" is laid out in its own frame: the lift cabin's
+// floor is the origin at the bottom, +z points from the cabin's front door to its back door
+// and on along the slide.
+//   SlideTower<i>
+//     Lift<i>            LiftScript and the doorway trigger; turned so its own z axis points up
+//       FrontDoor, BackDoor, LiftCam, the four seats, ExitPoint, the three walk-in zones
+//     TubeSpot<i>        TubeSelectorScript on the top deck
+//     Tube<i>Place       where the chosen tube is made
+//     Slide<i>Path       the slide, from the tube place down to over the pool
+//     Slide<i>Coin<j>    coins on the slide
+//     Slide<i>End        the slide end ("SlideEnd"), Slide<i>ExitPoint, Slide<i>ExitCam
+// Slide 2 also has a tunnel over part of its run (the chase camera ducks under its roof), the
+// water curtain Slide2Cube at its end, and the beach balls thrown into the pool with each run.
+#include "content/water.h"
+
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/SmoothFollow.h"
+#include "engine/animation.h"
+#include "engine/display.h"
+#include "engine/path.h"
+#include "engine/physics.h"
+#include "engine/tween.h"
+#include "water/LiftScript.h"
+#include "water/TriggersScript.h"
+#include "water/TubeSelectorScript.h"
 
 namespace content {
 
-void addWaterPark(ParkContent&) {}
+using eng::Object;
+using eng::Quat;
+using eng::Vec3;
+using water::kTowerHeight;
+
+namespace {
+
+constexpr float kLiftTime = 5;       // seconds per trip
+constexpr float kSlideEndHeight = 1.6f;  // above the water: the push and 0.8 s of fall land the figure in it
+
+struct TowerSpec {
+  int no;
+  Vec3 base;
+  int speed;    // tube speed on the slide, m/s
+  int forward;  // pushes at the slide end (mass-scaled force over one physics step)
+  int up;
+  // The slide after the tube place, in the tower's frame; the last point is the slide end.
+  std::vector<Vec3> bends;
+};
+
+const TowerSpec kTowers[] = {
+    {1, {-40, 0, 30}, 8, 250, 100,
+     {{0, 11.6f, 11}, {2.5f, 9.5f, 17}, {-2.5f, 7, 24}, {2, 4.5f, 31}, {0, 2.6f, 38}, {0, kSlideEndHeight, 44}}},
+    {2, {-75, 0, 30}, 10, 250, 100,
+     {{0, 11.6f, 11}, {-3, 10, 16}, {-4, 8, 22}, {0, 6, 28}, {3, 4, 34}, {1, 2.6f, 40}, {0, kSlideEndHeight, 44}}},
+    {3, {-110, 0, 30}, 12, 250, 100, {{0, 11.6f, 11}, {0, 8, 20}, {0, 4.5f, 30}, {0, 2.4f, 39}, {0, kSlideEndHeight, 44}}},
+};
+
+const Vec3 kTubePlace{0, kTowerHeight + 0.4f, 7.5f};
+
+std::shared_ptr<eng::Material> material(const std::string& name) {
+  auto m = std::make_shared<eng::Material>();
+  m->name = name;
+  return m;
+}
+
+Object& visual(eng::Engine& e, const std::string& name, Object& parent, Vec3 at, Vec3 size, const std::string& look) {
+  Object& o = e.create(name, &parent);
+  o.localPosition = at;
+  o.localScale = size;
+  o.add<eng::MeshRenderer>().material = material(look);
+  return o;
+}
+
+Object& zone(Object& o, const std::string& tag, Vec3 center, Vec3 size) {
+  o.tag = tag;
+  auto& c = o.add<eng::BoxCollider>();
+  c.isZone = true;
+  c.center = center;
+  c.size = size;
+  return o;
+}
+
+// A child of the cabin, placed by the tower's frame and upright like the tower.
+Object& inCabin(eng::Engine& e, const std::string& name, Object& cabin, const Object& tower, Vec3 at) {
+  Object& o = e.create(name, &cabin);
+  o.setPosition(tower.toWorld(at));
+  o.setRotation(tower.rotation());
+  return o;
+}
+
+Object& coin(eng::Engine& e, const std::string& name, Object& parent, Vec3 worldAt) {
+  Object& c = e.create(name, &parent);
+  c.setPosition(worldAt);
+  c.add<eng::MeshRenderer>().material = material("GoldCoin");
+  zone(c, "coin", {}, {0.8f, 0.8f, 0.8f});
+  return c;
+}
+
+Object& lift(eng::Engine& e, Object& tower, int no) {
+  const std::string n = std::to_string(no);
+  Object& cabin = e.create("Lift" + n, &tower);
+  cabin.localRotation = Quat::euler(-90, 0, 0);
+  auto& ls = cabin.add<LiftScript>();
+  ls.time = kLiftTime;
+  ls.UpAmount = kTowerHeight;
+  ls.easeType = eng::Ease::EaseInOutSine;
+  // The doorway, in the cabin's own axes (its z is the tower's up, its -y the tower's forward).
+  auto& doorway = cabin.add<eng::BoxCollider>();
+  doorway.isZone = true;
+  doorway.center = {0, 1.0f, 1.3f};
+  doorway.size = {2.2f, 0.6f, 2.6f};
+
+  Object& shell = inCabin(e, "CabinShell", cabin, tower, {0, 1.3f, 0});
+  shell.localScale = {2.4f, 2.6f, 2.4f};
+  shell.add<eng::MeshRenderer>().material = material("LiftGlass");
+
+  auto doorController = std::make_shared<const eng::AnimController>(eng::AnimController{"LiftDoor"});
+  Object& front = inCabin(e, "FrontDoor", cabin, tower, {0, 1.3f, -1.2f});
+  front.add<eng::Animator>().controller = doorController;
+  front.add<eng::MeshRenderer>().material = material("LiftDoor");
+  Object& back = inCabin(e, "BackDoor", cabin, tower, {0, 1.3f, 1.2f});
+  back.add<eng::Animator>().controller = doorController;
+  back.add<eng::MeshRenderer>().material = material("LiftDoor");
+  ls.FrontDoor = front;
+  ls.BackDoor = back;
+
+  Object& cam = inCabin(e, "LiftCam", cabin, tower, {0, 2.3f, -1.0f});
+  cam.lookAt(tower.toWorld({0, 0.9f, 0.4f}));
+  cam.setActive(false);
+  ls.LiftCam = cam;
+
+  // Seats for the ticket ride, facing the back door and the slide.
+  inCabin(e, "PlayerSittingPos", cabin, tower, {0, 0.5f, 0.3f});
+  inCabin(e, "YoungBoyGirlSittingPos", cabin, tower, {0, 0.45f, 0.3f});
+  inCabin(e, "KidsSittingPosition", cabin, tower, {0, 0.35f, 0.3f});
+  inCabin(e, "ToonKidPosition", cabin, tower, {0, 0.4f, 0.3f});
+  // Past the back door: on the top deck once the cabin has arrived.
+  inCabin(e, "ExitPoint", cabin, tower, {0, 0, 2.2f});
+
+  // The walk-in zones: in front of the front door, the middle of the cabin, the back door's
+  // threshold (only reached through the middle).
+  zone(inCabin(e, "Lift" + n + "EnterZone", cabin, tower, {0, 0, -3}), "enterLift", {0, 1.3f, 0}, {3, 2.6f, 2});
+  zone(inCabin(e, "Lift" + n + "CabinZone", cabin, tower, {0, 0, 0.3f}), "inLift", {0, 1.3f, 0}, {1.6f, 2.6f, 0.8f});
+  zone(inCabin(e, "Lift" + n + "ExitZone", cabin, tower, {0, 0, 1.05f}), "exitUser", {0, 1.3f, 0}, {1.6f, 2.6f, 0.3f});
+  return cabin;
+}
+
+// Slide 2's tunnel: a roof 0.8 m above the chute between two of its bends, tilted with it.
+void tunnel(eng::Engine& e, Object& tower, Vec3 from, Vec3 to) {
+  const Vec3 a = tower.toWorld(from), b = tower.toWorld(to);
+  const Quat tilt = Quat::lookRotation(b - a);
+  Object& roof = e.create("Slide2Tunnel", &tower);
+  roof.setRotation(tilt);
+  roof.setPosition((a + b) * 0.5f + tilt.up() * 0.8f);
+  roof.add<eng::MeshRenderer>().material = material("TunnelPlastic");
+  roof.add<eng::BoxCollider>().size = {3, 0.2f, eng::distance(a, b)};
+}
+
+void tower(ParkContent& park, const TowerSpec& spec) {
+  eng::Engine& e = park.engine;
+  GameManagerScript& gm = park.gm;
+  const std::string n = std::to_string(spec.no);
+  Object& t = e.create("SlideTower" + n, &park.world);
+  t.localPosition = spec.base;
+
+  visual(e, "TowerFrame", t, {0, kTowerHeight / 2, 0}, {3.2f, kTowerHeight, 3.2f}, "TowerSteel");
+  visual(e, "TopDeck", t, {0, kTowerHeight - 0.1f, 4.5f}, {4, 0.2f, 7}, "DeckBoards");
+  lift(e, t, spec.no);
+
+  Object& place = e.create("Tube" + n + "Place", &t);
+  place.localPosition = kTubePlace;
+
+  Object& pathObj = e.create("Slide" + n + "Path", &t);
+  auto& path = pathObj.add<eng::Path>();
+  path.points.push_back(t.toWorld(kTubePlace));
+  for (Vec3 p : spec.bends) path.points.push_back(t.toWorld(p));
+  for (size_t k = 1; k < path.points.size(); ++k) {
+    const Vec3 a = path.points[k - 1], b = path.points[k];
+    Object& chute = e.create("Slide" + n + "Chute" + std::to_string(k), &t);
+    chute.setPosition((a + b) * 0.5f);
+    chute.setRotation(Quat::lookRotation(b - a));
+    chute.localScale = {1.8f, 0.3f, eng::distance(a, b)};
+    chute.add<eng::MeshRenderer>().material = material("SlideFibreglass");
+  }
+  // A coin halfway along each bend of the run, leaving out the first drop and the run-out.
+  for (size_t k = 2; k + 1 < path.points.size(); ++k)
+    coin(e, "Slide" + n + "Coin" + std::to_string(k - 1), t,
+         (path.points[k - 1] + path.points[k]) * 0.5f + Vec3{0, 0.3f, 0});
+
+  const Vec3 end = path.points.back();
+  Object& endZone = e.create("Slide" + n + "End", &t);
+  endZone.setPosition(end);
+  zone(endZone, "SlideEnd", {}, {3, 2, 2.5f});
+  Object& exitPoint = e.create("Slide" + n + "ExitPoint", &t);
+  exitPoint.setPosition(end);
+  exitPoint.setRotation(t.rotation());
+  Object& exitCam = e.create("Slide" + n + "ExitCam", &t);
+  exitCam.setPosition(end + Vec3{7, 3, 1});
+  exitCam.lookAt(end + t.forward() * 4.0f);
+  exitCam.setActive(false);
+
+  Object& spot = e.create("TubeSpot" + n, &t);
+  spot.localPosition = {0, kTowerHeight, 4.5f};
+  zone(spot, "tubeSelector", {0, 1.3f, 0}, {2.4f, 2.6f, 2});
+  auto& sel = spot.add<TubeSelectorScript>();
+  sel.tubeTransform = place;
+  sel.pathManager = path;
+  sel.speed = spec.speed;
+  sel.F_force = spec.forward;
+  sel.Up_force = spec.up;
+  sel.SlideNo = spec.no;
+  sel.FakeCamera = exitCam;
+  sel.ExitPoint = exitPoint;
+
+  if (spec.no == 2) {
+    tunnel(e, t, spec.bends[1], spec.bends[2]);
+    Object& curtain = visual(e, "Slide2Cube", t, {0, 3, 46.5f}, {4, 3, 0.3f}, "WaterCurtain");
+    gm.Slide2Cube = curtain;
+    Object& balls = e.createTemplate("BeachBalls");
+    balls.localPosition = t.toWorld({0, 0.3f, 50});
+    const Vec3 spread[] = {{0, 0, 0}, {-2.5f, 0, 1.5f}, {2.2f, 0, 2}, {-1, 0, 3.5f}, {1.5f, 0, -1.2f}};
+    for (size_t k = 0; k < std::size(spread); ++k) {
+      Object& ball = e.createTemplate("BeachBall" + std::to_string(k), &balls);
+      ball.localPosition = spread[k];
+      ball.localScale = {0.6f, 0.6f, 0.6f};
+      ball.add<eng::MeshRenderer>().material = material("BeachBallStripes");
+    }
+    gm.BeachBallsTemplate = balls;
+  }
+}
+
+}  // namespace
+
+void addWalkingCharacterTriggers(eng::Object& walkingRoot) {
+  eng::Engine& e = walkingRoot.engine();
+  Object& sparkle = e.createTemplate("CoinSparkle");
+  sparkle.add<eng::MeshRenderer>().material = material("CoinSparkle");
+  walkingRoot.add<TriggersScript>().coinParticle = sparkle;
+}
+
+void addWaterPark(ParkContent& park) {
+  eng::Engine& e = park.engine;
+  GameManagerScript& gm = park.gm;
+  for (const TowerSpec& spec : kTowers) tower(park, spec);
+
+  Object& sparkle = e.createTemplate("SlideCoinSparkle");
+  sparkle.add<eng::MeshRenderer>().material = material("CoinSparkle");
+  gm.coinParticle = sparkle;
+
+  // The slide-2 chase camera, switched on by the first run on that slide.
+  Object& chase = e.create("ChaseCam", &park.world);
+  chase.localPosition = kTowers[1].base + Vec3{0, kTowerHeight + 2, 2};
+  auto& follow = chase.add<SmoothFollow>();
+  follow.distance = 4;
+  follow.height = 0.45f;
+  follow.heightDamping = 4;
+  follow.rotationDamping = 5;
+  follow.setEnabled(false);
+
+  water::addTubes(park);
+  water::addPoolAndPathCoins(park);
+}
 
 }  // namespace content

@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "characters/IKScript.h"
-#include "characters/IKScriptKid.h"
-#include "characters/IKScriptToonKid.h"
-#include "characters/IKScriptYoungB_G.h"
+#include "characters/ik_family.h"
 #include "engine/animation.h"
 #include "engine/display.h"
 #include "engine/engine.h"
@@ -52,27 +49,6 @@ constexpr TubeLook kTubeLooks[] = {
 constexpr float kPlainTubeScale = 3;
 
 bool kidFamily(int characterNum) { return characterNum >= 0 && characterNum <= 2; }
-
-template <class Rig>
-void disableRig(eng::Object& figure) {
-  if (auto* rig = figure.get<Rig>())
-    rig->setEnabled(false);
-  else
-    eng::log::error("SlideScript: the display figure carries no rig of its family");
-}
-
-void disableFamilyRig(eng::Object& figure, int characterNum) {
-  switch (characterNum) {
-    case 0: disableRig<IKScriptKid>(figure); break;
-    case 1:
-    case 2: disableRig<IKScriptToonKid>(figure); break;
-    case 3:
-    case 4: disableRig<IKScriptYoungB_G>(figure); break;
-    case 5:
-    case 6: disableRig<IKScript>(figure); break;
-    default: break;
-  }
-}
 
 void showCoin(eng::Object& coin, bool on) {
   if (auto* r = coin.get<eng::MeshRenderer>()) r->setEnabled(on);
@@ -173,7 +149,7 @@ void SlideScript::reachSlideEnd() {
   GameManagerScript* gm = manager();
   if (!gm) return;
   eng::Object* figure = character.get();
-  if (figure) disableFamilyRig(*figure, gm->selectedCharacterNum);
+  if (figure) ik::disableFamilyRig(*figure, gm->selectedCharacterNum);
   if (gm->_SlideNo == 2) {
     gm->ActiveSlide2Cube();
     eng::log::info("Active Cube Again");

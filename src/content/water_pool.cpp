@@ -1,0 +1,86 @@
+// The splash pool where the three slides end, and the coins on the water park's walks.
+// The pool spans x in [-125, -25], z in [70, 100], its water at y = 0. Swimmers get in over
+// the steps along the south and west rims ("PoolEntrySouth", "PoolEntryWest"; "enterWater")
+// and out by the ladders on the east and north rims ("PoolExitEast", "PoolExitNorth";
+// "ExitWater"). The slides land their riders about 8 m in from the south rim, clear of both.
+// Path coins "PathCoin<k>" lie along the diagonal walk from the park centre to the towers and
+// along the pool terrace east of the pool.
+#include <memory>
+#include <string>
+
+#include "content/water.h"
+#include "engine/display.h"
+#include "engine/physics.h"
+
+namespace content::water {
+
+using eng::Object;
+using eng::Vec3;
+
+namespace {
+
+std::shared_ptr<eng::Material> material(const std::string& name) {
+  auto m = std::make_shared<eng::Material>();
+  m->name = name;
+  return m;
+}
+
+Object& edge(eng::Engine& e, const std::string& name, Object& parent, const std::string& tag, Vec3 at, Vec3 size) {
+  Object& z = e.create(name, &parent);
+  z.tag = tag;
+  z.localPosition = at;
+  auto& c = z.add<eng::BoxCollider>();
+  c.isZone = true;
+  c.size = size;
+  return z;
+}
+
+}  // namespace
+
+void addPoolAndPathCoins(ParkContent& park) {
+  eng::Engine& e = park.engine;
+  Object& pool = e.create("SplashPool", &park.world);
+  pool.localPosition = {-75, 0, 85};
+
+  Object& water = e.create("PoolWater", &pool);
+  water.localPosition = {0, -0.6f, 0};
+  water.localScale = {100, 1.2f, 30};
+  water.add<eng::MeshRenderer>().material = material("PoolWater");
+  const struct {
+    const char* name;
+    Vec3 at, size;
+  } rims[] = {{"RimSouth", {0, 0.1f, -15.5f}, {102, 0.2f, 1}},
+              {"RimNorth", {0, 0.1f, 15.5f}, {102, 0.2f, 1}},
+              {"RimEast", {50.5f, 0.1f, 0}, {1, 0.2f, 30}},
+              {"RimWest", {-50.5f, 0.1f, 0}, {1, 0.2f, 30}}};
+  for (const auto& r : rims) {
+    Object& rim = e.create(r.name, &pool);
+    rim.localPosition = r.at;
+    rim.localScale = r.size;
+    rim.add<eng::MeshRenderer>().material = material("PoolTiles");
+  }
+
+  // Zones are tall, so a swimmer is caught at any height above or below the water line.
+  edge(e, "PoolEntrySouth", pool, "enterWater", {0, 0.5f, -14}, {96, 3, 2});
+  edge(e, "PoolEntryWest", pool, "enterWater", {-49, 0.5f, 0}, {2, 3, 24});
+  edge(e, "PoolExitEast", pool, "ExitWater", {49, 0.5f, 0}, {2, 3, 6});
+  edge(e, "PoolExitNorth", pool, "ExitWater", {0, 0.5f, 14}, {6, 3, 2});
+
+  Object& coins = e.create("PathCoins", &park.world);
+  int k = 0;
+  auto coin = [&](Vec3 at) {
+    Object& c = e.create("PathCoin" + std::to_string(k++), &coins);
+    c.localPosition = at;
+    c.add<eng::MeshRenderer>().material = material("GoldCoin");
+    auto& box = c.add<eng::BoxCollider>();
+    box.isZone = true;
+    box.size = {0.8f, 0.8f, 0.8f};
+    c.tag = "coin";
+  };
+  // The diagonal walk, past the water-park gate start point.
+  for (float d = 24; d <= 58; d += 4.25f) coin({-d, 0.5f, d});
+  // The pool terrace, between the walk and the pool, clear of the terrace start point.
+  for (float z = 66; z <= 94; z += 7) coin({-18, 0.5f, z});
+}
+
+}  // namespace content::water

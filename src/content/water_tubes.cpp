@@ -1,0 +1,125 @@
+// The tubes of the slide towers and the tube panel's buttons. Tube numbers index
+// GameManagerScript::Tubes and TubePrices:
+//   0 "TubeSingle"       the plain ring, free
+//   1 "BananaTubeNew2"   banana boat
+//   2 "fishnew"          fish, with its own handles and footrests for the rider
+//   3 "TubeDoubleTube"   two-seat ring
+// A tube template:
+//   <Name>               SlideScript, Body (kinematic), its trigger volume, PathMover
+//     TubeController     first child: the chase camera aims at it, steering shifts it
+//       TubeMesh, KidPos (riders 0 … 2), PlayerPos (riders 3 … 6)
+//       FishHandles      fish only: IKPointForFish with LeftHandle, RightHandle,
+//                        LeftFootrest, RightFootrest
+// The panel "TubeSelectionPanel" (park.cpp) gets, for each tube n, "TubeButton<n>" (SelectTube)
+// and, for the tubes that cost coins, "TubeVideoButton<n>" (SelectTubeOnVideo).
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "characters/IKPointForFish.h"
+#include "content/builders.h"
+#include "content/water.h"
+#include "engine/display.h"
+#include "engine/log.h"
+#include "engine/path.h"
+#include "engine/physics.h"
+#include "water/SlideScript.h"
+
+namespace content::water {
+
+using eng::Object;
+using eng::Vec3;
+
+namespace {
+
+struct TubeSpec {
+  const char* name;
+  const char* caption;
+  const char* look;
+  int price;
+  Vec3 size;  // of the trigger volume
+};
+
+const TubeSpec kTubes[] = {
+    {"TubeSingle", "Ring", "TubeBlueRing", 0, {1.5f, 0.7f, 1.5f}},
+    {"BananaTubeNew2", "Banana", "TubeBanana", 20, {1.2f, 0.8f, 2.6f}},
+    {"fishnew", "Fish", "TubeFish", 30, {1.4f, 0.9f, 2.4f}},
+    {"TubeDoubleTube", "Double", "TubeDoubleRing", 40, {1.6f, 0.7f, 2.8f}},
+};
+
+Object& tube(eng::Engine& e, const TubeSpec& spec) {
+  Object& t = e.createTemplate(spec.name);
+  auto& body = t.add<eng::Body>();
+  body.kinematic = true;  // the path mover carries it
+  body.useGravity = false;
+  body.freezeRotation = true;
+  auto& volume = t.add<eng::BoxCollider>();
+  volume.isZone = true;
+  volume.size = spec.size;
+  t.add<eng::PathMover>();
+
+  Object& controller = e.createTemplate("TubeController", &t);
+  Object& mesh = e.createTemplate("TubeMesh", &controller);
+  mesh.localScale = spec.size;
+  auto m = std::make_shared<eng::Material>();
+  m->name = spec.look;
+  mesh.add<eng::MeshRenderer>().material = std::move(m);
+  Object& kid = e.createTemplate("KidPos", &controller);
+  kid.localPosition = {0, 0.2f, 0};
+  Object& older = e.createTemplate("PlayerPos", &controller);
+  older.localPosition = {0, 0.3f, -0.1f};
+
+  auto& slide = t.add<SlideScript>();
+  slide.TubeController = controller;
+  slide.KidPos = kid;
+  slide.PlayerPos = older;
+  return t;
+}
+
+void fishHandles(eng::Engine& e, Object& fish) {
+  Object& holder = e.createTemplate("FishHandles", fish.find("TubeController"));
+  auto& points = holder.add<IKPointForFish>();
+  auto point = [&](const char* name, Vec3 at) {
+    Object& p = e.createTemplate(name, &holder);
+    p.localPosition = at;
+    return eng::Handle<Object>(p);
+  };
+  points.leftHand = point("LeftHandle", {-0.25f, 0.7f, 0.45f});
+  points.rightHand = point("RightHandle", {0.25f, 0.7f, 0.45f});
+  points.LeftFoot = point("LeftFootrest", {-0.2f, 0.15f, 0.7f});
+  points.RightFoot = point("RightFootrest", {0.2f, 0.15f, 0.7f});
+}
+
+}  // namespace
+
+void addTubes(ParkContent& park) {
+  eng::Engine& e = park.engine;
+  GameManagerScript& gm = park.gm;
+  for (const TubeSpec& spec : kTubes) {
+    Object& t = tube(e, spec);
+    if (std::string(spec.name) == "fishnew") fishHandles(e, t);
+    gm.Tubes.push_back(t);
+    gm.TubePrices.push_back(spec.price);
+  }
+
+  Object* panel = gm.TubeSelectionPanel.get();
+  if (!panel) {
+    eng::log::error("water park: the park has no TubeSelectionPanel for the tube buttons");
+    return;
+  }
+  const float columns[] = {-360, -120, 120, 360};
+  for (size_t n = 0; n < std::size(kTubes); ++n) {
+    const TubeSpec& spec = kTubes[n];
+    const float x = columns[n];
+    const int no = static_cast<int>(n);
+    const std::string number = std::to_string(n);
+    const std::string price = spec.price == 0 ? "Free" : std::to_string(spec.price) + " coins";
+    uiImage(e, "TubeIcon" + number, *panel, x, 70, 150, 150);
+    uiLabel(e, "TubeName" + number, *panel, x, -20, 200, 40, spec.caption);
+    uiButton(e, "TubeButton" + number, *panel, x, -90, 200, 70, price).bind(gm, "SelectTube", no);
+    if (spec.price > 0)
+      uiButton(e, "TubeVideoButton" + number, *panel, x, -180, 200, 60, "Watch video").bind(gm, "SelectTubeOnVideo", no);
+  }
+}
+
+}  // namespace content::water
