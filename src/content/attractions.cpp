@@ -1,7 +1,148 @@
-#include "content/park_content.h"
+#include "content/attractions.h"
+
+#include <memory>
+
+#include "ads/Lovin_Kestrix.h"
+#include "engine/audio.h"
+#include "engine/display.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
+#include "progress/CoinManagerScript.h"
+#include "progress/Data_Kestrix.h"
+#include "rides/DataScript.h"
 
 namespace content {
 
-void addAttractions(ParkContent&) {}
+namespace fair {
+
+eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
+                    const std::string& look) {
+  eng::Object& o = e.create(name, &parent);
+  o.localPosition = localAt;
+  o.localScale = size;
+  auto m = std::make_shared<eng::Material>();
+  m->name = look;
+  o.add<eng::MeshRenderer>().material = std::move(m);
+  return o;
+}
+
+eng::Object& zoneBox(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size) {
+  eng::Object& o = e.create(name, &parent);
+  o.localPosition = localAt;
+  auto& box = o.add<eng::BoxCollider>();
+  box.isZone = true;
+  box.center = {0, size.y / 2, 0};
+  box.size = size;
+  return o;
+}
+
+Seats familySeats(eng::Engine& e, eng::Object& mount) {
+  auto seat = [&](const char* name, float drop) {
+    eng::Object& s = e.create(name, &mount);
+    s.localPosition = {0, -drop, 0};
+    return &s;
+  };
+  return {seat("PlayerSittingPos", 0), seat("YoungBoyGirlSittingPos", 0.05f), seat("KidsSittingPosition", 0.15f),
+          seat("ToonKidPosition", 0.1f)};
+}
+
+DataScript& boardingZone(ParkContent& park, const std::string& name, eng::Vec3 at, std::optional<eng::Vec3> exitAt,
+                         const std::string& kind, int price, const std::string& question) {
+  eng::Object& zone = zoneBox(park.engine, name, park.world, at, {3, 2.5f, 3});
+  auto& data = zone.add<DataScript>();
+  if (exitAt) {
+    eng::Object& exit = park.engine.create(name + "Exit", &park.world);
+    exit.localPosition = *exitAt;
+    data.PlayerExitPosition = exit;
+  }
+  data.curentObjectName = kind;
+  data.price = price;
+  data.ObjeciveText = question;
+  return data;
+}
+
+void setSeats(DataScript& zone, const Seats& seats) {
+  zone.FakeCharacterPosition = *seats.older;
+  zone.YoungBG_Position = *seats.young;
+  zone.kidPosition = *seats.kid;
+  zone.ToonkidPosition = *seats.toon;
+}
+
+}  // namespace fair
+
+namespace {
+
+// The park's wallet shows its balance in the HUD's coin label.
+void addCoinWallet(ParkContent& park) {
+  if (park.engine.findBehaviour<CoinManagerScript>()) return;
+  eng::Object& holder = park.engine.create("CoinManager", &park.world);
+  auto& wallet = holder.add<CoinManagerScript>();
+  if (eng::Object* label = park.canvas.find("HUD/CoinText"); label && label->get<eng::Label>())
+    wallet.coinText = *label->get<eng::Label>();
+  else
+    eng::log::error("attractions: the park has no HUD/CoinText label for the coin wallet");
+  wallet.audioSource = holder.add<eng::SoundSource>();
+  wallet.coinSound = std::make_shared<const eng::SoundClip>(eng::SoundClip{"CoinPickup", 0.4f});
+}
+
+// The reward holder and the AppLovin listener survive loads: a park built again finds them.
+void addRewardHolders(ParkContent& park) {
+  if (park.engine.findAll<Data_Kestrix>(true).empty()) park.engine.create("Data_Kestrix").add<Data_Kestrix>();
+  if (park.engine.findAll<Lovin_Kestrix>(true).empty()) park.engine.create("Lovin_Kestrix").add<Lovin_Kestrix>();
+}
+
+// The buttons the boarding needs; the park's own builder normally has them already.
+void ensureButton(ParkContent& park, eng::Object& parent, const std::string& name, const std::string& op,
+                  eng::Vec3 at, const std::string& caption) {
+  eng::Object* o = parent.find(name);
+  if (!o) {
+    o = &park.engine.create(name, &parent);
+    o->localPosition = at;
+    o->add<eng::UiRect>();
+    o->add<eng::Label>().text = caption;
+  }
+  auto* button = o->get<eng::Button>();
+  if (!button) button = &o->add<eng::Button>();
+  if (button->onPress.empty()) button->bind(park.gm, op);
+}
+
+void bindButtons(ParkContent& park) {
+  if (eng::Object* dialog = park.canvas.find("TicketBoxDialouge")) {
+    ensureButton(park, *dialog, "BuyTicketButton", "BuyTicket", {-140, -120, 0}, "Buy ticket");
+    ensureButton(park, *dialog, "WatchVideoTicketButton", "WatchVideoTicketBox", {140, -120, 0}, "Watch video");
+  } else {
+    eng::log::error("attractions: the park's canvas has no TicketBoxDialouge; tickets cannot be bought");
+  }
+  if (eng::Object* exit = park.gm.ExitButton.get()) {
+    auto* button = exit->get<eng::Button>();
+    if (!button) button = &exit->add<eng::Button>();
+    if (button->onPress.empty()) button->bind(park.gm, "ExitButtonclicked");
+  } else {
+    eng::log::error("attractions: the park has no ExitButton; rides cannot be left");
+  }
+  eng::Object* hud = park.canvas.find("HUD");
+  ensureButton(park, hud ? *hud : park.canvas, "FreeCoinsButton", "ShowRewardedAd", {-480, 230, 0}, "Free coins");
+}
+
+void setPoses(GameManagerScript& gm) {
+  using C = eng::AnimController;
+  if (!gm.happyAnimController) gm.happyAnimController = std::make_shared<const C>(C{"HappySitting"});
+  if (!gm.DrivingAnimController) gm.DrivingAnimController = std::make_shared<const C>(C{"Driving"});
+  if (!gm.IdleAnimController) gm.IdleAnimController = std::make_shared<const C>(C{"IdleStanding"});
+}
+
+}  // namespace
+
+void addAttractions(ParkContent& park) {
+  addCoinWallet(park);
+  addRewardHolders(park);
+  bindButtons(park);
+  setPoses(park.gm);
+  fair::addSwingRides(park);
+  fair::addAnimalRides(park);
+  fair::addVehicles(park);
+  fair::addSlideZones(park);
+}
 
 }  // namespace content

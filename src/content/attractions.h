@@ -1,0 +1,57 @@
+#pragma once
+// The fun fair's content, put together by addAttractions (park_content.h), one file each:
+//   attractions.cpp           the entry point, the coin wallet, the reward holders, the buttons
+//   attractions_rides.cpp     the eight swings, the swing carousel, the elephant and horse rides
+//   attractions_vehicles.cpp  the car and its track coins, the boat, the bumper-car arena
+//   attractions_slides.cpp    the ticket zones of the three slide lifts
+//
+// Names used by the tour and the tests:
+//   zones "Swing1Zone" … "Swing8Zone", "SwingCorselZone", "ElephantZone", "HorseZone",
+//   "CarZone", "BoatZone", "BumperCarZone", "Slide1Zone" … "Slide3Zone", "ArenaEntrance";
+//   rides "Swing1" … "Swing8", "SwingCorsel", "Elephant", "Horse"; vehicles "Car", "Boat",
+//   "BumperCar"; the car's coins "CarCoin0" …; the shared "VehicleCamera" and the
+//   opponents' "AiCarsDriver"; "CoinManager", "Data_Kestrix", "Lovin_Kestrix".
+#include <optional>
+#include <string>
+
+#include "content/park_content.h"
+#include "engine/math.h"
+
+class DataScript;
+
+namespace content::fair {
+
+// Ticket prices in coins.
+inline constexpr int kSwingPrice = 10;
+inline constexpr int kCarouselPrice = 15;
+inline constexpr int kAnimalPrice = 20;
+inline constexpr int kCarPrice = 25;
+inline constexpr int kBoatPrice = 20;
+inline constexpr int kBumperCarPrice = 30;
+inline constexpr int kSlidePrices[3] = {30, 40, 50};
+
+// A box that only shows: scenery and the visible parts of rides.
+eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
+                    const std::string& look);
+// A trigger volume of `size` on a new object at `localAt` below `parent`.
+eng::Object& zoneBox(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size);
+// The four family seats below `mount`, at the mount's place, a little lower for smaller figures:
+// "PlayerSittingPos", "YoungBoyGirlSittingPos", "KidsSittingPosition", "ToonKidPosition".
+struct Seats {
+  eng::Object* older;
+  eng::Object* young;
+  eng::Object* kid;
+  eng::Object* toon;
+};
+Seats familySeats(eng::Engine& e, eng::Object& mount);
+// A general boarding zone at `at` (world), with its exit point at `exitAt` (world) when given.
+DataScript& boardingZone(ParkContent& park, const std::string& name, eng::Vec3 at, std::optional<eng::Vec3> exitAt,
+                         const std::string& kind, int price, const std::string& question);
+void setSeats(DataScript& zone, const Seats& seats);
+
+void addSwingRides(ParkContent& park);
+void addAnimalRides(ParkContent& park);
+void addVehicles(ParkContent& park);
+void addSlideZones(ParkContent& park);
+
+}  // namespace content::fair

@@ -1,0 +1,231 @@
+// The car on its coin track, the boat on the lake and the bumper-car arena, in the south half
+// of the fun fair. The three share the park's vehicle follow camera.
+#include <iterator>
+#include <string>
+#include <type_traits>
+
+#include "characters/IKPoints.h"
+#include "characters/IKPointsKid.h"
+#include "characters/IKPointsYoungBoyGirl.h"
+#include "characters/IkPointsToonKid.h"
+#include "content/attractions.h"
+#include "engine/audio.h"
+#include "engine/display.h"
+#include "engine/physics.h"
+#include "engine/vehicle.h"
+#include "rides/ArenaPosition.h"
+#include "rides/CarScript.h"
+#include "rides/DataScript.h"
+
+namespace content::fair {
+
+using eng::Object;
+using eng::Vec3;
+
+namespace {
+
+constexpr Vec3 kCarStart{40, 0, -100};     // facing north, up the track's west straight
+constexpr Vec3 kTrackCentre{52, 0, -108};
+constexpr Vec3 kLakeCentre{112, 0, -118};
+constexpr Vec3 kArenaCentre{120, 0, -72};
+
+// A driven body: moved by its controller, touching zones through its own trigger volume.
+Object& vehicle(eng::Engine& e, const std::string& name, Object* parent, Vec3 size, const std::string& look) {
+  Object& v = parent ? e.create(name, parent) : e.createTemplate(name);
+  // Child 0 is what the radar follows while the vehicle is driven.
+  e.create(name + "RadarPoint", &v).localPosition = {0, 0, size.z / 2};
+  visual(e, "Shell", v, {0, size.y / 2, 0}, size, look);
+  auto& body = v.add<eng::Body>();
+  body.kinematic = true;
+  body.useGravity = false;
+  auto& box = v.add<eng::BoxCollider>();
+  box.isZone = true;
+  box.center = {0, size.y / 2, 0};
+  box.size = size;
+  v.add<eng::VehicleController>();
+  return v;
+}
+
+// The four families' hand and foot points: hands on the wheel or bar at `grip`, feet at `feet`,
+// both drawn in towards the seat for the smaller figures. Each set is off until a boarding
+// hands it to the rig.
+struct Four {
+  eng::Handle<Object> leftHand, rightHand, leftFoot, rightFoot;
+};
+
+Four limbPoints(eng::Engine& e, Object& holder, Vec3 seat, Vec3 grip, Vec3 feet, float scale) {
+  auto at = [&](const char* n, Vec3 p) {
+    Object& o = e.create(n, &holder);
+    o.localPosition = seat + (p - seat) * scale;
+    return o.handle();
+  };
+  return {at("LeftHand", grip + Vec3{-0.2f, 0, 0}), at("RightHand", grip + Vec3{0.2f, 0, 0}),
+          at("LeftFoot", feet + Vec3{-0.15f, 0, 0}), at("RightFoot", feet + Vec3{0.15f, 0, 0})};
+}
+
+template <class Holder>
+void targetSet(eng::Engine& e, Object& v, const char* name, Vec3 seat, Vec3 grip, Vec3 feet, float scale) {
+  Object& o = e.create(name, &v);
+  const Four f = limbPoints(e, o, seat, grip, feet, scale);
+  Holder& h = o.add<Holder>();
+  if constexpr (std::is_same_v<Holder, IKPoints>) {
+    h.leftPoint = f.leftHand;
+    h.rightPoint = f.rightHand;
+    h.LeftFootPoint = f.leftFoot;
+    h.RightFootPoint = f.rightFoot;
+  } else {
+    h.leftHand = f.leftHand;
+    h.rightHand = f.rightHand;
+    h.LeftFoot = f.leftFoot;
+    h.RightFoot = f.rightFoot;
+  }
+  h.setEnabled(false);
+}
+
+void addTargetSets(eng::Engine& e, Object& v, Vec3 seat, Vec3 grip, Vec3 feet) {
+  targetSet<IKPoints>(e, v, "IKPoints", seat, grip, feet, 1.0f);
+  targetSet<IKPointsYoungBoyGirl>(e, v, "IKPointsYoungBoyGirl", seat, grip, feet, 0.9f);
+  targetSet<IkPointsToonKid>(e, v, "IkPointsToonKid", seat, grip, feet, 0.8f);
+  targetSet<IKPointsKid>(e, v, "IKPointsKid", seat, grip, feet, 0.75f);
+}
+
+Object& driverSeat(eng::Engine& e, Object& v, Vec3 at) {
+  Object& mount = e.create("DriverSeat", &v);
+  mount.localPosition = at;
+  return mount;
+}
+
+Object& sharedVehicleCamera(ParkContent& park) {
+  Object& cam = park.engine.create("VehicleCamera", &park.world);
+  auto& follow = cam.add<eng::VehicleCamera>();
+  follow.distance = 7;
+  follow.height = 3;
+  cam.setActive(false);
+  return cam;
+}
+
+void addCar(ParkContent& park, Object& camera) {
+  eng::Engine& e = park.engine;
+  Object& track = e.create("CarTrack", &park.world);
+  track.localPosition = kTrackCentre;
+  visual(e, "Asphalt", track, {0, 0.01f, 0}, {30, 0.02f, 30}, "Asphalt");
+  visual(e, "Infield", track, {0, 0.03f, 0}, {20, 0.02f, 20}, "Grass");
+
+  Object& car = vehicle(e, "Car", &park.world, {1.8f, 1.3f, 3.6f}, "RedCar");
+  car.localPosition = kCarStart;
+  car.get<eng::VehicleController>()->speed = 7;
+  Object& seat = driverSeat(e, car, {-0.35f, 0.45f, -0.2f});
+  const Seats seats = familySeats(e, seat);
+  addTargetSets(e, car, {-0.35f, 0.45f, -0.2f}, {-0.35f, 0.95f, 0.45f}, {-0.35f, 0.2f, 0.9f});
+  auto& pickup = car.add<CarScript>();
+  Object& sparkle = e.createTemplate("CoinSparkle");
+  visual(e, "Glitter", sparkle, {}, {0.6f, 0.6f, 0.6f}, "Sparkle");
+  pickup.coinParticle = sparkle;
+
+  // Coins around the track; the first lies a few metres ahead of the car's start.
+  Object& coins = e.create("CarCoins", &park.world);
+  const Vec3 spots[] = {{40, 0.5f, -94}, {40, 0.5f, -86}, {48, 0.5f, -95}, {56, 0.5f, -95},
+                        {64, 0.5f, -100}, {64, 0.5f, -112}, {56, 0.5f, -121}, {44, 0.5f, -121},
+                        {40, 0.5f, -114}, {40, 0.5f, -106}};
+  for (size_t i = 0; i < std::size(spots); ++i) {
+    Object& coin = e.create("CarCoin" + std::to_string(i), &coins);
+    coin.localPosition = spots[i];
+    coin.tag = "coin";
+    auto m = std::make_shared<eng::Material>();
+    m->name = "GoldCoin";
+    coin.add<eng::MeshRenderer>().material = std::move(m);
+    auto& box = coin.add<eng::BoxCollider>();
+    box.isZone = true;
+    box.size = {0.8f, 0.8f, 0.8f};
+  }
+
+  DataScript& zone = boardingZone(park, "CarZone", kCarStart + Vec3{-5, 0, -3}, kCarStart + Vec3{-9, 0, -3}, "Car",
+                                  kCarPrice, "Drive the red car round the track?");
+  zone.CameraObj = camera;
+  zone._attractionObject = car;
+  setSeats(zone, seats);
+}
+
+void addBoat(ParkContent& park, Object& camera) {
+  eng::Engine& e = park.engine;
+  Object& lake = e.create("BoatLake", &park.world);
+  lake.localPosition = kLakeCentre;
+  visual(e, "Water", lake, {0, 0.02f, 0}, {40, 0.02f, 30}, "LakeWater");
+  visual(e, "Jetty", lake, {-22, 0.2f, 6}, {6, 0.4f, 2}, "Boardwalk");
+
+  Object& boat = vehicle(e, "Boat", &park.world, {2, 1, 4.5f}, "BlueBoat");
+  boat.localPosition = kLakeCentre + Vec3{-16, 0.1f, 6};
+  boat.localRotation = eng::Quat::euler(0, 90, 0);
+  boat.get<eng::VehicleController>()->speed = 4;
+  Object& seat = driverSeat(e, boat, {0, 0.5f, -0.8f});
+  const Seats seats = familySeats(e, seat);
+  addTargetSets(e, boat, {0, 0.5f, -0.8f}, {0, 1.0f, -0.1f}, {0, 0.25f, 0.3f});
+  // The boat's sounds; the idle hum (0) and the horn (6) are silenced while it is driven.
+  Object& audio = e.create("All Audio Sources", &boat);
+  const char* clips[] = {"EngineIdle", "EngineRun", "Splash", "Waves", "Seagulls", "Creak", "Horn"};
+  for (const char* c : clips) {
+    auto& s = e.create(c, &audio).add<eng::SoundSource>();
+    s.clip = std::make_shared<const eng::SoundClip>(eng::SoundClip{c, 3});
+    s.loop = true;
+  }
+  boat.setActive(false);
+
+  DataScript& zone = boardingZone(park, "BoatZone", kLakeCentre + Vec3{-26, 0, 6}, kLakeCentre + Vec3{-30, 0, 10},
+                                  "Boat", kBoatPrice, "Sail the boat across the lake?");
+  zone.CameraObj = camera;
+  zone._attractionObject = boat;
+  setSeats(zone, seats);
+}
+
+void addBumperCars(ParkContent& park, Object& camera) {
+  eng::Engine& e = park.engine;
+  // The arena's content shows once the player comes through its entrance.
+  Object& arena = e.create("BumperArena", &park.world);
+  arena.localPosition = kArenaCentre;
+  visual(e, "Floor", arena, {0, 0.02f, 0}, {28, 0.04f, 28}, "ArenaFloor");
+  visual(e, "Canopy", arena, {0, 6, 0}, {30, 0.3f, 30}, "ArenaCanopy");
+  for (int i = 0; i < 4; ++i) {
+    Object& spawn = e.create("AiSpawn" + std::to_string(i), &arena);
+    const float x = (i % 2 ? 8.0f : -4.0f), z = (i < 2 ? 8.0f : -8.0f);
+    spawn.localPosition = {x, 0, z};
+    spawn.localRotation = eng::Quat::euler(0, 90.0f * static_cast<float>(i), 0);
+    park.gm.aiSpawnPositions.push_back(spawn.handle());
+  }
+  arena.setActive(false);
+
+  Object& entrance = zoneBox(e, "ArenaEntrance", park.world, kArenaCentre + Vec3{-17, 0, 0}, {3, 2.5f, 4});
+  entrance.add<ArenaPosition>().AreanArea = arena;
+  visual(e, "ArenaSign", entrance, {0, 3, 0}, {3, 1, 0.2f}, "BumperCarSign");
+
+  const char* looks[] = {"YellowBumper", "GreenBumper", "PurpleBumper", "OrangeBumper"};
+  for (int i = 0; i < 4; ++i)
+    park.gm.aiCars.push_back(vehicle(e, "AiBumperCar" + std::to_string(i), nullptr, {1.4f, 1, 2}, looks[i]).handle());
+  e.create("AiCarsDriver", &park.world).add<eng::WaypointFollower>();
+
+  Object& car = vehicle(e, "BumperCar", &park.world, {1.4f, 1, 2}, "RedBumper");
+  car.localPosition = kArenaCentre + Vec3{-10, 0, 0};
+  car.localRotation = eng::Quat::euler(0, 90, 0);
+  car.get<eng::VehicleController>()->speed = 4;
+  Object& seat = driverSeat(e, car, {0, 0.4f, -0.2f});
+  const Seats seats = familySeats(e, seat);
+  addTargetSets(e, car, {0, 0.4f, -0.2f}, {0, 0.8f, 0.4f}, {0, 0.15f, 0.7f});
+  car.setActive(false);
+
+  DataScript& zone = boardingZone(park, "BumperCarZone", kArenaCentre + Vec3{-12, 0, 8},
+                                  kArenaCentre + Vec3{-21, 0, 6}, "BumperCar", kBumperCarPrice,
+                                  "Bump the other cars in the arena?");
+  zone.CameraObj = camera;
+  zone._attractionObject = car;
+  setSeats(zone, seats);
+}
+
+}  // namespace
+
+void addVehicles(ParkContent& park) {
+  Object& camera = sharedVehicleCamera(park);
+  addCar(park, camera);
+  addBoat(park, camera);
+  addBumperCars(park, camera);
+}
+
+}  // namespace content::fair
