@@ -398,7 +398,9 @@ const char* commandHelp() {
 TEXT and VALUE are the rest of the line after one space; names that hold spaces may be
 "quoted" (press and walk also take them unquoted). A failed expectation, press or walk stops a
 script with "SCRIPT:LINE: expected ... but found ..." and exit status 1; an unknown command or
-a bad argument stops it with exit status 2. In play, also: help, quit.)";
+a bad argument stops it with exit status 2. In play, also: help, quit.
+A scene loaded at the end of a frame starts on the next one: let a frame pass (wait or frames)
+before touching its buttons.)";
 }
 
 }  // namespace app

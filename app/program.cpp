@@ -127,7 +127,7 @@ int tourJob(const Flags& f, ProgramIo& io) {
   {
     Session s(io.out, sessionOptions(f, io));
     if (!startedOrSaid(s, io)) return kExitError;
-    status = runScript(s, tourScript(), "tour", io.err);
+    status = runScript(s, tourScript(), "tour", io.err, true);
     printKeys(io.out);
   }
   // Closes the tour's store file before its folder goes.

@@ -15,14 +15,18 @@ std::string_view trimmed(std::string_view line) {
 std::string_view firstWord(std::string_view line) { return line.substr(0, line.find_first_of(" \t")); }
 }  // namespace
 
-int runScript(Session& session, std::string_view text, const std::string& name, std::ostream& err) {
+int runScript(Session& session, std::string_view text, const std::string& name, std::ostream& err,
+              bool echoComments) {
   int lineNo = 0;
   while (!text.empty()) {
     size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++lineNo;
-    if (isBlankOrComment(line)) continue;
+    if (isBlankOrComment(line)) {
+      if (echoComments && !trimmed(line).empty()) session.out() << trimmed(line) << '\n';
+      continue;
+    }
     session.out() << "> " << trimmed(line) << '\n';
     Outcome o = runCommand(session, line);
     if (o.kind == Outcome::Ok) continue;

@@ -1,0 +1,74 @@
+// The built program, run as a user runs it: the scripts of tests/scripts, the tour, play from a
+// pipe and a bad flag, each checked by exit status and output.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "child.h"
+
+namespace {
+
+using app_test::runChild;
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+class Binary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bin = env("WATERPARK_BIN");
+    scripts = env("WATERPARK_SCRIPTS");
+    if (bin.empty() || scripts.empty()) GTEST_SKIP() << "WATERPARK_BIN and WATERPARK_SCRIPTS are set by CTest";
+  }
+  std::string bin, scripts;
+};
+
+TEST_F(Binary, APassingScriptExitsWithZero) {
+  auto r = runChild(bin, {"--fresh", "run", scripts + "/menu_to_selection.txt"});
+  EXPECT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("> press CharacterButton3\n"), std::string::npos);
+}
+
+TEST_F(Binary, AFailingExpectationNamesFileAndLineAndExitsWithOne) {
+  const std::string script = scripts + "/failing_expectation.txt";
+  auto r = runChild(bin, {"--fresh", "run", script});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, script + ":5: expected scene \"Level1\" but found \"MainMenu\"\n");
+  EXPECT_EQ(r.out.find("> press PlayButton"), std::string::npos);  // the run stopped there
+}
+
+TEST_F(Binary, TheTourPlaysOnItsOwnFolderAndPrintsTheKeys) {
+  // The player's data folder and the temporary folders are both watched.
+  app_test::ScratchDir home, tmp;
+  setenv("WATERPARK_DATA_DIR", home.path().c_str(), 1);
+  setenv("TMPDIR", tmp.path().c_str(), 1);
+  auto r = runChild(bin, {"tour"});
+  unsetenv("WATERPARK_DATA_DIR");
+  unsetenv("TMPDIR");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("stored keys ("), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n  SelectedCharacter = 3 (int)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n  SelectedKidSkin = 0 (int)\n"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+}
+
+TEST_F(Binary, PlayReadsAPipeWithoutPrompting) {
+  auto r = runChild(bin, {"--fresh", "play"}, "wait 3.5\nshow\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("> wait 3.5\nscene: MainMenu\nbutton 1: PlayButton\n"), std::string::npos) << r.out;
+}
+
+TEST_F(Binary, ABadFlagExitsWithTwo) {
+  auto r = runChild(bin, {"--colour", "tour"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--colour"), std::string::npos);
+  EXPECT_EQ(runChild(bin, {"--help"}).status, 0);
+}
+
+}  // namespace
