@@ -364,6 +364,8 @@ Outcome runCommand(Session& session, std::string_view line) {
     }
   } catch (const ArgError& e) {
     return {Outcome::Error, e.what()};
+  } catch (const std::exception& e) {
+    return {Outcome::Error, std::string("the command could not run: ") + e.what()};
   }
   return {Outcome::Error, "unknown command " + quoted(command)};
 }

@@ -127,7 +127,7 @@ TEST(Program, TourRefusesADataFolderThatHoldsProgress) {
   ASSERT_EQ(program({"--data-dir", data, "run", dir.file("press.txt")}).status, 0);
   Result r = program({"--data-dir", data, "tour"});
   EXPECT_EQ(r.status, app::kExitError);
-  EXPECT_NE(r.err.find("already holds progress (1 key)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("already holds progress (3 keys)"), std::string::npos) << r.err;
   EXPECT_EQ(program({"--data-dir", data, "run", dir.file("press.txt")}).status, 0);
 }
 

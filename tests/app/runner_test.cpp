@@ -48,6 +48,8 @@ expect log GO 2
 expect nolog GO 3
 expect key Presses 2
 expect key Missing absent
+expect key Volume 0.5
+expect key Name Kid 2
 expect label Title Hello world
 expect label CoinText  0
 expect active Title true
@@ -86,6 +88,9 @@ TEST_F(RunnerTest, FailuresStopTheRunWithFileLineAndStatus) {
       {"expect key Presses 5", 1, "expected key \"Presses\" = 5 but found 1 (int)"},
       {"expect key Presses absent", 1, "expected key \"Presses\" absent but found 1 (int)"},
       {"expect key Cash 0", 1, "expected key \"Cash\" = 0 but found it absent"},
+      {"expect key Volume 0.3", 1, "expected key \"Volume\" = 0.3 but found 0.25 (float)"},
+      {"expect key Volume x", 1, "expected key \"Volume\" = x but found 0.25 (float)"},
+      {"expect key Name Kid  1", 1, "expected key \"Name\" = Kid  1 but found Kid 1 (string)"},
       {"expect log GO 2", 1, "expected log line \"GO 2\" but found none"},
       {"expect nolog GO 1", 1, "expected no log line \"GO 1\" but found one"},
       {"expect label Title Hello", 1, "expected label \"Title\" to read \"Hello\" but found \"Hello world\""},

@@ -24,6 +24,8 @@ class Clicker : public eng::Behaviour {
   void Go() {
     int n = eng::store().getInt("Presses", 0) + 1;
     eng::store().setInt("Presses", n);
+    eng::store().setFloat("Volume", 0.25f * static_cast<float>(n));
+    eng::store().setString("Name", "Kid " + std::to_string(n));
     eng::log::info("GO " + std::to_string(n));
   }
   void Next() { engine().loadScene("Field"); }
