@@ -1,0 +1,178 @@
+// The attractions of the real park: every zone, its ticket and its ride, reached by walking in.
+#include <gtest/gtest.h>
+
+#include "ads/Lovin_Kestrix.h"
+#include "content/scenes.h"
+#include "content/water.h"
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/time.h"
+#include "park/boarding_fixture.h"
+#include "rides/DataScript.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using testing_support::isActive;
+using testing_support::labelText;
+using testing_support::press;
+
+class ParkAttractions : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    testing_support::resetClassWideState();
+    content::registerGameScenes(engine());
+    engine().loadSceneNow("Level1");
+    frames(2);
+    gm = GameManagerScript::instance.get();
+    ASSERT_NE(gm, nullptr);
+  }
+  eng::Object& walker() { return *gm->SelectedCharacter; }
+  // Walks the character into the zone's volume; the next physics steps bring the contact.
+  void walkInto(const std::string& zone) {
+    eng::Object* z = engine().find(zone);
+    ASSERT_NE(z, nullptr) << zone;
+    walker().setPosition(z->position() + eng::Vec3{0, 0.5f, 0});
+    frames(3);
+  }
+  void walkAway() {
+    walker().setPosition({0, 0, -100});
+    frames(3);
+  }
+  GameManagerScript* gm = nullptr;
+};
+
+TEST_F(ParkAttractions, EveryZoneOpensItsTicketAndEveryRideCanBeBoardedAndLeft) {
+  struct Case {
+    const char* zone;
+    const char* kind;
+    int price;
+  };
+  const Case cases[] = {
+      {"Swing1Zone", "Swing", 10},         {"Swing8Zone", "Swing", 10},  {"SwingCorselZone", "SwingCorsel", 15},
+      {"ElephantZone", "Elephant", 20},    {"HorseZone", "Horse", 20},   {"CarZone", "Car", 25},
+      {"BoatZone", "Boat", 20},            {"BumperCarZone", "BumperCar", 30},
+  };
+  eng::store().setInt("Cash", 1000);
+  int cash = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    walkInto(c.zone);
+    EXPECT_TRUE(isActive("TicketBoxDialouge"));
+    EXPECT_EQ(labelText("PriceText"), "-" + std::to_string(c.price));
+    EXPECT_EQ(gm->currentObjectName(), c.kind);
+    ASSERT_TRUE(press("BuyTicketButton"));
+    cash -= c.price;
+    EXPECT_EQ(eng::store().getInt("Cash", 0), cash);
+    EXPECT_TRUE(gm->FakeCharacter->activeSelf());
+    EXPECT_TRUE(gm->FakeCharacter->parent() != nullptr);
+    EXPECT_FALSE(walker().activeSelf());
+    frames(30);
+    ASSERT_TRUE(press("ExitButton"));
+    frames(3);
+    EXPECT_TRUE(walker().activeSelf());
+    EXPECT_FALSE(gm->FakeCharacter->activeSelf());
+    EXPECT_FALSE(isActive("TicketBoxDialouge")) << "the exit point lies outside the zone";
+    walkAway();
+  }
+  EXPECT_FALSE(eng::log::lines().empty());
+  for (const auto& line : eng::log::lines())
+    EXPECT_NE(line.level, eng::LogLevel::Error) << eng::log::format(line);
+}
+
+TEST_F(ParkAttractions, TheSwingsCarryRidersAndTheSharedCameraMountsOnTheSeat) {
+  EXPECT_EQ(gm->SwingCharacters.size(), 4u);
+  EXPECT_NE(engine().find("Swing1")->find("Arm/RiderSeat0/SwingRider0(Clone)"), nullptr);
+  walkInto("Swing3Zone");
+  press("WatchVideoTicketButton");
+  frames(40);
+  EXPECT_EQ(gm->SwingsCamera->parent(), engine().find("Swing3")->find("Arm/SeatView"));
+  EXPECT_TRUE(gm->SwingsCamera->activeInHierarchy());
+}
+
+TEST_F(ParkAttractions, TheCarCollectsATrackCoinAndTheCoinComesBack) {
+  eng::store().setInt("Cash", 25);
+  walkInto("CarZone");
+  press("BuyTicketButton");
+  EXPECT_EQ(eng::store().getInt("Cash", -1), 0);
+  eng::Object* coin = engine().find("CarCoin0");
+  ASSERT_NE(coin, nullptr);
+  eng::input().setVirtualAxis("Vertical", 1);
+  eng::input().setAxis("Vertical", 1);
+  seconds(1.2f);
+  eng::input().setVirtualAxis("Vertical", 0);
+  eng::input().setAxis("Vertical", 0);
+  EXPECT_EQ(eng::store().getInt("Cash", -1), 1);
+  EXPECT_EQ(eng::log::count("COIN"), 1u);
+  EXPECT_FALSE(coin->get<eng::MeshRenderer>()->enabled());
+  seconds(2.2f);
+  EXPECT_TRUE(coin->get<eng::MeshRenderer>()->enabled());
+  const eng::Vec3 stopped = engine().find("Car")->position();
+  press("ExitButton");
+  frames(2);
+  EXPECT_TRUE(eng::nearlyEqual(engine().find("Car")->position(), stopped));
+  EXPECT_FALSE(engine().find("Car")->get<eng::VehicleController>()->canControl);
+}
+
+TEST_F(ParkAttractions, TheArenaOpensAtItsEntranceAndTheBumperCarsFightFreshOpponents) {
+  EXPECT_FALSE(isActive("BumperArena"));
+  walkInto("ArenaEntrance");
+  EXPECT_TRUE(isActive("BumperArena"));
+  for (int round = 0; round < 2; ++round) {
+    walkInto("BumperCarZone");
+    press("WatchVideoTicketButton");
+    frames(40);
+    EXPECT_TRUE(isActive("BumperCar"));
+    EXPECT_EQ(gm->spawnedAiCars().size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(isActive("AiBumperCar" + std::to_string(i) + "(Clone)"));
+    press("ExitButton");
+    frames(2);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(isActive("AiBumperCar" + std::to_string(i) + "(Clone)"));
+    EXPECT_FALSE(isActive("BumperCar"));
+    walkAway();
+  }
+}
+
+TEST_F(ParkAttractions, EachSlideZoneBoardsItsOwnLift) {
+  for (int no = 1; no <= 3; ++no) {
+    SCOPED_TRACE(no);
+    const std::string n = std::to_string(no);
+    auto* zone = engine().find("Slide" + n + "Zone")->get<DataScript>();
+    eng::Object* lift = engine().find("Lift" + n);
+    ASSERT_NE(lift, nullptr);
+    EXPECT_EQ(zone->_attractionObject.get(), lift);
+    EXPECT_EQ(zone->PlayerExitPosition.get(), lift->find("ExitPoint"));
+    EXPECT_EQ(zone->FakeCharacterPosition.get(), lift->find("PlayerSittingPos"));
+  }
+  walkInto("Slide2Zone");
+  EXPECT_EQ(labelText("PriceText"), "-40");
+  press("WatchVideoTicketButton");
+  frames(40);
+  EXPECT_FALSE(isActive("ExitButton"));
+  EXPECT_EQ(gm->FakeCharacter->parent(), engine().find("Lift2")->find("KidsSittingPosition")) << "character 0 is the kid";
+  seconds(6);
+  EXPECT_TRUE(walker().activeSelf()) << "the lift's arrival puts the walker out at the top";
+  EXPECT_NEAR(walker().position().y, content::water::kTowerHeight, 0.1f) << "put out at the top of the tower";
+}
+
+TEST_F(ParkAttractions, TheFreeCoinsButtonPaysAHundred) {
+  press("FreeCoinsButton");
+  frames(40);
+  EXPECT_EQ(eng::store().getInt("Cash", -1), 100);
+  EXPECT_EQ(labelText("CoinText"), "100");
+}
+
+TEST_F(ParkAttractions, TheRewardHoldersSurviveAParkReloadOnceEach) {
+  EXPECT_EQ(eng::appLovin().listener, "Lovin_Kestrix");
+  engine().loadScene("Level1");
+  frames(3);
+  EXPECT_EQ(engine().findAll<Data_Kestrix>(true).size(), 1u);
+  EXPECT_EQ(engine().findAll<Lovin_Kestrix>(true).size(), 1u);
+  Data_Kestrix::VideoType = 2;
+  eng::appLovin().deliver("REWARDAPPROVEDINFO|10|coins");
+  EXPECT_EQ(eng::store().getInt("Cash", -1), 100);
+}
+
+}  // namespace
