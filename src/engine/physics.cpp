@@ -6,7 +6,6 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/tween.h"
 
 namespace eng {
 
@@ -185,7 +184,9 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 std::string quoted(const Object& o) { return "\"" + o.name + "\""; }
 
 // The physics of one engine: the live colliders and bodies (enabled, on active objects), the
-// zone contacts of the last step, and the casts.
+// zone contacts of the last step, and the casts. Nothing here outlives a scene on its own: the
+// unload switches off every collider and body of the scene, and they take their state along;
+// gravity is a setting of the run and stays.
 class PhysicsWorld : public Service {
  public:
   PhysicsWorld() {
@@ -334,13 +335,7 @@ class PhysicsWorld : public Service {
   std::vector<Event> events_;
 };
 
-PhysicsWorld& world(Engine& e) {
-  // Zone handlers start lifts and other tweens while the engine walks its services; the tween
-  // service has to exist before then, since a service made during that walk would be added to
-  // the list being walked.
-  prepareTweens(e);
-  return e.service<PhysicsWorld>();
-}
+PhysicsWorld& world(Engine& e) { return e.service<PhysicsWorld>(); }
 
 }  // namespace
 

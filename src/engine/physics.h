@@ -19,6 +19,7 @@ class Collider : public Behaviour {
  public:
   bool isZone = false;  // a trigger volume: reports contacts, stops nothing
   Vec3 center;          // in the object's local space
+  // Join and leave the physics world (a subclass that overrides them calls them).
   void whenEnabled() override;
   void whenDisabled() override;
   // World-space test.

@@ -394,6 +394,4 @@ void stopTweens(Object& o) { service().stop(o); }
 
 int runningTweens(const Object& o) { return service().running(o); }
 
-void prepareTweens(Engine& e) { e.service<TweenService>(); }
-
 }  // namespace eng
