@@ -62,6 +62,101 @@ expect player walking
 expect key SelectedCharacter 3
 expect key ModeNo 4
 show
+# 3. The fun fair. No coins yet: the swing's ticket cannot be paid, a ticket video boards.
+walk Swing1Zone
+wait 0.2
+expect active TicketBoxDialouge true
+expect label PriceText -10
+press BuyTicketButton
+expect log CASH BEFORE : 0
+expect player walking
+ads video ready
+ads video next finished
+press WatchVideoTicketButton
+wait 1
+expect log Reward Received and Video Type4
+expect player riding Swing
+expect key Cash absent
+press ExitButton
+wait 0.5
+expect player walking
+# 3. The park's video button pays 100 coins.
+press FreeCoinsButton
+wait 1
+expect log Reward Received and Video Type2
+expect key Cash 100
+expect label CoinText 100
+# 3. The swing carousel and the elephant, paid in coins.
+walk SwingCorselZone
+wait 0.2
+press BuyTicketButton
+expect player riding SwingCorsel
+expect key Cash 85
+press ExitButton
+wait 0.5
+walk ElephantZone
+wait 0.2
+expect label ObjectiveText Want to enjoy Animal Ride ?
+press BuyTicketButton
+expect player riding Elephant
+expect key Cash 65
+wait 2
+press ExitButton
+wait 0.5
+expect player walking
+# 3. The car: drive over the coin ahead on the track.
+walk CarZone
+wait 0.2
+press BuyTicketButton
+expect player riding Car
+expect key Cash 40
+hold Vertical 1
+wait 1.5
+release Vertical
+expect log COIN
+expect key Cash 41
+press ExitButton
+wait 0.5
+expect player walking
+# 3. The bumper cars: through the arena's entrance, against four opponents.
+walk ArenaEntrance
+wait 0.2
+expect active BumperArena true
+walk BumperCarZone
+wait 0.2
+press BuyTicketButton
+expect player riding BumperCar
+expect key Cash 11
+expect active AiBumperCar0(Clone) true
+expect active AiBumperCar3(Clone) true
+wait 1
+press ExitButton
+wait 0.5
+expect active AiBumperCar0(Clone) false
+expect active BumperCar false
+expect player walking
+# 3. Too few coins for the horse and the boat: two more ticket videos.
+walk HorseZone
+wait 0.2
+press BuyTicketButton
+expect log CASH BEFORE : 11
+press WatchVideoTicketButton
+wait 1
+expect player riding Horse
+press ExitButton
+wait 0.5
+walk BoatZone
+wait 0.2
+press WatchVideoTicketButton
+wait 1
+expect player riding Boat
+expect active Boat true
+press ExitButton
+wait 0.5
+expect active Boat false
+expect player walking
+expect key Cash 11
+show
 )";
 }
 
