@@ -17,6 +17,8 @@
 #include "engine/display.h"
 #include "engine/physics.h"
 #include "roster/CharacterData.h"
+#include "content/rigs.h"
+#include "content/water.h"
 #include "roster/SkinSelection.h"
 #include "roster/hatSelectionScriptBoy.h"
 
@@ -94,10 +96,11 @@ eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info,
   keeper.thirdPersonController = &controller;
   keeper.thirdPersonInput = &input;
   keeper.headTrack = &look;
+  addWalkingCharacterTriggers(root);
   return root;
 }
 
-eng::Object& seatedModel(eng::Engine& e, const CharacterInfo& info,
+eng::Object& seatedModel(eng::Engine& e, const CharacterInfo& info, int index,
                          const std::shared_ptr<const eng::AnimController>& seatedIdle,
                          const std::shared_ptr<const eng::Avatar>& avatar) {
   eng::Object& root = e.createTemplate(std::string(info.name) + "_Seated");
@@ -109,6 +112,7 @@ eng::Object& seatedModel(eng::Engine& e, const CharacterInfo& info,
     auto& animator = variant.add<eng::Animator>();
     animator.controller = seatedIdle;
     animator.avatar = avatar;
+    addFamilyRig(variant, index);
     variant.setActive(false);
     keeper.CharactersSkins.push_back(variant.handle());
   }
@@ -122,10 +126,11 @@ CharacterTemplates addCharacterTemplates(eng::Engine& e) {
   auto locomotion = std::make_shared<const eng::AnimController>(eng::AnimController{"Locomotion"});
   auto seatedIdle = std::make_shared<const eng::AnimController>(eng::AnimController{"SeatedIdle"});
   CharacterTemplates out;
+  int index = 0;
   for (const CharacterInfo& info : roster()) {
     auto avatar = std::make_shared<const eng::Avatar>(eng::Avatar{std::string(info.name) + "Avatar"});
     out.walking.push_back(walkingModel(e, info, locomotion, avatar).handle());
-    out.seated.push_back(seatedModel(e, info, seatedIdle, avatar).handle());
+    out.seated.push_back(seatedModel(e, info, index++, seatedIdle, avatar).handle());
   }
   return out;
 }
