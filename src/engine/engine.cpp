@@ -182,7 +182,6 @@ void Engine::objectActivityChanged(Object& o, bool wasActiveInHierarchy) {
 }
 
 void Engine::wake(Object& o) {
-  o.awake_ = true;
   for (size_t i = 0; i < o.components_.size(); ++i) {
     // A creation step may switch its object off: the rest waits for the next activation.
     if (!o.activeInHierarchy()) return;
@@ -295,8 +294,13 @@ void Engine::deliverZone(Object& receiver, Object& other, bool entered) {
 SequenceRef Engine::startSequence(Behaviour& owner, Sequence s) {
   Sequence::Handle h = s.release();
   if (!h) return {};
-  if (owner.doomed() || !owner.object().activeInHierarchy()) {
-    log::platformError(owner.typeName() + ": a sequence cannot start while its object is inactive");
+  // A behaviour on its way out (its disable and destroy events run after its sequences were
+  // stopped) must not start one that would outlive it.
+  bool doomed = owner.doomed();
+  for (const Object* a = &owner.object(); a && !doomed; a = a->parent()) doomed = a->doomed();
+  if (doomed || !owner.object().activeInHierarchy()) {
+    log::platformError(owner.typeName() + (doomed ? ": a sequence cannot start while it is being destroyed"
+                                                  : ": a sequence cannot start while its object is inactive"));
     auto shared = h.promise().shared;
     shared->cancelled = true;
     h.destroy();
@@ -450,14 +454,27 @@ void Engine::runEndOfFrame() {
 // ---------------------------------------------------------------- destruction
 
 void Engine::releaseObject(Object* o) {
+  o->released_ = true;
   for (Object* c : o->children_) releaseObject(c);
-  o->children_.clear();
-  auto& pool = o->isTemplate() ? templates_ : objects_;
-  for (auto& p : pool)
-    if (p.get() == o) {
-      p.reset();
-      break;
+}
+
+void Engine::freeReleased() {
+  // One pass over each pool (a scene unload releases thousands of objects at once), and the
+  // objects die only once both pools are whole again.
+  std::vector<std::unique_ptr<Object>> dying;
+  for (auto* pool : {&objects_, &templates_}) {
+    size_t kept = 0;
+    for (size_t i = 0; i < pool->size(); ++i) {
+      auto& o = (*pool)[i];
+      if (o->released_) {
+        dying.push_back(std::move(o));
+      } else {
+        if (kept != i) (*pool)[kept] = std::move(o);
+        ++kept;
+      }
     }
+    pool->resize(kept);
+  }
 }
 
 void Engine::flushDestructions() {
@@ -515,8 +532,7 @@ void Engine::flushDestructions() {
       }
       releaseObject(o);
     }
-    std::erase_if(objects_, [](auto& p) { return !p; });
-    std::erase_if(templates_, [](auto& p) { return !p; });
+    if (!roots.empty()) freeReleased();
   }
 }
 

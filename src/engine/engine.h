@@ -179,6 +179,7 @@ class Engine {
   void resumeWaitersOf(const SeqShared& finished);
   void reportFailure(const Component& b, const char* event, const char* what);
   void releaseObject(Object* o);
+  void freeReleased();
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<std::unique_ptr<Object>> templates_;

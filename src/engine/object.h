@@ -155,7 +155,7 @@ class Object : public Thing {
   bool active_ = true;
   bool template_ = false;
   bool survivesLoads_ = false;
-  bool awake_ = false;  // creation events have run
+  bool released_ = false;  // destruction done: freed by the engine at the end of the flush
 };
 
 }  // namespace eng

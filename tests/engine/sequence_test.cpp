@@ -400,13 +400,47 @@ TEST_F(Sequences, ASequenceCannotStartOnAnInactiveObject) {
   EXPECT_EQ(take(), (Trace{"r:enabled", "r:started"}));
 }
 
-TEST_F(Sequences, LoadingASceneEndsTheOldScenesSequencesAndCalls) {
+TEST_F(Sequences, NoSequenceStartsOnTheWayOut) {
+  // Sequences started from the disable and destroy events of something being destroyed.
+  struct Clinger : Runner {
+    using Runner::Runner;
+    void whenDisabled() override {
+      Runner::whenDisabled();
+      startSequence(Wait(1));
+    }
+    void whenDestroyed() override {
+      Runner::whenDestroyed();
+      startSequence(Wait(1));
+    }
+  };
+  Object& o = engine().create("O");
+  o.add<Clinger>("a");
+  engine().create("Child", &o).add<Clinger>("b");
+  Object& other = engine().create("Other");
+  auto& c = other.add<Clinger>("c");
+  frames(1);
+  engine().destroy(o);
+  engine().destroy(c);
+  frames(120);
+  const Trace t = take();
+  EXPECT_EQ(std::count(t.begin(), t.end(), "a:waiting") + std::count(t.begin(), t.end(), "b:waiting") +
+                std::count(t.begin(), t.end(), "c:waiting"),
+            0);
+  EXPECT_EQ(platformErrors(), 6u);
+  EXPECT_THAT(lastPlatformError(), testing::EndsWith("Clinger: a sequence cannot start while it is being destroyed"));
+}
+
+TEST_F(Sequences, LoadingASceneEndsTheOldScenesSequencesAndCallsButNotTheKeptOnes) {
   engine().addScene("Level1", [](eng::Engine& e) {
     Object& o = e.create("O");
     auto& r = o.add<Runner>("r");
     auto& c = o.add<Caller>();
     r.startSequence(r.Wait(1));
     c.callLater("Ping", 1);
+    Object& kept = e.create("Kept");
+    e.keepAcrossLoads(kept);
+    auto& k = kept.add<Runner>("k");
+    k.startSequence(k.Wait(1));
   });
   engine().addScene("Empty", [](eng::Engine&) {});
   engine().loadSceneNow("Level1");
@@ -415,6 +449,7 @@ TEST_F(Sequences, LoadingASceneEndsTheOldScenesSequencesAndCalls) {
   frames(60);
   const Trace t = take();
   EXPECT_EQ(std::count(t.begin(), t.end(), "r:resumed") + std::count(t.begin(), t.end(), "c:Ping"), 0);
+  EXPECT_EQ(std::count(t.begin(), t.end(), "k:resumed"), 1);
 }
 
 // ---------------------------------------------------------------- named operations
