@@ -40,7 +40,9 @@ using water::kTowerHeight;
 namespace {
 
 constexpr float kLiftTime = 5;       // seconds per trip
-constexpr float kSlideEndHeight = 1.6f;  // above the water: the push and 0.8 s of fall land the figure in it
+// Above the water: a rider sitting 0.3 m higher, pushed up at 2 m/s, is back at the water line
+// after the 0.8 s of flight.
+constexpr float kSlideEndHeight = 1.3f;
 
 struct TowerSpec {
   int no;
@@ -193,9 +195,11 @@ void tower(ParkContent& park, const TowerSpec& spec) {
          (path.points[k - 1] + path.points[k]) * 0.5f + Vec3{0, 0.3f, 0});
 
   const Vec3 end = path.points.back();
+  // Just past the last point, so the tube meets it where it stops and not on the way down.
   Object& endZone = e.create("Slide" + n + "End", &t);
-  endZone.setPosition(end);
-  zone(endZone, "SlideEnd", {}, {3, 2, 2.5f});
+  endZone.setPosition(end + t.forward() * 1.0f);
+  endZone.setRotation(t.rotation());
+  zone(endZone, "SlideEnd", {}, {3, 2, 2});
   Object& exitPoint = e.create("Slide" + n + "ExitPoint", &t);
   exitPoint.setPosition(end);
   exitPoint.setRotation(t.rotation());
