@@ -157,6 +157,56 @@ expect active Boat false
 expect player walking
 expect key Cash 11
 show
+# 4. Slide 2: 11 coins do not pay its 40; the park's video pays 100, then the ticket is paid
+#    and the figure rides up in the lift (5 s), with no exit button on the way.
+walk Slide2Zone
+wait 0.2
+expect active TicketBoxDialouge true
+expect label PriceText -40
+press BuyTicketButton
+expect log CASH BEFORE : 11
+expect player walking
+press FreeCoinsButton
+wait 1
+expect key Cash 111
+press BuyTicketButton
+expect key Cash 71
+expect player in lift
+expect active ExitButton false
+wait 2.5
+expect player in lift
+wait 2.7
+expect log HERE
+expect player walking
+# 5. At the top: the tube spot shows the tube panel; tube 1, the banana, costs 20.
+walk TubeSpot2
+wait 0.2
+expect active TubeSelectionPanel true
+press TubeButton1
+expect log Banana Tube Selected
+expect key Cash 51
+expect active TubeSelectionPanel false
+expect player sliding
+# 6. Down the slide (it starts 2 s after the choice), steering right for a while; the five
+#    coins on slide 2 are credited one by one; the slide end flings the figure off in slow
+#    motion and the walking character lands in the pool swimming.
+hold Horizontal 1
+wait 3
+release Horizontal
+expect player sliding
+expect log COIN
+wait 3.5
+expect log Exit
+expect log Active Cube Again
+expect key Cash 56
+wait 1.5
+expect player swimming
+# 7. Out of the pool by the east ladder: swimming ends.
+walk PoolExitEast
+wait 0.2
+expect log Exit Water
+expect player walking
+show
 )";
 }
 
