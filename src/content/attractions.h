@@ -2,15 +2,18 @@
 // The fun fair's content, put together by addAttractions (park_content.h), one file each:
 //   attractions.cpp           the entry point, the coin wallet, the reward holders, the buttons
 //   attractions_rides.cpp     the eight swings, the swing carousel, the elephant and horse rides
-//   attractions_vehicles.cpp  the car and its track coins, the boat, the bumper-car arena
+//   attractions_vehicles.cpp  the car and its track coins, the free-drive car, the boat, the
+//                             bumper-car arena
 //   attractions_slides.cpp    the ticket zones of the three slide lifts
 //
 // Names used by the tour and the tests:
 //   zones "Swing1Zone" … "Swing8Zone", "SwingCorselZone", "ElephantZone", "HorseZone",
 //   "CarZone", "BoatZone", "BumperCarZone", "Slide1Zone" … "Slide3Zone", "ArenaEntrance";
 //   rides "Swing1" … "Swing8", "SwingCorsel", "Elephant", "Horse"; vehicles "Car", "Boat",
-//   "BumperCar"; the car's coins "CarCoin0" …; the shared "VehicleCamera" and the
-//   opponents' "AiCarsDriver"; "CoinManager", "Data_Kestrix", "Lovin_Kestrix".
+//   "BumperCar"; the car's coins "CarCoin0" …; the free-drive car "FreeCar", with its button
+//   "CarEnterButton" (shown while the walker stands at the car) and "FreeCarSide"; the shared
+//   "VehicleCamera" and the opponents' "AiCarsDriver"; "CoinManager", "Data_Kestrix",
+//   "Lovin_Kestrix".
 #include <optional>
 #include <string>
 

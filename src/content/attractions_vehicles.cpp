@@ -9,11 +9,14 @@
 #include "characters/IKPointsYoungBoyGirl.h"
 #include "characters/IkPointsToonKid.h"
 #include "content/attractions.h"
+#include "content/builders.h"
 #include "engine/audio.h"
 #include "engine/display.h"
 #include "engine/physics.h"
+#include "engine/ui.h"
 #include "engine/vehicle.h"
 #include "rides/ArenaPosition.h"
+#include "rides/CarEnterScript.h"
 #include "rides/CarScript.h"
 #include "rides/DataScript.h"
 
@@ -26,6 +29,7 @@ namespace {
 
 constexpr Vec3 kCarStart{40, 0, -100};     // facing north, up the track's west straight
 constexpr Vec3 kTrackCentre{52, 0, -108};
+constexpr Vec3 kFreeCarStart{30, 0, -134};  // by the fair's south fence, facing east
 constexpr Vec3 kLakeCentre{112, 0, -118};
 constexpr Vec3 kArenaCentre{120, 0, -72};
 
@@ -219,11 +223,54 @@ void addBumperCars(ParkContent& park, Object& camera) {
   setSeats(zone, seats);
 }
 
+// The free-drive car: no ticket; its button gets in and out. The button's own wiring swaps the
+// walking character, its camera and controls for the car's.
+void addFreeCar(ParkContent& park, Object& camera) {
+  eng::Engine& e = park.engine;
+  Object& car = vehicle(e, "FreeCar", &park.world, {1.8f, 1.3f, 3.6f}, "YellowCar");
+  car.localPosition = kFreeCarStart;
+  car.localRotation = eng::Quat::euler(0, 90, 0);
+  Object& seat = driverSeat(e, car, {-0.35f, 0.45f, -0.2f});
+  addTargetSets(e, car, {-0.35f, 0.45f, -0.2f}, {-0.35f, 0.95f, 0.45f}, {-0.35f, 0.2f, 0.9f});
+  // The car's volume reaches past its body: walking up to its side is enough to be offered
+  // the button.
+  car.get<eng::BoxCollider>()->size = {5, 2, 6};
+  Object& side = e.create("FreeCarSide", &park.world);
+  side.localPosition = kFreeCarStart + Vec3{0, 0, 4};
+
+  auto& enter = car.add<CarEnterScript>();
+  enter.fakecharacterPositin = seat;
+  enter.PlayerPositionTrans = side;
+  eng::Button& button = uiButton(e, "CarEnterButton", park.canvas, 560, 40, 160, 70, "Drive");
+  button.bind(enter, "EnterInCar");
+  eng::Handle<CarEnterScript> script(enter);
+  eng::Handle<Object> cam = camera.handle();
+  button.onPressCode.push_back([script, cam] {
+    GameManagerScript* gm = GameManagerScript::instance.get();
+    CarEnterScript* s = script.get();
+    if (!gm || !s) return;
+    const bool driving = s->driving();
+    for (const auto& o : {gm->SelectedCharacter, gm->PlayerCam, gm->PlayerContols})
+      if (Object* p = o.get()) p->setActive(!driving);
+    if (Object* p = gm->CarControls.get()) p->setActive(driving);
+    if (Object* c = cam.get()) {
+      c->setActive(driving);
+      if (auto* follow = c->get<eng::VehicleCamera>()) {
+        follow->mode = driving ? eng::CameraMode::SmoothFollow : eng::CameraMode::MouseOrbit;
+        if (!driving) follow->target = gm->SelectedCharacter;
+      }
+    }
+  });
+  button.object().setActive(false);
+  enter.CarEnterButton = button.object().handle();
+}
+
 }  // namespace
 
 void addVehicles(ParkContent& park) {
   Object& camera = sharedVehicleCamera(park);
   addCar(park, camera);
+  addFreeCar(park, camera);
   addBoat(park, camera);
   addBumperCars(park, camera);
 }

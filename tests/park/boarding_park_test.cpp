@@ -175,4 +175,50 @@ TEST_F(ParkAttractions, TheRewardHoldersSurviveAParkReloadOnceEach) {
   EXPECT_EQ(eng::store().getInt("Cash", -1), 100);
 }
 
+TEST_F(ParkAttractions, TheFreeDriveCarIsTakenAndLeftWithItsButton) {
+  walkInto("FreeCar");
+  ASSERT_TRUE(isActive("CarEnterButton"));
+  ASSERT_TRUE(press("CarEnterButton"));
+  eng::Object* car = engine().find("FreeCar");
+  EXPECT_TRUE(car->get<eng::VehicleController>()->canControl);
+  EXPECT_FALSE(walker().activeSelf());
+  EXPECT_TRUE(isActive("CarControls"));
+  EXPECT_EQ(engine().find("VehicleCamera")->get<eng::VehicleCamera>()->target.get(), car);
+  EXPECT_TRUE(gm->FakeCharacter->activeSelf());
+  EXPECT_EQ(gm->FakeCharacter->parent(), car->find("DriverSeat"));
+  frames(5);
+  EXPECT_TRUE(isActive("CarEnterButton")) << "the button stays while driving";
+  ASSERT_TRUE(press("CarEnterButton"));
+  frames(3);
+  EXPECT_FALSE(car->get<eng::VehicleController>()->canControl);
+  EXPECT_TRUE(walker().activeSelf());
+  EXPECT_TRUE(eng::nearlyEqual(walker().position(), engine().find("FreeCarSide")->position()));
+  EXPECT_FALSE(isActive("CarEnterButton"));
+  EXPECT_FALSE(isActive("VehicleCamera"));
+  EXPECT_TRUE(isActive("PlayerContols"));
+}
+
+TEST_F(ParkAttractions, TheSeatedFigureGripsTheCarWithItsFamilysRig) {
+  eng::store().setInt("SelectedCharacter", 3);
+  eng::store().setInt("Cash", 25);
+  engine().loadScene("Level1");
+  frames(3);
+  gm = GameManagerScript::instance.get();
+  walkInto("CarZone");
+  press("BuyTicketButton");
+  frames(2);
+  eng::Object* figure = gm->FakeCharacter.get();
+  ASSERT_NE(figure, nullptr);
+  auto* rig = figure->getInChildren<IKScriptYoungB_G>(true);
+  ASSERT_NE(rig, nullptr);
+  EXPECT_TRUE(rig->enabled());
+  eng::Object* grip = engine().find("Car")->find("IKPointsYoungBoyGirl/LeftHand");
+  EXPECT_EQ(IKScriptYoungB_G::leftPoint.get(), grip);
+  const eng::IkGoal& hand = rig->animator->ik(eng::Limb::LeftHand);
+  EXPECT_EQ(hand.positionWeight, 1);
+  EXPECT_TRUE(eng::nearlyEqual(hand.position, grip->position()));
+  press("ExitButton");
+  EXPECT_FALSE(rig->enabled());
+}
+
 }  // namespace
