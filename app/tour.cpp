@@ -176,7 +176,6 @@ expect active ExitButton false
 wait 2.5
 expect player in lift
 wait 2.7
-expect log HERE
 expect player walking
 # 5. At the top: the tube spot shows the tube panel; tube 1, the banana, costs 20.
 walk TubeSpot2
