@@ -1,5 +1,6 @@
 #include "water/SlideScript.h"
 
+#include <optional>
 #include <string>
 
 #include "characters/ik_family.h"
@@ -122,7 +123,8 @@ void SlideScript::everyFrame() {
 
   GameManagerScript* gm = GameManagerScript::instance.get();
   if (!gm || gm->_SlideNo != 2) return;
-  hit = eng::raycast(object().position(), object().up(), 1.0f);
+  // The probe's hit is only good for this frame: it names a collider that may be gone later.
+  const std::optional<eng::RayHit> hit = eng::raycast(object().position(), object().up(), 1.0f);
   if (SmoothFollow* chase = sm.get()) chase->height = hit ? 0.3f : 0.45f;
   if (eng::Object* cube = gm->Slide2Cube.get()) cube->setActive(false);
 }

@@ -2,8 +2,6 @@
 // The ride of a tube copy down a slide: seats the display figure by family, steers sideways,
 // collects the slide's coins and, at the slide end, flings the figure into the pool in slow
 // motion before the walking character takes over.
-#include <optional>
-
 #include "characters/SmoothFollow.h"
 #include "engine/behaviour.h"
 #include "engine/physics.h"
@@ -32,8 +30,6 @@ class SlideScript : public eng::Behaviour {
   void reachSlideEnd();
 
   eng::Handle<eng::Body> rb;
-  // The upward probe of this frame on slide 2; not read in later frames.
-  std::optional<eng::RayHit> hit;
   bool Exit = false;
   Obj character;
 };
