@@ -137,6 +137,39 @@ void BM_FrameOf1000StepsVsPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf1000StepsVsPlainLoop);
 
+// Behaviours without a per-frame step cost a frame nothing: 1,000 of them against none.
+class Idle : public eng::Behaviour {
+ public:
+  int started = 0;
+  void whenStarted() override { ++started; }
+};
+
+void BM_FrameOf1000IdleBehavioursVsEmptyScene(benchmark::State& state) {
+  eng::Engine idle;
+  idle.addScene("Idle", [](eng::Engine& e) {
+    for (int i = 0; i < kBehaviours; ++i) e.create("Idle").add<Idle>();
+  });
+  idle.loadSceneNow("Idle");
+  idle.stepFrames(kWarmUpFrames);
+  long long allocations = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) countedStep(idle, allocations);
+  const double idleSeconds = secondsSince(start);
+
+  eng::Engine empty;
+  empty.stepFrames(kWarmUpFrames);
+  const int64_t n = state.iterations();
+  start = std::chrono::steady_clock::now();
+  for (int64_t f = 0; f < n; ++f) empty.step();
+  const double emptySeconds = secondsSince(start);
+
+  state.counters["frame_ns"] = idleSeconds * 1e9 / static_cast<double>(n);
+  state.counters["empty_ns"] = emptySeconds * 1e9 / static_cast<double>(n);
+  state.counters["ratio_vs_empty"] = idleSeconds / emptySeconds;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(n);
+}
+BENCHMARK(BM_FrameOf1000IdleBehavioursVsEmptyScene);
+
 // A steady frame with sequences waiting on seconds (some resuming every few frames, one far
 // off) and delayed calls pending (one re-arming itself, one far off).
 void BM_SteadyFrameWithSequencesAndCalls(benchmark::State& state) {

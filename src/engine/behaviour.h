@@ -61,7 +61,8 @@ class Behaviour : public Component {
   bool call(const std::string& name);
   bool call(const std::string& name, int arg);
   bool call(const std::string& name, const std::string& arg);
-  // Runs the named operation after `seconds` of scaled game time.
+  // Runs the named operation after `seconds` of scaled game time (never in the frame it was
+  // asked, and never once this behaviour or its object is being destroyed).
   void callLater(const std::string& name, float seconds);
   bool hasPendingCall(const std::string& name) const;
 

@@ -3,16 +3,19 @@
 // delayed calls. One engine is current at a time (tests make a fresh one per case).
 //
 // Frame order (dt = frame time, scaled by the time scale):
+//   0. the clocks advance; services hear the frame begin
 //   1. start steps of behaviours enabled since the last frame
 //   2. physics steps, as many as the accumulated scaled time allows (none at time scale 0):
 //      physics-step behaviours, then the physics services (bodies, zone contacts)
 //   3. per-frame steps, then the services' per-frame work (tweens)
-//   4. delayed calls that are due, then sequences whose wait is over
+//   4. delayed calls that are due (by due time, then in the order asked), then sequences whose
+//      wait is over; a sequence waiting for another goes on as soon as that one ends
 //   5. animation services, then the IK pass of enabled rigs
 //   6. after-updates steps (cameras)
 //   7. end of frame: sequences waiting for it, pending destructions, a pending scene load
-//      (followed by the destructions its creation steps asked for)
-// Button presses and input changes arrive between frames.
+//      (followed by the destructions its creation steps asked for); services hear the end
+// Button presses and input changes arrive between frames. Behaviours enabled during a frame
+// start at the next one; a behaviour switched off during a step walk misses the rest of it.
 #include <functional>
 #include <memory>
 #include <optional>
