@@ -79,7 +79,12 @@ Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward.normalized();
   if (f.length() < 1e-6f) return identity();
   Vec3 r = cross(up, f);
-  if (r.length() < 1e-6f) r = cross(Vec3::forward(), f);  // forward is parallel to up
+  if (r.length() < 1e-6f) {
+    // Looking along up: keep the world right (or forward) axis as right, so that straight up
+    // and straight down are plain pitches rather than one of them rolled over.
+    Vec3 axis = std::fabs(f.x) < 0.9f ? Vec3::right() : Vec3::forward();
+    r = axis - f * dot(axis, f);
+  }
   r = r.normalized();
   Vec3 u = cross(f, r);
   // Rotation matrix with columns r, u, f.

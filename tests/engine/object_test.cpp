@@ -183,8 +183,9 @@ TEST(LookRotation, PointsForwardWithUpKeptUp) {
   EXPECT_TRUE(near(q.forward(), Vec3{1, 0, 1}.normalized()));
   EXPECT_TRUE(near(q.up(), Vec3::up()));
   EXPECT_TRUE(near(q.eulerAngles(), {0, 45, 0}, 2e-3f));
-  Quat down = Quat::lookRotation({0, -1, 0});
-  EXPECT_TRUE(near(down.forward(), {0, -1, 0}));
+  // Straight down and straight up are plain pitches.
+  EXPECT_TRUE(near(Quat::lookRotation({0, -1, 0}).eulerAngles(), {90, 0, 0}, 2e-3f));
+  EXPECT_TRUE(near(Quat::lookRotation({0, 3, 0}).eulerAngles(), {270, 0, 0}, 2e-3f));
 }
 
 TEST(Angles, WrapKeepsTheSignAndLerpTakesTheShortWay) {

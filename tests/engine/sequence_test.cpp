@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/time.h"
 #include "probes.h"
@@ -106,6 +107,10 @@ TEST_F(Time, FixedFrameTimeScaledByTheTimeScale) {
 
   eng::setTimeScale(-2);
   EXPECT_FLOAT_EQ(eng::timeScale(), 0);
+  eng::setTimeScale(1);
+  eng::setTimeScale(std::nanf(""));
+  EXPECT_FLOAT_EQ(eng::timeScale(), 1);
+  EXPECT_EQ(lastPlatformError(), "time scale nan ignored: it must be a finite number");
 }
 
 struct PhysicsCase {
