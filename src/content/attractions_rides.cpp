@@ -72,7 +72,7 @@ void addSwing(ParkContent& park, int no) {
   view.setActive(false);
   Object& initial = e.create("CameraStart", &ride);
   initial.localPosition = {0, 3, -8};
-  eng::tweenRotateBy(arm, {40, 0, 0}, eng::TweenSpec{2.2f, 0, eng::Ease::EaseInOutSine, eng::Loop::PingPong, ""});
+  eng::tweenRotateBy(arm, {40, 0, 0}, eng::TweenSettings{2.2f, 0, eng::Ease::EaseInOutSine, eng::Loop::PingPong, ""});
 
   auto& riders = ride.add<SwingCharacterScript>();
   riders.characterPositions = {riderSeat.handle()};
@@ -116,7 +116,7 @@ void addCarousel(ParkContent& park) {
       riderSeats.push_back(hang.handle());
     }
   }
-  eng::tweenRotateBy(crown, {0, 360, 0}, eng::TweenSpec{9, 0, eng::Ease::Linear, eng::Loop::Restart, ""});
+  eng::tweenRotateBy(crown, {0, 360, 0}, eng::TweenSettings{9, 0, eng::Ease::Linear, eng::Loop::Restart, ""});
 
   auto& riders = ride.add<SwingCharacterScript>();
   riders.characterPositions = riderSeats;

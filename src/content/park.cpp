@@ -101,7 +101,7 @@ eng::Object& environment(eng::Engine& e) {
 SoundManager& sounds(eng::Engine& e) {
   eng::Object& root = e.create("SoundManager");
   auto& manager = root.add<SoundManager>();
-  struct Spec {
+  struct Channel {
     SoundManager::Source SoundManager::*field;
     const char* name;
     const char* clip;
@@ -109,7 +109,7 @@ SoundManager& sounds(eng::Engine& e) {
     bool loop;
     float volume;
   };
-  const Spec specs[] = {
+  const Channel channels[] = {
       {&SoundManager::ElephantSound, "ElephantSound", "ElephantTrumpet", 6, true, 0.8f},
       {&SoundManager::HorseSound, "HorseSound", "HorseHooves", 4, true, 0.8f},
       {&SoundManager::SlidSound, "SlidSound", "WaterRush", 8, true, 0.9f},
@@ -119,7 +119,7 @@ SoundManager& sounds(eng::Engine& e) {
       {&SoundManager::yahooosound, "yahooosound", "Yahoo", 1.5f, false, 1.0f},
       {&SoundManager::LiftSound, "LiftSound", "LiftMotor", 7, true, 0.6f},
   };
-  for (const Spec& s : specs) {
+  for (const Channel& s : channels) {
     auto& source = e.create(s.name, &root).add<eng::SoundSource>();
     source.clip = std::make_shared<const eng::SoundClip>(eng::SoundClip{s.clip, s.length});
     source.loop = s.loop;

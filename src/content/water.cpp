@@ -44,7 +44,7 @@ constexpr float kLiftTime = 5;       // seconds per trip
 // after the 0.8 s of flight.
 constexpr float kSlideEndHeight = 1.3f;
 
-struct TowerSpec {
+struct TowerPlan {
   int no;
   Vec3 base;
   int speed;    // tube speed on the slide, m/s
@@ -54,7 +54,7 @@ struct TowerSpec {
   std::vector<Vec3> bends;
 };
 
-const TowerSpec kTowers[] = {
+const TowerPlan kTowers[] = {
     {1, {-40, 0, 30}, 8, 250, 100,
      {{0, 11.6f, 11}, {2.5f, 9.5f, 17}, {-2.5f, 7, 24}, {2, 4.5f, 31}, {0, 2.6f, 38}, {0, kSlideEndHeight, 44}}},
     {2, {-75, 0, 30}, 10, 250, 100,
@@ -163,16 +163,16 @@ void tunnel(eng::Engine& e, Object& tower, Vec3 from, Vec3 to) {
   roof.add<eng::BoxCollider>().size = {3, 0.2f, eng::distance(a, b)};
 }
 
-void tower(ParkContent& park, const TowerSpec& spec) {
+void tower(ParkContent& park, const TowerPlan& plan) {
   eng::Engine& e = park.engine;
   GameManagerScript& gm = park.gm;
-  const std::string n = std::to_string(spec.no);
+  const std::string n = std::to_string(plan.no);
   Object& t = e.create("SlideTower" + n, &park.world);
-  t.localPosition = spec.base;
+  t.localPosition = plan.base;
 
   visual(e, "TowerFrame", t, {0, kTowerHeight / 2, 0}, {3.2f, kTowerHeight, 3.2f}, "TowerSteel");
   visual(e, "TopDeck", t, {0, kTowerHeight - 0.1f, 4.5f}, {4, 0.2f, 7}, "DeckBoards");
-  lift(e, t, spec.no);
+  lift(e, t, plan.no);
 
   Object& place = e.create("Tube" + n + "Place", &t);
   place.localPosition = kTubePlace;
@@ -180,7 +180,7 @@ void tower(ParkContent& park, const TowerSpec& spec) {
   Object& pathObj = e.create("Slide" + n + "Path", &t);
   auto& path = pathObj.add<eng::Path>();
   path.points.push_back(t.toWorld(kTubePlace));
-  for (Vec3 p : spec.bends) path.points.push_back(t.toWorld(p));
+  for (Vec3 p : plan.bends) path.points.push_back(t.toWorld(p));
   for (size_t k = 1; k < path.points.size(); ++k) {
     const Vec3 a = path.points[k - 1], b = path.points[k];
     Object& chute = e.create("Slide" + n + "Chute" + std::to_string(k), &t);
@@ -214,15 +214,15 @@ void tower(ParkContent& park, const TowerSpec& spec) {
   auto& sel = spot.add<TubeSelectorScript>();
   sel.tubeTransform = place;
   sel.pathManager = path;
-  sel.speed = spec.speed;
-  sel.F_force = spec.forward;
-  sel.Up_force = spec.up;
-  sel.SlideNo = spec.no;
+  sel.speed = plan.speed;
+  sel.F_force = plan.forward;
+  sel.Up_force = plan.up;
+  sel.SlideNo = plan.no;
   sel.FakeCamera = exitCam;
   sel.ExitPoint = exitPoint;
 
-  if (spec.no == 2) {
-    tunnel(e, t, spec.bends[1], spec.bends[2]);
+  if (plan.no == 2) {
+    tunnel(e, t, plan.bends[1], plan.bends[2]);
     Object& curtain = visual(e, "Slide2Cube", t, {0, 3, 46.5f}, {4, 3, 0.3f}, "WaterCurtain");
     gm.Slide2Cube = curtain;
     Object& balls = e.createTemplate("BeachBalls");
@@ -250,7 +250,7 @@ void addWalkingCharacterTriggers(eng::Object& walkingRoot) {
 void addWaterPark(ParkContent& park) {
   eng::Engine& e = park.engine;
   GameManagerScript& gm = park.gm;
-  for (const TowerSpec& spec : kTowers) tower(park, spec);
+  for (const TowerPlan& plan : kTowers) tower(park, plan);
 
   Object& sparkle = e.createTemplate("SlideCoinSparkle");
   sparkle.add<eng::MeshRenderer>().material = material("CoinSparkle");

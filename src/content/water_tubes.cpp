@@ -32,7 +32,7 @@ using eng::Vec3;
 
 namespace {
 
-struct TubeSpec {
+struct TubePlan {
   const char* name;
   const char* caption;
   const char* look;
@@ -40,29 +40,29 @@ struct TubeSpec {
   Vec3 size;  // of the trigger volume
 };
 
-const TubeSpec kTubes[] = {
+const TubePlan kTubes[] = {
     {"TubeSingle", "Ring", "TubeBlueRing", 0, {1.5f, 0.7f, 1.5f}},
     {"BananaTubeNew2", "Banana", "TubeBanana", 20, {1.2f, 0.8f, 2.6f}},
     {"fishnew", "Fish", "TubeFish", 30, {1.4f, 0.9f, 2.4f}},
     {"TubeDoubleTube", "Double", "TubeDoubleRing", 40, {1.6f, 0.7f, 2.8f}},
 };
 
-Object& tube(eng::Engine& e, const TubeSpec& spec) {
-  Object& t = e.createTemplate(spec.name);
+Object& tube(eng::Engine& e, const TubePlan& plan) {
+  Object& t = e.createTemplate(plan.name);
   auto& body = t.add<eng::Body>();
   body.kinematic = true;  // the path mover carries it
   body.useGravity = false;
   body.freezeRotation = true;
   auto& volume = t.add<eng::BoxCollider>();
   volume.isZone = true;
-  volume.size = spec.size;
+  volume.size = plan.size;
   t.add<eng::PathMover>();
 
   Object& controller = e.createTemplate("TubeController", &t);
   Object& mesh = e.createTemplate("TubeMesh", &controller);
-  mesh.localScale = spec.size;
+  mesh.localScale = plan.size;
   auto m = std::make_shared<eng::Material>();
-  m->name = spec.look;
+  m->name = plan.look;
   mesh.add<eng::MeshRenderer>().material = std::move(m);
   Object& kid = e.createTemplate("KidPos", &controller);
   kid.localPosition = {0, 0.2f, 0};
@@ -95,11 +95,11 @@ void fishHandles(eng::Engine& e, Object& fish) {
 void addTubes(ParkContent& park) {
   eng::Engine& e = park.engine;
   GameManagerScript& gm = park.gm;
-  for (const TubeSpec& spec : kTubes) {
-    Object& t = tube(e, spec);
-    if (std::string(spec.name) == "fishnew") fishHandles(e, t);
+  for (const TubePlan& plan : kTubes) {
+    Object& t = tube(e, plan);
+    if (std::string(plan.name) == "fishnew") fishHandles(e, t);
     gm.Tubes.push_back(t);
-    gm.TubePrices.push_back(spec.price);
+    gm.TubePrices.push_back(plan.price);
   }
 
   Object* panel = gm.TubeSelectionPanel.get();
@@ -109,15 +109,15 @@ void addTubes(ParkContent& park) {
   }
   const float columns[] = {-360, -120, 120, 360};
   for (size_t n = 0; n < std::size(kTubes); ++n) {
-    const TubeSpec& spec = kTubes[n];
+    const TubePlan& plan = kTubes[n];
     const float x = columns[n];
     const int no = static_cast<int>(n);
     const std::string number = std::to_string(n);
-    const std::string price = spec.price == 0 ? "Free" : std::to_string(spec.price) + " coins";
+    const std::string price = plan.price == 0 ? "Free" : std::to_string(plan.price) + " coins";
     uiImage(e, "TubeIcon" + number, *panel, x, 70, 150, 150);
-    uiLabel(e, "TubeName" + number, *panel, x, -20, 200, 40, spec.caption);
+    uiLabel(e, "TubeName" + number, *panel, x, -20, 200, 40, plan.caption);
     uiButton(e, "TubeButton" + number, *panel, x, -90, 200, 70, price).bind(gm, "SelectTube", no);
-    if (spec.price > 0)
+    if (plan.price > 0)
       uiButton(e, "TubeVideoButton" + number, *panel, x, -180, 200, 60, "Watch video").bind(gm, "SelectTubeOnVideo", no);
   }
 }

@@ -99,7 +99,7 @@ struct Tween {
   Handle<Object> target;
   bool turn;    // turns by Euler degrees, else moves by a local displacement
   Vec3 amount;  // the displacement in the object's own axes, or the Euler degrees
-  TweenSpec spec;
+  TweenSettings plan;
   uint64_t madeInFrame;
   double waited = 0;   // of the delay
   double elapsed = 0;  // in the current run
@@ -132,13 +132,13 @@ class TweenService : public Service {
     completions_.reserve(8);
   }
 
-  int add(Object& o, bool turn, Vec3 amount, const TweenSpec& spec) {
+  int add(Object& o, bool turn, Vec3 amount, const TweenSettings& plan) {
     Tween t{};
     t.id = ++lastId_;
     t.target = Handle<Object>(o);
     t.turn = turn;
     t.amount = amount;
-    t.spec = spec;
+    t.plan = plan;
     t.madeInFrame = Engine::current().clock.frame;
     tweens_.push_back(t);
     return t.id;
@@ -173,7 +173,7 @@ class TweenService : public Service {
       // A tween made during this frame starts counting in the next, as delayed calls do.
       if (t.madeInFrame == e.clock.frame || !o->activeInHierarchy()) continue;
       advance(t, *o, dt);
-      if (t.done && !t.spec.onComplete.empty()) completions_.push_back({t.target, t.spec.onComplete});
+      if (t.done && !t.plan.onComplete.empty()) completions_.push_back({t.target, t.plan.onComplete});
     }
     for (auto& [target, name] : completions_)
       if (Object* o = target.get()) complete(*o, name);
@@ -200,18 +200,18 @@ class TweenService : public Service {
   void advance(Tween& t, Object& o, double dt) {
     if (!t.started) {
       t.waited += dt;
-      if (t.waited + kTimeEps < t.spec.delay) return;
-      dt = t.waited - t.spec.delay;  // the rest of the frame counts towards the run
+      if (t.waited + kTimeEps < t.plan.delay) return;
+      dt = t.waited - t.plan.delay;  // the rest of the frame counts towards the run
       begin(t, o);
     }
-    double time = t.spec.time;
+    double time = t.plan.time;
     t.elapsed += dt;
     if (t.elapsed + kTimeEps < time) {
       float u = static_cast<float>(t.elapsed / time);
-      place(t, o, ease(t.spec.easing, t.backwards ? 1 - u : u));
+      place(t, o, ease(t.plan.easing, t.backwards ? 1 - u : u));
       return;
     }
-    switch (t.spec.loop) {
+    switch (t.plan.loop) {
       case Loop::None:
         place(t, o, 1.0f);
         land(t, o);
@@ -228,7 +228,7 @@ class TweenService : public Service {
       }
     }
     float u = static_cast<float>(t.elapsed / time);
-    place(t, o, ease(t.spec.easing, t.backwards ? 1 - u : u));
+    place(t, o, ease(t.plan.easing, t.backwards ? 1 - u : u));
   }
 
   // Puts the object at eased fraction f of the run. When something else moved it since the
@@ -292,30 +292,30 @@ TweenService& service() { return Engine::current().service<TweenService>(); }
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Checks a request; returns 0 when it cannot run, after saying why.
-int start(Object& o, bool turn, Vec3 amount, TweenSpec spec) {
+int start(Object& o, bool turn, Vec3 amount, TweenSettings plan) {
   const char* what = turn ? "turn" : "move";
   std::string who = std::string(what) + " tween on \"" + o.name + "\"";
   if (!finite(amount)) {
     log::platformError(who + ": the amount is not a number; nothing moves");
     return 0;
   }
-  if (!std::isfinite(spec.time) || !std::isfinite(spec.delay)) {
+  if (!std::isfinite(plan.time) || !std::isfinite(plan.delay)) {
     log::platformError(who + ": the time or delay is not a number; nothing moves");
     return 0;
   }
-  if (spec.loop != Loop::None && !(spec.time > 0)) {
+  if (plan.loop != Loop::None && !(plan.time > 0)) {
     log::platformError(who + ": a looping tween needs a time above zero; nothing moves");
     return 0;
   }
-  if (spec.time < 0) {
+  if (plan.time < 0) {
     log::platformError(who + ": a negative time, taken as 0");
-    spec.time = 0;
+    plan.time = 0;
   }
-  if (spec.delay < 0) {
+  if (plan.delay < 0) {
     log::platformError(who + ": a negative delay, taken as 0");
-    spec.delay = 0;
+    plan.delay = 0;
   }
-  return service().add(o, turn, amount, spec);
+  return service().add(o, turn, amount, plan);
 }
 
 std::string lowered(std::string s) {
@@ -325,13 +325,13 @@ std::string lowered(std::string s) {
 
 }  // namespace
 
-int tweenMoveBy(Object& o, Vec3 displacement, const TweenSpec& spec) { return start(o, false, displacement, spec); }
+int tweenMoveBy(Object& o, Vec3 displacement, const TweenSettings& plan) { return start(o, false, displacement, plan); }
 
-int tweenRotateBy(Object& o, Vec3 eulerDegrees, const TweenSpec& spec) { return start(o, true, eulerDegrees, spec); }
+int tweenRotateBy(Object& o, Vec3 eulerDegrees, const TweenSettings& plan) { return start(o, true, eulerDegrees, plan); }
 
 int tweenRotateBy(Object& o, const std::map<std::string, TweenArg>& args) {
   Vec3 turns;
-  TweenSpec spec;
+  TweenSettings plan;
   std::string who = "turn tween on \"" + o.name + "\"";
   auto wrongType = [&](const std::string& key, const char* wanted) {
     log::platformError(who + ": the argument \"" + key + "\" should be " + wanted + "; it is left out");
@@ -365,29 +365,29 @@ int tweenRotateBy(Object& o, const std::map<std::string, TweenArg>& args) {
         wrongType(key, "a vector of full turns");
     } else if (k == "time" || k == "delay") {
       if (number(value, f))
-        (k == "time" ? spec.time : spec.delay) = f;
+        (k == "time" ? plan.time : plan.delay) = f;
       else
         wrongType(key, "a number of seconds");
     } else if (k == "easetype") {
       if (auto* v = std::get_if<Ease>(&value))
-        spec.easing = *v;
+        plan.easing = *v;
       else
         wrongType(key, "an easing curve");
     } else if (k == "looptype") {
       if (auto* v = std::get_if<Loop>(&value))
-        spec.loop = *v;
+        plan.loop = *v;
       else
         wrongType(key, "a loop mode");
     } else if (k == "oncomplete") {
       if (auto* v = std::get_if<std::string>(&value))
-        spec.onComplete = *v;
+        plan.onComplete = *v;
       else
         wrongType(key, "an operation name");
     } else {
       log::platformError(who + ": unknown argument \"" + key + "\" is left out");
     }
   }
-  return tweenRotateBy(o, turns * 360.0f, spec);
+  return tweenRotateBy(o, turns * 360.0f, plan);
 }
 
 void stopTweens(Object& o) { service().stop(o); }

@@ -26,7 +26,7 @@ enum class Loop { None, Restart, PingPong };
 // Eased fraction of t in [0, 1].
 float ease(Ease e, float t);
 
-struct TweenSpec {
+struct TweenSettings {
   float time = 1;             // seconds of scaled game time per run
   float delay = 0;            // seconds before it starts
   Ease easing = Ease::EaseOutExpo;
@@ -41,13 +41,13 @@ struct TweenSpec {
 
 // Moves `o` by `displacement` given in its own local axes (relative to where it is when the
 // tween starts, after its delay).
-int tweenMoveBy(Object& o, Vec3 displacement, const TweenSpec& spec);
+int tweenMoveBy(Object& o, Vec3 displacement, const TweenSettings& settings);
 // Turns `o` by Euler degrees about its local axes.
-int tweenRotateBy(Object& o, Vec3 eulerDegrees, const TweenSpec& spec);
+int tweenRotateBy(Object& o, Vec3 eulerDegrees, const TweenSettings& settings);
 // Keyed arguments: "x"/"y"/"z" (amounts in full turns), "amount" (Vec3 of full turns),
 // "time", "delay", "easeType" (Ease), "loopType" (Loop), "oncomplete" (text). Keys match
 // without regard to case; an unknown key or a value of the wrong kind is an error line and is
-// left out, the rest taking the TweenSpec defaults.
+// left out, the rest taking the TweenSettings defaults.
 using TweenArg = std::variant<float, int, std::string, Ease, Loop, Vec3>;
 int tweenRotateBy(Object& o, const std::map<std::string, TweenArg>& args);
 void stopTweens(Object& o);

@@ -16,7 +16,7 @@ LiftScript::LiftScript() {
 }
 
 void LiftScript::trip(float d, const char* completion) {
-  eng::tweenMoveBy(object(), {0, 0, d}, eng::TweenSpec{time, 0, easeType, eng::Loop::None, completion});
+  eng::tweenMoveBy(object(), {0, 0, d}, eng::TweenSettings{time, 0, easeType, eng::Loop::None, completion});
 }
 
 void LiftScript::setDoor(const Obj& door, const char* param, bool open) {

@@ -14,7 +14,7 @@ using eng::Ease;
 using eng::Loop;
 using eng::Object;
 using eng::Quat;
-using eng::TweenSpec;
+using eng::TweenSettings;
 using eng::Vec3;
 
 // A cabin that goes up on request and, on arrival, straight back down, as a slide lift does.
@@ -28,10 +28,10 @@ class Cabin : public eng::Behaviour {
     op("Arrived", &Cabin::Arrived);
     op("Returned", &Cabin::Returned);
   }
-  void goUp() { eng::tweenMoveBy(object(), {0, 0, up}, TweenSpec{time, 0, easing, Loop::None, "Arrived"}); }
+  void goUp() { eng::tweenMoveBy(object(), {0, 0, up}, TweenSettings{time, 0, easing, Loop::None, "Arrived"}); }
   void Arrived() {
     ++arrivals;
-    eng::tweenMoveBy(object(), {0, 0, -up}, TweenSpec{time, 0, easing, Loop::None, "Returned"});
+    eng::tweenMoveBy(object(), {0, 0, -up}, TweenSettings{time, 0, easing, Loop::None, "Returned"});
   }
   void Returned() { ++returns; }
 };
@@ -125,7 +125,7 @@ TEST_F(TweenTest, MoveLandsExactlyOnTheDisplacementInOwnAxesAfterItsTimeAndCompl
   Vec3 expected = start + cabin.localRotation * Vec3{0, 0, 10};
   EXPECT_NEAR(expected.y, 10.2f, 1e-4f);
 
-  eng::tweenMoveBy(cabin, {0, 0, 10}, TweenSpec{2, 0, Ease::EaseOutExpo, Loop::None, "Arrived"});
+  eng::tweenMoveBy(cabin, {0, 0, 10}, TweenSettings{2, 0, Ease::EaseOutExpo, Loop::None, "Arrived"});
   frames(60);
   EXPECT_GT(cabin.localPosition.y, 5.0f);  // the curve is past its middle, the move is not done
   frames(59);
@@ -172,7 +172,7 @@ TEST_F(TweenTest, UpThenDownReturnsExactlyToTheStart) {
 TEST_F(TweenTest, PauseHaltsTheMoveMidWay) {
   Object& o = engine().create("Cabin");
   auto& c = o.add<Cabin>();
-  eng::tweenMoveBy(o, {0, 0, 4}, TweenSpec{1, 0, Ease::Linear, Loop::None, "Arrived"});
+  eng::tweenMoveBy(o, {0, 0, 4}, TweenSettings{1, 0, Ease::Linear, Loop::None, "Arrived"});
   frames(30);
   Vec3 half = o.localPosition;
   EXPECT_NEAR(half.z, 2.0f, 1e-4f);
@@ -199,7 +199,7 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameStartsCountingInTheNext) {
     void everyFrame() override {
       if (made) return;
       made = true;
-      eng::tweenMoveBy(object(), {1, 0, 0}, TweenSpec{1, 0, Ease::Linear, Loop::None, "End"});
+      eng::tweenMoveBy(object(), {1, 0, 0}, TweenSettings{1, 0, Ease::Linear, Loop::None, "End"});
       callLater("Timer", 1);
     }
     void End() { ++ends; }
@@ -217,7 +217,7 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameStartsCountingInTheNext) {
 TEST_F(TweenTest, RestartLoopsRunEndlesslyFromTheStartAndNeverComplete) {
   Object& wheel = engine().create("Wheel");
   wheel.add<Cabin>();
-  eng::tweenRotateBy(wheel, {90, 0, 0}, TweenSpec{1, 0, Ease::Linear, Loop::Restart, "Arrived"});
+  eng::tweenRotateBy(wheel, {90, 0, 0}, TweenSettings{1, 0, Ease::Linear, Loop::Restart, "Arrived"});
   frames(30);
   EXPECT_NEAR(xTurn(wheel), 45, 0.01f);
   frames(45);  // 1.25 seconds: a quarter into the second run
@@ -231,7 +231,7 @@ TEST_F(TweenTest, RestartLoopsRunEndlesslyFromTheStartAndNeverComplete) {
 
 TEST_F(TweenTest, PingPongGoesThereAndBack) {
   Object& o = engine().create("Swing");
-  eng::tweenMoveBy(o, {2, 0, 0}, TweenSpec{1, 0, Ease::Linear, Loop::PingPong, ""});
+  eng::tweenMoveBy(o, {2, 0, 0}, TweenSettings{1, 0, Ease::Linear, Loop::PingPong, ""});
   frames(60);
   EXPECT_NEAR(o.localPosition.x, 2, 1e-4f);
   frames(30);
@@ -275,7 +275,7 @@ TEST_F(TweenTest, TweensSideBySideAndMovesByGameCodeAddUp) {
 
   // A move that game code shifts on the way keeps the shift.
   Object& boat = engine().create("Boat");
-  eng::tweenMoveBy(boat, {0, 0, 2}, TweenSpec{1, 0, Ease::EaseInOutSine, Loop::None, ""});
+  eng::tweenMoveBy(boat, {0, 0, 2}, TweenSettings{1, 0, Ease::EaseInOutSine, Loop::None, ""});
   frames(30);
   boat.localPosition.x += 5;
   frames(30);
@@ -285,7 +285,7 @@ TEST_F(TweenTest, TweensSideBySideAndMovesByGameCodeAddUp) {
 TEST_F(TweenTest, TweensWaitWhileTheirObjectIsInactiveAndEndWithIt) {
   Object& o = engine().create("Cabin");
   o.add<Cabin>();
-  eng::tweenMoveBy(o, {0, 0, 1}, TweenSpec{1, 0, Ease::Linear, Loop::None, "Arrived"});
+  eng::tweenMoveBy(o, {0, 0, 1}, TweenSettings{1, 0, Ease::Linear, Loop::None, "Arrived"});
   frames(30);
   o.setActive(false);
   frames(60);
@@ -296,9 +296,9 @@ TEST_F(TweenTest, TweensWaitWhileTheirObjectIsInactiveAndEndWithIt) {
 
   Object& gone = engine().create("Gone");
   gone.add<Cabin>();
-  eng::tweenMoveBy(gone, {0, 0, 1}, TweenSpec{1, 0, Ease::Linear, Loop::None, "Arrived"});
+  eng::tweenMoveBy(gone, {0, 0, 1}, TweenSettings{1, 0, Ease::Linear, Loop::None, "Arrived"});
   Object& other = engine().create("Other");
-  eng::tweenMoveBy(other, {1, 0, 0}, TweenSpec{1, 0, Ease::Linear, Loop::None, ""});
+  eng::tweenMoveBy(other, {1, 0, 0}, TweenSettings{1, 0, Ease::Linear, Loop::None, ""});
   frames(10);
   engine().destroy(gone);
   frames(60);
@@ -308,13 +308,13 @@ TEST_F(TweenTest, TweensWaitWhileTheirObjectIsInactiveAndEndWithIt) {
 
 TEST_F(TweenTest, BadRequestsAreNamedInAnErrorLine) {
   Object& o = engine().create("Prop");
-  eng::tweenMoveBy(o, {0, 1, 0}, TweenSpec{0.5f, 0, Ease::Linear, Loop::None, "Nobody"});
+  eng::tweenMoveBy(o, {0, 1, 0}, TweenSettings{0.5f, 0, Ease::Linear, Loop::None, "Nobody"});
   frames(40);
   EXPECT_EQ(o.localPosition, (Vec3{0, 1, 0}));
   EXPECT_EQ(errorsContaining("no behaviour of it has an operation named \"Nobody\""), 1u);
 
-  EXPECT_EQ(eng::tweenRotateBy(o, {0, 90, 0}, TweenSpec{0, 0, Ease::Linear, Loop::Restart, ""}), 0);
-  EXPECT_EQ(eng::tweenMoveBy(o, {NAN, 0, 0}, TweenSpec{}), 0);
+  EXPECT_EQ(eng::tweenRotateBy(o, {0, 90, 0}, TweenSettings{0, 0, Ease::Linear, Loop::Restart, ""}), 0);
+  EXPECT_EQ(eng::tweenMoveBy(o, {NAN, 0, 0}, TweenSettings{}), 0);
   EXPECT_EQ(errorsContaining("tween on \"Prop\""), 3u);
 
   // An unknown key or a wrong kind of value is left out; the rest of the tween runs.
