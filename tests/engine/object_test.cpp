@@ -108,6 +108,7 @@ struct Turn {
   Vec3 euler;
   Vec3 forward, up, right;
 };
+void PrintTo(const Turn& t, std::ostream* os) { *os << "euler " << t.euler.x << " " << t.euler.y << " " << t.euler.z; }
 
 class Rotations : public testing::TestWithParam<Turn> {};
 

@@ -117,6 +117,7 @@ struct PhysicsCase {
   float scale;
   int stepsPerSecond;
 };
+void PrintTo(const PhysicsCase& c, std::ostream* os) { *os << "time scale " << c.scale; }
 
 class PhysicsSteps : public Time, public testing::WithParamInterface<PhysicsCase> {};
 
@@ -186,6 +187,7 @@ struct WaitCase {
   float scale;
   uint64_t frame;  // the frame in which the sequence resumes
 };
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.seconds << " s at scale " << c.scale; }
 
 class SecondsWait : public Sequences, public testing::WithParamInterface<WaitCase> {};
 
@@ -304,6 +306,7 @@ struct Ending {
   std::function<void(eng::Engine&, Object& parent, Object& o, Runner& r)> end;
   bool comesBack;  // the object can be switched on again
 };
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.how; }
 
 class SequenceEnd : public Sequences, public testing::WithParamInterface<Ending> {};
 
@@ -466,6 +469,7 @@ struct CallCase {
   std::string ran;    // trace line when it runs
   std::string error;  // ending of the error line when it does not
 };
+void PrintTo(const CallCase& c, std::ostream* os) { *os << (c.ran.empty() ? "fails:" + c.error : "runs " + c.ran); }
 
 class CallByName : public NamedCalls, public testing::WithParamInterface<CallCase> {};
 
@@ -542,6 +546,7 @@ struct Goner {
   const char* how;
   std::function<void(eng::Engine&, Caller&)> destroy;
 };
+void PrintTo(const Goner& g, std::ostream* os) { *os << g.how; }
 
 class DestroyedTarget : public NamedCalls, public testing::WithParamInterface<Goner> {};
 

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/store.h"
+
+namespace eng {
+// Test names and failure messages show vectors as numbers.
+inline void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+}  // namespace eng
 
 namespace testing_support {
 

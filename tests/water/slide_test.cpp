@@ -77,6 +77,7 @@ struct ScaleCase {
   float scale;
   const char* logged;  // nullptr: nothing
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << "tube " << c.tube << ", character " << c.character; }
 
 class SlideScale : public MiniPark, public ::testing::WithParamInterface<ScaleCase> {};
 
