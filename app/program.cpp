@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -56,10 +58,29 @@ class TempDir {
 
 SessionOptions sessionOptions(const Flags& f, const ProgramIo& io) { return {f.fps, f.seed, io.registerScenes}; }
 
-// run and play: the data folder's store, or an empty one in memory with --fresh.
-std::unique_ptr<eng::Store> playerStore(const Flags& f) {
+// The data folder named by the flag or the environment, made when missing. A folder that cannot
+// be made or used is a mistake in the command line: playing on from an empty store kept in
+// memory would lose the whole run's progress without the player noticing.
+std::optional<std::string> usableDataDir(const Flags& f, ProgramIo& io) {
+  std::string dir = eng::resolveDataDir(f.dataDir);
+  std::error_code ec;
+  const char* problem = nullptr;
+  if (!std::filesystem::is_directory(dir, ec))
+    problem = std::filesystem::exists(dir, ec) ? "it is not a folder" : "it cannot be made";
+  else if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0)
+    problem = "it cannot be read and written";
+  if (!problem) return dir;
+  io.err << "waterpark: cannot use data folder " << dir << ": " << problem << "\n";
+  return std::nullopt;
+}
+
+// run and play: the data folder's store, or an empty one in memory with --fresh; none when the
+// data folder cannot be used.
+std::unique_ptr<eng::Store> playerStore(const Flags& f, ProgramIo& io) {
   if (f.fresh) return eng::Store::inMemory();
-  return eng::Store::open(eng::storePathIn(eng::resolveDataDir(f.dataDir)));
+  auto dir = usableDataDir(f, io);
+  if (!dir) return nullptr;
+  return eng::Store::open(eng::storePathIn(*dir));
 }
 
 bool startedOrSaid(Session& s, ProgramIo& io) {
@@ -83,14 +104,18 @@ int runJob(const Flags& f, ProgramIo& io) {
     return kExitError;
   }
   text = content.str();
-  eng::installStore(playerStore(f));
+  auto store = playerStore(f, io);
+  if (!store) return kExitError;
+  eng::installStore(std::move(store));
   Session s(io.out, sessionOptions(f, io));
   if (!startedOrSaid(s, io)) return kExitError;
   return runScript(s, text, f.script, io.err);
 }
 
 int playJob(const Flags& f, ProgramIo& io) {
-  eng::installStore(playerStore(f));
+  auto store = playerStore(f, io);
+  if (!store) return kExitError;
+  eng::installStore(std::move(store));
   Session s(io.out, sessionOptions(f, io));
   if (!startedOrSaid(s, io)) return kExitError;
   return runInteractive(s, io.in, io.terminal);
@@ -107,7 +132,9 @@ int tourJob(const Flags& f, ProgramIo& io) {
   if (f.fresh) {
     eng::installStore(eng::Store::inMemory());
   } else if (!f.dataDir.empty()) {
-    eng::installStore(eng::Store::open(eng::storePathIn(eng::resolveDataDir(f.dataDir))));
+    auto dir = usableDataDir(f, io);
+    if (!dir) return kExitError;
+    eng::installStore(eng::Store::open(eng::storePathIn(*dir)));
     if (size_t n = eng::store().all().size()) {
       io.err << "waterpark tour: the store in " << f.dataDir << " already holds progress (" << n
              << (n == 1 ? " key" : " keys")

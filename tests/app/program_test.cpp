@@ -95,6 +95,31 @@ TEST(Program, TheDataFolderKeepsProgressAndFreshLeavesItAlone) {
   EXPECT_EQ(again.status, 0) << again.err;
 }
 
+TEST(Program, ADataFolderThatCannotBeUsedIsAnErrorForEveryJob) {
+  app_test::ScratchDir dir;
+  dir.write("press.txt", "press GoButton\n");
+  dir.write("file", "");
+  struct Case {
+    std::string folder, says;
+  };
+  const Case cases[] = {
+      {dir.file("file"), "it is not a folder"},
+      {dir.file("file") + "/below", "it cannot be made"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    for (const auto& job : std::vector<std::vector<std::string>>{{"run", dir.file("press.txt")}, {"play"}, {"tour"}}) {
+      std::vector<std::string> args{"--data-dir", c.folder};
+      args.insert(args.end(), job.begin(), job.end());
+      Result r = program(args, "press GoButton\n");
+      EXPECT_EQ(r.status, app::kExitError) << job[0];
+      EXPECT_EQ(r.err, "waterpark: cannot use data folder " + c.folder + ": " + c.says + "\n") << job[0];
+      EXPECT_EQ(r.out.find("GO 1"), std::string::npos) << job[0];
+    }
+  }
+  EXPECT_EQ(app_test::readFile(dir.file("file")), "");
+}
+
 TEST(Program, SeedAndFpsReachTheEngine) {
   app_test::ScratchDir dir;
   dir.write("second.txt", "wait 1\nexpect label Counter 10\n");
