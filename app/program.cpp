@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -179,7 +180,17 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
   cli.add_flag("--fresh", f.fresh,
                "start from an empty store kept in memory for this run;\n"
                "the data folder is neither read nor written");
-  cli.add_option("--seed", f.seed, "seed of the random generator (default 1)")->type_name("N");
+  // The parser's own conversion wraps "-1" and saturates a number past 64 bits without a word.
+  auto wholeSeed = [](std::string& text) -> std::string {
+    uint64_t v;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+      return "Value " + text + " is not a whole number from 0 to 18446744073709551615";
+    return "";
+  };
+  cli.add_option("--seed", f.seed, "seed of the random generator (default 1)")
+      ->type_name("N")
+      ->check(CLI::Validator(wholeSeed, ""));
   cli.add_option("--fps", f.fps, "frames per second of the fixed clock, 1 to 1000 (default 60)")
       ->type_name("N")
       ->check(CLI::Range(1, 1000).description(""));

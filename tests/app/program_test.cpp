@@ -47,6 +47,8 @@ TEST(Program, BadCommandLinesSayWhatIsWrongAndExitWithTwo) {
       {{"--fps", "0", "play"}, "--fps"},
       {{"--fps", "many", "play"}, "--fps"},
       {{"--seed", "x", "play"}, "--seed"},
+      {{"--seed", "-1", "play"}, "--seed"},
+      {{"--seed", "18446744073709551616", "play"}, "--seed"},
       {{"--data-dir"}, "--data-dir"},
   };
   for (const auto& c : cases) {
