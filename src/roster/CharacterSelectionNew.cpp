@@ -34,6 +34,14 @@ void show(const eng::Handle<eng::Object>& o, bool on, const char* what) {
     eng::log::error(std::string("CharacterSelectionNew: no ") + what + " in the scene");
 }
 
+// A missing label must not stop the key writes around it (a purchase would keep the coins it took).
+void showCoins(const eng::Handle<eng::Label>& label, const std::string& text) {
+  if (eng::Label* l = label.get())
+    l->text = text;
+  else
+    eng::log::error("CharacterSelectionNew: no coin label in the scene");
+}
+
 void showSkin(const KidsData& kid, int slot, bool on) {
   if (eng::Object* skin = entry(kid.KidSkins, slot, "skin variant")) skin->setActive(on);
 }
@@ -55,7 +63,7 @@ void CharacterSelectionNew::whenCreated() {
   instance = this;
   eng::setTimeScale(1);
   characterNo = 0;
-  cashText->text = " " + std::to_string(eng::store().getInt("Cash", 0));
+  showCoins(cashText, " " + std::to_string(eng::store().getInt("Cash", 0)));
   eng::store().setInt("SelectedCharacter", 0);
   for (size_t i = 0; i < Kids.size(); ++i) {
     const KidsData& kid = Kids[i];
@@ -147,7 +155,7 @@ void CharacterSelectionNew::BuyKidTextures() {
     return;
   }
   eng::store().setInt("Cash", cash - price);
-  cashText->text = std::to_string(cash - price);
+  showCoins(cashText, std::to_string(cash - price));
   if (eng::Object* lock = entry(kid.KidTextureLocks, CurrentKidNum, "lock icon")) lock->setActive(false);
   eng::store().setInt(ownershipKey(kid.KidNumber, CurrentKidNum), 1);
   show(KidBuyButton, false, "buy button");

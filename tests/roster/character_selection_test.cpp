@@ -176,6 +176,27 @@ TEST_F(CharacterSelectionTest, OneCoinShortOpensTheStorePanelAndChangesNothing) 
   EXPECT_FALSE(shown(screen.SelectButton));
 }
 
+TEST_F(CharacterSelectionTest, WithoutItsCoinLabelTheScreenStillOwnsSkinZeroAndAPurchaseKeepsTheSkinItPaidFor) {
+  engine().addScene("NoCoinLabel", [](eng::Engine& e) {
+    buildScreen(e);
+    e.find("Screen")->get<CharacterSelectionNew>()->cashText = {};
+  });
+  eng::store().setInt("Cash", priceOf(1, 2));
+  engine().loadSceneNow("NoCoinLabel");
+  CharacterSelectionNew& screen = *CharacterSelectionNew::instance;
+  EXPECT_TRUE(eng::log::contains("CharacterSelectionNew: no coin label in the scene"));
+  EXPECT_EQ(eng::store().getInt(key(6, 0)), 1);
+  EXPECT_FALSE(shown(screen.Kids[6].KidTextureLocks[0]));
+
+  screen.SelectKid(1);
+  screen.SelectKidTextures(2);
+  screen.call("BuyKidTextures");
+  EXPECT_EQ(eng::store().getInt("Cash", -1), 0);
+  EXPECT_EQ(eng::store().getInt(key(1, 2)), 1);
+  EXPECT_FALSE(shown(screen.Kids[1].KidTextureLocks[2]));
+  EXPECT_TRUE(shown(screen.SelectButton));
+}
+
 TEST_F(CharacterSelectionTest, BackLoadsTheMainMenuInTheSameFrameAndNextLoadsAfterFourSeconds) {
   open().BackButtonClicked();
   frames(1);
