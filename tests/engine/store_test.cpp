@@ -17,7 +17,9 @@
 #include <optional>
 #include <variant>
 
+#include "engine/behaviour.h"
 #include "engine/data_dir.h"
+#include "engine/engine.h"
 
 namespace fs = std::filesystem;
 
@@ -258,6 +260,37 @@ TEST_F(StoreTest, InstalledStoreIsTheOneGameCodeUses) {
   eng::installStore(eng::Store::inMemory());
   EXPECT_EQ(eng::store().getInt("Cash"), 0);
   EXPECT_EQ(eng::Store::open(file)->getInt("Cash"), 77);
+}
+
+// Game code reaches the store only through eng::store(), from whichever scene is loaded.
+class CashWriter : public eng::Behaviour {
+ public:
+  void whenStarted() override { eng::store().setInt("Cash", 35); }
+};
+class CashReader : public eng::Behaviour {
+ public:
+  static inline int seen = -1;
+  void whenCreated() override { seen = eng::store().getInt("Cash", -1); }
+};
+
+TEST_F(StoreTest, AWriteInOneSceneIsReadInTheNextWithoutASave) {
+  eng::installStore(eng::Store::open(file));
+  CashReader::seen = -1;
+  {
+    eng::Engine e;
+    e.addScene("Shop", [](eng::Engine& en) { en.create("Till").add<CashWriter>(); });
+    e.addScene("Park", [](eng::Engine& en) { en.create("Gate").add<CashReader>(); });
+    e.loadSceneNow("Shop");
+    e.step();
+    e.loadScene("Park");
+    e.step();
+    ASSERT_EQ(e.sceneName(), "Park");
+    EXPECT_EQ(CashReader::seen, 35);
+    // On disk too, as the next start of the game finds it.
+    EXPECT_EQ(eng::Store::open(file)->getInt("Cash"), 35);
+  }
+  eng::installStore(eng::Store::inMemory());
+  EXPECT_TRUE(errors.empty());
 }
 
 // Sets environment variables for one scope and puts the previous values back.
