@@ -197,6 +197,12 @@ TEST_F(Slide, TheSlideEndFlingsTheFigureInSlowMotionAndTheWalkerSwimsAfterOnePoi
   frames(10);
   EXPECT_GT(fig->position().y, flungFrom.y);  // pushed up and forward
   EXPECT_GT(fig->position().z, flungFrom.z);
+  // Both pushes act as mass-scaled forces over a single physics step, not as impulses: the
+  // forward one (200 along the exit point's z) leaves 200 × step of speed, which nothing slows.
+  auto* body = fig->get<eng::Body>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_NEAR(body->velocity.z, 200 * engine().clock.physicsStep / body->mass, 1e-3f);
+  EXPECT_NEAR(body->velocity.x, 0.0f, 1e-4f);
 }
 
 class SlideEndTiming : public MiniPark {};
