@@ -72,28 +72,32 @@ void SlideScript::whenEnabled() {
   }
   rb = object().get<eng::Body>();
   character = gm->FakeCharacter;
-  if (eng::Object* figure = character.get()) {
+  eng::Object* figure = character.get();
+  const bool kid = kidFamily(gm->selectedCharacterNum);
+  if (figure) {
     figure->setActive(true);
-    const bool kid = kidFamily(gm->selectedCharacterNum);
     eng::Object* seat = (kid ? KidPos : PlayerPos).get();
     if (!seat) eng::log::error("SlideScript on " + object().name + ": no seat for the figure");
     figure->setParent(seat ? seat : &object());
     figure->localPosition = eng::Vec3::zero();
     figure->localRotation = eng::Quat::identity();
-
-    if (eng::Object* place = gm->TubeTransform.get()) object().localRotation = place->localRotation;
-
-    float s = kPlainTubeScale;
-    for (const TubeLook& look : kTubeLooks)
-      if (object().name == look.copyName) {
-        eng::log::info(look.logged);
-        gm->DrivingAnimFun();
-        s = kid ? look.kidScale : look.olderScale;
-      }
-    figure->localScale = {s, s, s};
-    setFigureBool(*figure, "tubeSit", true);
   } else {
     eng::log::error("SlideScript on " + object().name + ": no display figure to seat");
+  }
+
+  // The tube's own turn and its recognition do not depend on the figure being there.
+  if (eng::Object* place = gm->TubeTransform.get()) object().localRotation = place->localRotation;
+
+  float s = kPlainTubeScale;
+  for (const TubeLook& look : kTubeLooks)
+    if (object().name == look.copyName) {
+      eng::log::info(look.logged);
+      gm->DrivingAnimFun();
+      s = kid ? look.kidScale : look.olderScale;
+    }
+  if (figure) {
+    figure->localScale = {s, s, s};
+    setFigureBool(*figure, "tubeSit", true);
   }
 
   if (gm->_SlideNo == 2) {

@@ -52,6 +52,24 @@ TEST_F(Slide, ALaunchedTubeSeatsTheFigureAndStartsTwoSecondsLater) {
   EXPECT_GT(tube()->position().z, kTubePlace.z);
 }
 
+TEST_F(Slide, WithoutADisplayFigureTheTubeIsStillTurnedRecognisedAndStarted) {
+  load();
+  // The tube place sits on a turned holder: the copy is made at its world rotation, then takes
+  // its local one.
+  Object& holder = engine().create("Holder");
+  holder.setRotation(eng::Quat::euler(0, 90, 0));
+  Object* place = engine().find("TubePlace");
+  place->setParent(&holder, false);
+  place->setPosition(kTubePlace);
+  gm().FakeCharacter = {};
+  launch(1);
+  ASSERT_NE(tube(), nullptr);
+  EXPECT_TRUE(eng::log::contains("Banana Tube Selected"));
+  EXPECT_TRUE(nearlyEqual(tube()->localRotation, place->localRotation));
+  seconds(2.1f);
+  EXPECT_TRUE(tube()->get<eng::PathMover>()->running());
+}
+
 TEST_F(Slide, SteeringHeldStopsAtATenthAndStaysWhenReleased) {
   load();
   launch(0);
