@@ -101,9 +101,11 @@ TEST_F(Boarding, PayingTakesThePriceOnlyWhenTheBalanceCoversIt) {
 TEST_F(Boarding, ATicketVideoBoardsExactlyAsPayingAndKeepsTheBalance) {
   MiniPark p(engine());
   eng::store().setInt("Cash", 70);
-  MiniAttraction swing = p.attraction("Swing", 0);
+  // A price above 0, so that a video that also charged would show in the balance.
+  MiniAttraction swing = p.attraction("Swing", 30);
   p.enter(swing);
   p.gm->BuyTicket();
+  ASSERT_EQ(eng::store().getInt("Cash", -1), 40);
   struct Seen {
     bool walker, cam, controls, figure, exit, swingCam, rideCam, dialog;
     eng::Object* seat;
