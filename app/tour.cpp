@@ -159,7 +159,7 @@ expect key Cash 11
 show
 # 4. Slide 2: 11 coins do not pay its 40; the park's video pays 100, then the ticket is paid
 #    and the figure rides up in the lift (5 s), with no exit button on the way.
-walk Slide2Zone
+walk Lift2
 wait 0.2
 expect active TicketBoxDialouge true
 expect label PriceText -40

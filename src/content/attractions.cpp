@@ -142,7 +142,6 @@ void addAttractions(ParkContent& park) {
   fair::addSwingRides(park);
   fair::addAnimalRides(park);
   fair::addVehicles(park);
-  fair::addSlideZones(park);
 }
 
 }  // namespace content

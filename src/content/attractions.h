@@ -4,11 +4,11 @@
 //   attractions_rides.cpp     the eight swings, the swing carousel, the elephant and horse rides
 //   attractions_vehicles.cpp  the car and its track coins, the free-drive car, the boat, the
 //                             bumper-car arena
-//   attractions_slides.cpp    the ticket zones of the three slide lifts
 //
 // Names used by the tour and the tests:
 //   zones "Swing1Zone" … "Swing8Zone", "SwingCorselZone", "ElephantZone", "HorseZone",
-//   "CarZone", "BoatZone", "BumperCarZone", "Slide1Zone" … "Slide3Zone", "ArenaEntrance";
+//   "CarZone", "BoatZone", "BumperCarZone", "ArenaEntrance" (the slides are boarded at their lift
+//   cabins "Lift1" … "Lift3", water.cpp);
 //   rides "Swing1" … "Swing8", "SwingCorsel", "Elephant", "Horse"; vehicles "Car", "Boat",
 //   "BumperCar"; the car's coins "CarCoin0" …; the free-drive car "FreeCar", with its button
 //   "CarEnterButton" (shown while the walker stands at the car) and "FreeCarSide"; the shared
@@ -31,7 +31,6 @@ inline constexpr int kAnimalPrice = 20;
 inline constexpr int kCarPrice = 25;
 inline constexpr int kBoatPrice = 20;
 inline constexpr int kBumperCarPrice = 30;
-inline constexpr int kSlidePrices[3] = {30, 40, 50};
 
 // A box that only shows: scenery and the visible parts of rides.
 eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
@@ -55,6 +54,5 @@ void setSeats(DataScript& zone, const Seats& seats);
 void addSwingRides(ParkContent& park);
 void addAnimalRides(ParkContent& park);
 void addVehicles(ParkContent& park);
-void addSlideZones(ParkContent& park);
 
 }  // namespace content::fair

@@ -4,7 +4,8 @@
 // floor is the origin at the bottom, +z points from the cabin's front door to its back door
 // and on along the slide.
 //   SlideTower<i>
-//     Lift<i>            LiftScript and the doorway trigger; turned so its own z axis points up
+//     Lift<i>            LiftScript, the slide's ticket zone (DataScript) and the doorway trigger;
+//                        turned so its own z axis points up
 //       FrontDoor, BackDoor, LiftCam, the four seats, ExitPoint, the three walk-in zones
 //     TubeSpot<i>        TubeSelectorScript on the top deck
 //     Tube<i>Place       where the chosen tube is made
@@ -26,6 +27,7 @@
 #include "engine/path.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
+#include "rides/DataScript.h"
 #include "water/LiftScript.h"
 #include "water/TriggersScript.h"
 #include "water/TubeSelectorScript.h"
@@ -40,6 +42,7 @@ using water::kTowerHeight;
 namespace {
 
 constexpr float kLiftTime = 5;       // seconds per trip
+constexpr int kSlidePrices[3] = {30, 40, 50};  // slide tickets, coins
 // Above the water: a rider sitting 0.3 m higher, pushed up at 2 m/s, is back at the water line
 // after the 0.8 s of flight.
 constexpr float kSlideEndHeight = 1.3f;
@@ -136,13 +139,20 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
   cam.setActive(false);
   ls.LiftCam = cam;
 
-  // Seats for the ticket ride, facing the back door and the slide.
-  inCabin(e, "PlayerSittingPos", cabin, tower, {0, 0.5f, 0.3f});
-  inCabin(e, "YoungBoyGirlSittingPos", cabin, tower, {0, 0.45f, 0.3f});
-  inCabin(e, "KidsSittingPosition", cabin, tower, {0, 0.35f, 0.3f});
-  inCabin(e, "ToonKidPosition", cabin, tower, {0, 0.4f, 0.3f});
-  // Past the back door: on the top deck once the cabin has arrived.
-  inCabin(e, "ExitPoint", cabin, tower, {0, 0, 2.2f});
+  // The cabin is the slide's boarding zone too: stepping into its doorway opens the front door
+  // and the ticket dialog together. Seats for the ticket ride face the back door and the slide;
+  // the exit point lies past the back door, on the top deck once the cabin has arrived.
+  auto& ticket = cabin.add<DataScript>();
+  ticket.price = kSlidePrices[no - 1];
+  ticket.curentObjectName = "Slide " + n;
+  ticket.ObjeciveText = "Ride the lift up to slide " + n + "?";
+  ticket.FakeCharacterPosition = inCabin(e, "PlayerSittingPos", cabin, tower, {0, 0.5f, 0.3f});
+  ticket.YoungBG_Position = inCabin(e, "YoungBoyGirlSittingPos", cabin, tower, {0, 0.45f, 0.3f});
+  ticket.kidPosition = inCabin(e, "KidsSittingPosition", cabin, tower, {0, 0.35f, 0.3f});
+  ticket.ToonkidPosition = inCabin(e, "ToonKidPosition", cabin, tower, {0, 0.4f, 0.3f});
+  ticket.PlayerExitPosition = inCabin(e, "ExitPoint", cabin, tower, {0, 0, 2.2f});
+  ticket.CameraObj = cam;
+  ticket._attractionObject = cabin;
 
   // The walk-in zones: in front of the front door, the middle of the cabin, the back door's
   // threshold (only reached through the middle).

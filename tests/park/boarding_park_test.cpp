@@ -34,7 +34,14 @@ class ParkAttractions : public testing_support::EngineTest {
   void walkInto(const std::string& zone) {
     eng::Object* z = engine().find(zone);
     ASSERT_NE(z, nullptr) << zone;
-    walker().setPosition(z->position() + eng::Vec3{0, 0.5f, 0});
+    // The walker's volume is put on the zone's volume (a lift cabin's doorway sits off its origin).
+    eng::Object& w = walker();
+    auto* zc = z->get<eng::BoxCollider>();
+    auto* wc = w.get<eng::BoxCollider>();
+    if (zc && wc)
+      w.setPosition(z->toWorld(zc->center) - (w.toWorld(wc->center) - w.position()));
+    else
+      w.setPosition(z->position() + eng::Vec3{0, 0.5f, 0});
     frames(3);
   }
   void walkAway() {
@@ -135,18 +142,20 @@ TEST_F(ParkAttractions, TheArenaOpensAtItsEntranceAndTheBumperCarsFightFreshOppo
   }
 }
 
-TEST_F(ParkAttractions, EachSlideZoneBoardsItsOwnLift) {
+TEST_F(ParkAttractions, EachLiftCabinIsItsSlidesBoardingZone) {
   for (int no = 1; no <= 3; ++no) {
     SCOPED_TRACE(no);
     const std::string n = std::to_string(no);
-    auto* zone = engine().find("Slide" + n + "Zone")->get<DataScript>();
     eng::Object* lift = engine().find("Lift" + n);
     ASSERT_NE(lift, nullptr);
+    auto* zone = lift->get<DataScript>();
+    ASSERT_NE(zone, nullptr) << "the cabin is the slide's boarding zone";
+    EXPECT_EQ(zone->curentObjectName, "Slide " + n);
     EXPECT_EQ(zone->_attractionObject.get(), lift);
     EXPECT_EQ(zone->PlayerExitPosition.get(), lift->find("ExitPoint"));
     EXPECT_EQ(zone->FakeCharacterPosition.get(), lift->find("PlayerSittingPos"));
   }
-  walkInto("Slide2Zone");
+  walkInto("Lift2");
   EXPECT_EQ(labelText("PriceText"), "-40");
   press("WatchVideoTicketButton");
   frames(40);

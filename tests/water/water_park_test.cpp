@@ -82,8 +82,10 @@ TEST_F(WaterPark, EachLiftRisesAlongTheUpAxisAndPutsItsExitPointOnTheTopDeck) {
 
 TEST_F(WaterPark, ATicketUpSlideTwoThenTheSlideIntoThePoolAndOut) {
   enterPark(60);
-  walkOnto("Slide2Zone");
+  walkOnto("Lift2");
   ASSERT_TRUE(testing_support::isActive("TicketBoxDialouge"));
+  auto* frontDoor = named("Lift2").find("FrontDoor")->get<eng::Animator>();
+  EXPECT_TRUE(frontDoor->getBool("Opendoor")) << "the cabin's doorway opens its front door with the dialog";
   const int price = gm().price;
   ASSERT_TRUE(testing_support::press("BuyTicketButton"));
   EXPECT_EQ(cash(), 60 - price);
@@ -116,6 +118,22 @@ TEST_F(WaterPark, ATicketUpSlideTwoThenTheSlideIntoThePoolAndOut) {
   seconds(3);
   EXPECT_TRUE(named("Slide2Cube").activeSelf());
   EXPECT_NEAR(named("Lift2").position().y, 0, 1e-4f);
+}
+
+TEST_F(WaterPark, AWalkInTripThroughTheCabinPutsThePlayerOutAtTheTopAndSendsTheCabinDown) {
+  enterPark(0);
+  walkOnto("Lift1EnterZone");
+  walkOnto("Lift1");  // the doorway: the cabin becomes the current attraction
+  EXPECT_EQ(gm().currentObjectName(), "Slide 1");
+  walkOnto("Lift1CabinZone");
+  EXPECT_FALSE(named("Lift1").find("FrontDoor")->get<eng::Animator>()->getBool("Opendoor"));
+  seconds(5.1f);
+  const Vec3 exit = named("Lift1").find("ExitPoint")->position();
+  EXPECT_NEAR(walker().position().x, exit.x, 1e-3f);
+  EXPECT_NEAR(walker().position().y, 12, 1e-3f) << "put out on the top deck";
+  seconds(5.1f);
+  EXPECT_NEAR(named("Lift1").position().y, 0, 1e-4f) << "the cabin is back at the bottom";
+  EXPECT_FALSE(eng::log::contains("GameManagerScript: currentObject is not set"));
 }
 
 class EverySlide : public WaterPark, public ::testing::WithParamInterface<int> {};
