@@ -24,30 +24,7 @@ Table& table() {
 thread_local bool tlAdopt = false;
 thread_local uint32_t tlAdoptSlot = 0;
 
-uint32_t acquire(Thing* t, uint32_t& gen) {
-  Table& tb = table();
-  if (tlAdopt) {
-    tlAdopt = false;
-    tb.slots[tlAdoptSlot].thing = t;
-    gen = tb.slots[tlAdoptSlot].gen;
-    return tlAdoptSlot;
-  }
-  uint32_t s;
-  if (!tb.free.empty()) {
-    s = tb.free.back();
-    tb.free.pop_back();
-  } else {
-    s = static_cast<uint32_t>(tb.slots.size());
-    tb.slots.push_back({});
-  }
-  tb.slots[s].thing = t;
-  gen = tb.slots[s].gen;
-  return s;
-}
-}  // namespace
-
-namespace registry {
-std::pair<uint32_t, uint32_t> reserve() {
+uint32_t freeSlot() {
   Table& tb = table();
   uint32_t s;
   if (!tb.free.empty()) {
@@ -58,7 +35,23 @@ std::pair<uint32_t, uint32_t> reserve() {
     tb.slots.push_back({});
   }
   tb.slots[s].thing = nullptr;
-  return {s, tb.slots[s].gen};
+  return s;
+}
+
+uint32_t acquire(Thing* t, uint32_t& gen) {
+  uint32_t s = tlAdopt ? tlAdoptSlot : freeSlot();
+  tlAdopt = false;
+  Slot& slot = table().slots[s];
+  slot.thing = t;
+  gen = slot.gen;
+  return s;
+}
+}  // namespace
+
+namespace registry {
+std::pair<uint32_t, uint32_t> reserve() {
+  uint32_t s = freeSlot();
+  return {s, table().slots[s].gen};
 }
 
 void adoptNext(uint32_t slot, uint32_t gen) {
