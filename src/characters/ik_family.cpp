@@ -22,6 +22,19 @@ void disable(const eng::Object& figure) {
 }
 }  // namespace
 
+bool armFamilyRig(eng::Object& figure, int characterIndex, const eng::Handle<eng::Object>& left,
+                  const eng::Handle<eng::Object>& right, const eng::Handle<eng::Object>& leftFoot,
+                  const eng::Handle<eng::Object>& rightFoot) {
+  switch (familyOf(characterIndex)) {
+    case Family::Kid: return arm<IKScriptKid>(figure, left, right, leftFoot, rightFoot);
+    case Family::ToonKid: return arm<IKScriptToonKid>(figure, left, right, leftFoot, rightFoot);
+    case Family::YoungBoyGirl: return arm<IKScriptYoungB_G>(figure, left, right, leftFoot, rightFoot);
+    case Family::Older: return arm<IKScript>(figure, left, right, leftFoot, rightFoot);
+    case Family::None: break;
+  }
+  return true;
+}
+
 void disableFamilyRig(const eng::Object& figure, int characterIndex) {
   switch (familyOf(characterIndex)) {
     case Family::Kid: disable<IKScriptKid>(figure); break;

@@ -33,6 +33,12 @@ bool arm(eng::Object& figure, const eng::Handle<eng::Object>& left, const eng::H
   return rig != nullptr;
 }
 
+// Arms the figure's rig of the family of `characterIndex` with the four points; false when the
+// figure has no rig of that family. An index outside 0..6 arms nothing and is no failure.
+bool armFamilyRig(eng::Object& figure, int characterIndex, const eng::Handle<eng::Object>& left,
+                  const eng::Handle<eng::Object>& right, const eng::Handle<eng::Object>& leftFoot,
+                  const eng::Handle<eng::Object>& rightFoot);
+
 // Switches off the figure's rig of the family of `characterIndex` (none for an index outside 0..6).
 void disableFamilyRig(const eng::Object& figure, int characterIndex);
 
