@@ -1,19 +1,11 @@
 #include "rides/CarScript.h"
 
-#include "engine/display.h"
+#include <utility>
+
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/physics.h"
 #include "progress/CoinManagerScript.h"
-
-namespace {
-void showCoin(const eng::Handle<eng::Object>& coin, bool on) {
-  eng::Object* c = coin.get();
-  if (!c) return;
-  if (auto* mesh = c->get<eng::MeshRenderer>()) mesh->setEnabled(on);
-  if (auto* box = c->get<eng::BoxCollider>()) box->setEnabled(on);
-}
-}  // namespace
+#include "water/SlideScript.h"
 
 void CarScript::zoneEntered(eng::Object& other) {
   if (other.tag != "coin") return;
@@ -30,9 +22,7 @@ void CarScript::zoneEntered(eng::Object& other) {
   startSequence(ActiveCointAgain(other.handle(), effect));
 }
 
+// A car's coins come back exactly as the slides' and the pool's do.
 eng::Sequence CarScript::ActiveCointAgain(eng::Handle<eng::Object> obj, eng::Handle<eng::Object> coinParti) {
-  showCoin(obj, false);
-  co_await eng::seconds(2.0f);
-  showCoin(obj, true);
-  if (eng::Object* effect = coinParti.get()) engine().destroy(*effect);
+  return SlideScript::ActiveCointAgain(std::move(obj), std::move(coinParti));
 }
