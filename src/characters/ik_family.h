@@ -19,15 +19,22 @@ Rig* rigOn(const eng::Object& figure) {
   return figure.getInChildren<Rig>(true);
 }
 
+// Gives the rig class its four points; every enabled rig of that class follows them.
+template <class Rig>
+void setPoints(const eng::Handle<eng::Object>& left, const eng::Handle<eng::Object>& right,
+               const eng::Handle<eng::Object>& leftFoot, const eng::Handle<eng::Object>& rightFoot) {
+  Rig::leftPoint = left;
+  Rig::rightPoint = right;
+  Rig::LeftFootPoint = leftFoot;
+  Rig::RightFootPoint = rightFoot;
+}
+
 // Gives the rig class its four points and enables the figure's rig of that class; false when
 // the figure has no such rig.
 template <class Rig>
 bool arm(eng::Object& figure, const eng::Handle<eng::Object>& left, const eng::Handle<eng::Object>& right,
          const eng::Handle<eng::Object>& leftFoot, const eng::Handle<eng::Object>& rightFoot) {
-  Rig::leftPoint = left;
-  Rig::rightPoint = right;
-  Rig::LeftFootPoint = leftFoot;
-  Rig::RightFootPoint = rightFoot;
+  setPoints<Rig>(left, right, leftFoot, rightFoot);
   Rig* rig = rigOn<Rig>(figure);
   if (rig) rig->setEnabled(true);
   return rig != nullptr;

@@ -290,10 +290,7 @@ void armRig(const Obj& figure, eng::Behaviour& points, const Obj& left, const Ob
   eng::Object* f = figure.get();
   if (!f) {
     eng::log::error("GameManagerScript: no FakeCharacter to arm the rig of");
-    Rig::leftPoint = left;
-    Rig::rightPoint = right;
-    Rig::LeftFootPoint = leftFoot;
-    Rig::RightFootPoint = rightFoot;
+    ik::setPoints<Rig>(left, right, leftFoot, rightFoot);
     return;
   }
   if (!ik::arm<Rig>(*f, left, right, leftFoot, rightFoot))
