@@ -97,14 +97,12 @@ void GameManagerScript::Resume() {
 }
 
 void GameManagerScript::HomeClicked() {
-  eng::setTimeScale(1);
-  PauseDial->setActive(false);
+  Resume();
   engine().loadScene("MainMenu");
 }
 
 void GameManagerScript::RestartClicked() {
-  eng::setTimeScale(1);
-  PauseDial->setActive(false);
+  Resume();
   engine().loadScene("Level1");
 }
 
