@@ -56,6 +56,12 @@ void playSound(SoundManager::Source SoundManager::*which) {
     eng::log::error("GameManagerScript: no sound manager in this scene");
 }
 
+// The walking character steps out where the attraction lets the player out; it keeps its rotation.
+void putAtExit(const Obj& walker, const Obj& exit) {
+  if (eng::Object* w = need(walker, "SelectedCharacter"))
+    if (eng::Object* e = need(exit, "PlayerExitPosition")) w->setPosition(e->position());
+}
+
 void setWalk(const Obj& animal, bool on) {
   if (auto* anim = componentOf<eng::Animator>(animal, "currentObject", "animator")) anim->setBool("walk", on);
 }
@@ -187,8 +193,7 @@ void GameManagerScript::BuyTicketSucessfully() {
 
 void GameManagerScript::ExitButtonclicked() {
   callLater("HideAdCaller", 2.0f);
-  if (eng::Object* walker = need(SelectedCharacter, "SelectedCharacter"))
-    if (eng::Object* exit = need(PlayerExitPosition, "PlayerExitPosition")) walker->setPosition(exit->position());
+  putAtExit(SelectedCharacter, PlayerExitPosition);
   setActive(CameraObj, false, "CameraObj");
   setActive(SwingsCamera, false, "SwingsCamera");
   setActive(ExitButton, false, "ExitButton");
@@ -225,8 +230,7 @@ void GameManagerScript::ExitButtonclicked() {
 }
 
 void GameManagerScript::ExitPlayerFromLift() {
-  if (eng::Object* walker = need(SelectedCharacter, "SelectedCharacter"))
-    if (eng::Object* exit = need(PlayerExitPosition, "PlayerExitPosition")) walker->setPosition(exit->position());
+  putAtExit(SelectedCharacter, PlayerExitPosition);
   setActive(SelectedCharacter, true, "SelectedCharacter");
   setActive(PlayerCam, true, "PlayerCam");
   setActive(FakeCharacter, false, "FakeCharacter");
