@@ -27,6 +27,15 @@ T* entry(const std::vector<eng::Handle<T>>& list, int i, const char* what) {
   return list[static_cast<size_t>(i)].get();
 }
 
+// Roster entry n, or null with an error line.
+const KidsData* characterAt(const std::vector<KidsData>& kids, int n) {
+  if (n < 0 || static_cast<size_t>(n) >= kids.size()) {
+    eng::log::error("CharacterSelectionNew: no character " + std::to_string(n));
+    return nullptr;
+  }
+  return &kids[static_cast<size_t>(n)];
+}
+
 void show(const eng::Handle<eng::Object>& o, bool on, const char* what) {
   if (eng::Object* obj = o.get())
     obj->setActive(on);
@@ -86,12 +95,10 @@ void CharacterSelectionNew::whenCreated() {
 }
 
 void CharacterSelectionNew::SelectKid(int kidNum) {
-  if (kidNum < 0 || static_cast<size_t>(kidNum) >= Kids.size()) {
-    eng::log::error("CharacterSelectionNew: no character " + std::to_string(kidNum));
-    return;
-  }
+  const KidsData* picked = characterAt(Kids, kidNum);
+  if (!picked) return;
   HideAllCharacters();
-  const KidsData& kid = Kids[static_cast<size_t>(kidNum)];
+  const KidsData& kid = *picked;
   show(kid.Kid, true, "character model");
   showSkin(kid, 0, true);
   show(KidBuyButton, false, "buy button");
@@ -110,23 +117,19 @@ void CharacterSelectionNew::HideAllCharacters() {
 }
 
 void CharacterSelectionNew::HideAllSkins(int ch_Number) {
-  if (ch_Number < 0 || static_cast<size_t>(ch_Number) >= Kids.size()) {
-    eng::log::error("CharacterSelectionNew: no character " + std::to_string(ch_Number));
-    return;
-  }
-  for (int s = 0; s < kSkinSlots; ++s) showSkin(Kids[static_cast<size_t>(ch_Number)], s, false);
+  const KidsData* kid = characterAt(Kids, ch_Number);
+  if (!kid) return;
+  for (int s = 0; s < kSkinSlots; ++s) showSkin(*kid, s, false);
 }
 
 void CharacterSelectionNew::SelectKidTextures(int kidNum) {
-  if (characterNo < 0 || static_cast<size_t>(characterNo) >= Kids.size()) {
-    eng::log::error("CharacterSelectionNew: no character " + std::to_string(characterNo));
-    return;
-  }
+  const KidsData* shown = characterAt(Kids, characterNo);
+  if (!shown) return;
   if (kidNum < 0 || kidNum >= kSkinSlots) {
     eng::log::error("CharacterSelectionNew: no skin slot " + std::to_string(kidNum));
     return;
   }
-  const KidsData& kid = Kids[static_cast<size_t>(characterNo)];
+  const KidsData& kid = *shown;
   HideAllSkins(characterNo);
   showSkin(kid, kidNum, true);
   eng::store().setInt("SelectedCharacter", characterNo);
@@ -138,11 +141,9 @@ void CharacterSelectionNew::SelectKidTextures(int kidNum) {
 }
 
 void CharacterSelectionNew::BuyKidTextures() {
-  if (characterNo < 0 || static_cast<size_t>(characterNo) >= Kids.size()) {
-    eng::log::error("CharacterSelectionNew: no character " + std::to_string(characterNo));
-    return;
-  }
-  const KidsData& kid = Kids[static_cast<size_t>(characterNo)];
+  const KidsData* shown = characterAt(Kids, characterNo);
+  if (!shown) return;
+  const KidsData& kid = *shown;
   if (CurrentKidNum < 0 || static_cast<size_t>(CurrentKidNum) >= kid.KidTexturePrices.size()) {
     eng::log::error("CharacterSelectionNew: no price for skin " + std::to_string(CurrentKidNum) + " of " + kid.name);
     return;
