@@ -31,7 +31,7 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 
 namespace registry {
-void adoptNext(uint32_t slot, uint32_t gen);
+void adoptNext(uint32_t slot);
 std::pair<uint32_t, uint32_t> reserve();
 }  // namespace registry
 
@@ -102,13 +102,13 @@ Object& Engine::copy(const Object& original) {
   Object& root = copyTree(original, nullptr, map, pairs);
   root.name = original.name + "(Clone)";
   // Components get their slots first, so handles between components of the copy can be remapped.
-  std::vector<std::pair<uint32_t, uint32_t>> reserved;
+  std::vector<uint32_t> reserved;
   for (auto& [from, to] : pairs)
     for (auto& c : from->components_) {
       if (c->doomed()) continue;
       auto s = registry::reserve();
       map.slots[c->slot()] = s;
-      reserved.push_back(s);
+      reserved.push_back(s.first);
     }
   const RemapTable* saved = tlRemap;
   tlRemap = &map;
@@ -116,8 +116,7 @@ Object& Engine::copy(const Object& original) {
   for (auto& [from, to] : pairs)
     for (auto& c : from->components_) {
       if (c->doomed()) continue;
-      registry::adoptNext(reserved[k].first, reserved[k].second);
-      ++k;
+      registry::adoptNext(reserved[k++]);
       std::unique_ptr<Component> dup = c->cloner_(*c);
       dup->owner_ = to;
       to->components_.push_back(std::move(dup));

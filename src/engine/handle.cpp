@@ -54,8 +54,7 @@ std::pair<uint32_t, uint32_t> reserve() {
   return {s, table().slots[s].gen};
 }
 
-void adoptNext(uint32_t slot, uint32_t gen) {
-  (void)gen;
+void adoptNext(uint32_t slot) {
   tlAdopt = true;
   tlAdoptSlot = slot;
 }
