@@ -179,8 +179,6 @@ std::optional<float> rayShape(const Shape& s, Vec3 origin, Vec3 dir, float maxDi
   return tmin;
 }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 std::string quoted(const Object& o) { return "\"" + o.name + "\""; }
 
 // The physics of one engine: the live colliders and bodies (enabled, on active objects), the
@@ -375,7 +373,7 @@ void SphereCollider::bounds(Vec3& lo, Vec3& hi) const {
 // ---------------------------------------------------------------- bodies
 
 void Body::addForce(Vec3 f, ForceMode mode) {
-  if (!finite(f)) {
+  if (!isFinite(f)) {
     log::platformError("Body on " + quoted(object()) + ": a force that is not a number was ignored");
     return;
   }
@@ -395,7 +393,7 @@ void Body::addForce(Vec3 f, ForceMode mode) {
 }
 
 void Body::movePosition(Vec3 p) {
-  if (!finite(p)) {
+  if (!isFinite(p)) {
     log::platformError("Body on " + quoted(object()) + ": a move to a place that is not a number was ignored");
     return;
   }
@@ -439,14 +437,14 @@ void Body::integrate(float dt, Vec3 g) {
 
 std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitZones) {
   Vec3 d = direction.normalized();
-  if (d.length() == 0 || !finite(origin) || std::isnan(maxDistance) || maxDistance < 0) return std::nullopt;
+  if (d.length() == 0 || !isFinite(origin) || std::isnan(maxDistance) || maxDistance < 0) return std::nullopt;
   return world(Engine::current()).cast(origin, d, maxDistance, hitZones);
 }
 
 std::optional<RayHit> linecast(Vec3 from, Vec3 to, bool hitZones) {
   Vec3 span = to - from;
   float len = span.length();
-  if (len == 0 || !finite(span)) return std::nullopt;
+  if (len == 0 || !isFinite(span)) return std::nullopt;
   return world(Engine::current()).cast(from, span / len, len, hitZones);
 }
 

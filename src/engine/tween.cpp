@@ -289,13 +289,11 @@ class TweenService : public Service {
 
 TweenService& service() { return Engine::current().service<TweenService>(); }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // Checks a request; returns 0 when it cannot run, after saying why.
 int start(Object& o, bool turn, Vec3 amount, TweenSettings plan) {
   const char* what = turn ? "turn" : "move";
   std::string who = std::string(what) + " tween on \"" + o.name + "\"";
-  if (!finite(amount)) {
+  if (!isFinite(amount)) {
     log::platformError(who + ": the amount is not a number; nothing moves");
     return 0;
   }
