@@ -342,33 +342,24 @@ PhysicsWorld& world(Engine& e) { return e.service<PhysicsWorld>(); }
 void Collider::whenEnabled() { world(engine()).add(*this); }
 void Collider::whenDisabled() { world(engine()).remove(*this); }
 
-bool BoxCollider::containsPoint(Vec3 world) const { return shapeContains(shapeOf(*this), world); }
-bool BoxCollider::overlaps(const Collider& other) const { return shapesOverlap(shapeOf(*this), shapeOf(other)); }
-std::optional<float> BoxCollider::raycast(Vec3 origin, Vec3 dir, float maxDistance) const {
+bool Collider::containsPoint(Vec3 world) const { return shapeContains(shapeOf(*this), world); }
+bool Collider::overlaps(const Collider& other) const { return shapesOverlap(shapeOf(*this), shapeOf(other)); }
+std::optional<float> Collider::raycast(Vec3 origin, Vec3 dir, float maxDistance) const {
   Vec3 d = dir.normalized();
   if (d.length() == 0) return std::nullopt;
   return rayShape(shapeOf(*this), origin, d, maxDistance);
-}
-void BoxCollider::bounds(Vec3& lo, Vec3& hi) const {
-  Shape s = shapeOf(*this);
-  lo = s.lo;
-  hi = s.hi;
 }
 
-bool SphereCollider::containsPoint(Vec3 world) const { return shapeContains(shapeOf(*this), world); }
-bool SphereCollider::overlaps(const Collider& other) const {
-  return shapesOverlap(shapeOf(*this), shapeOf(other));
-}
-std::optional<float> SphereCollider::raycast(Vec3 origin, Vec3 dir, float maxDistance) const {
-  Vec3 d = dir.normalized();
-  if (d.length() == 0) return std::nullopt;
-  return rayShape(shapeOf(*this), origin, d, maxDistance);
-}
-void SphereCollider::bounds(Vec3& lo, Vec3& hi) const {
-  Shape s = shapeOf(*this);
+namespace {
+void boundsOf(const Collider& c, Vec3& lo, Vec3& hi) {
+  Shape s = shapeOf(c);
   lo = s.lo;
   hi = s.hi;
 }
+}  // namespace
+
+void BoxCollider::bounds(Vec3& lo, Vec3& hi) const { boundsOf(*this, lo, hi); }
+void SphereCollider::bounds(Vec3& lo, Vec3& hi) const { boundsOf(*this, lo, hi); }
 
 // ---------------------------------------------------------------- bodies
 

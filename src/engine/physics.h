@@ -22,11 +22,12 @@ class Collider : public Behaviour {
   // Join and leave the physics world (a subclass that overrides them calls them).
   void whenEnabled() override;
   void whenDisabled() override;
-  // World-space test.
-  virtual bool containsPoint(Vec3 world) const = 0;
-  virtual bool overlaps(const Collider& other) const = 0;
+  // World-space tests, on the shape the physics world sees (a kind of collider of its own is
+  // taken by its bounds).
+  bool containsPoint(Vec3 world) const;
+  bool overlaps(const Collider& other) const;
   // Distance along the ray to where it enters this collider, if it does within maxDistance.
-  virtual std::optional<float> raycast(Vec3 origin, Vec3 dir, float maxDistance) const = 0;
+  std::optional<float> raycast(Vec3 origin, Vec3 dir, float maxDistance) const;
   // World-space bounds (for the overlap tests).
   virtual void bounds(Vec3& lo, Vec3& hi) const = 0;
 };
@@ -34,18 +35,12 @@ class Collider : public Behaviour {
 class BoxCollider : public Collider {
  public:
   Vec3 size = Vec3::one();  // local size, scaled by the object's world scale
-  bool containsPoint(Vec3 world) const override;
-  bool overlaps(const Collider& other) const override;
-  std::optional<float> raycast(Vec3 origin, Vec3 dir, float maxDistance) const override;
   void bounds(Vec3& lo, Vec3& hi) const override;
 };
 
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;  // scaled by the largest component of the world scale
-  bool containsPoint(Vec3 world) const override;
-  bool overlaps(const Collider& other) const override;
-  std::optional<float> raycast(Vec3 origin, Vec3 dir, float maxDistance) const override;
   void bounds(Vec3& lo, Vec3& hi) const override;
 };
 
