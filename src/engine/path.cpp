@@ -8,6 +8,21 @@
 
 namespace eng {
 
+namespace {
+// Visits the waypoints in order until `visit` returns false. A child-made path is walked once,
+// where asking for point after point would walk its children again for each.
+template <class F>
+void eachPoint(const Path& p, F&& visit) {
+  if (!p.points.empty()) {
+    for (Vec3 v : p.points)
+      if (!visit(v)) return;
+    return;
+  }
+  for (const Object* c : p.object().children())
+    if (!c->doomed() && !visit(c->position())) return;
+}
+}  // namespace
+
 size_t Path::count() const {
   if (!points.empty()) return points.size();
   size_t n = 0;
@@ -28,16 +43,24 @@ Vec3 Path::point(size_t i) const {
 
 std::vector<Vec3> Path::worldPoints() const {
   std::vector<Vec3> out;
-  size_t n = count();
-  out.reserve(n);
-  for (size_t i = 0; i < n; ++i) out.push_back(point(i));
+  out.reserve(count());
+  eachPoint(*this, [&](Vec3 v) {
+    out.push_back(v);
+    return true;
+  });
   return out;
 }
 
 float Path::length() const {
-  size_t n = count();
   float len = 0;
-  for (size_t i = 1; i < n; ++i) len += distance(point(i - 1), point(i));
+  bool first = true;
+  Vec3 prev;
+  eachPoint(*this, [&](Vec3 v) {
+    if (!first) len += distance(prev, v);
+    first = false;
+    prev = v;
+    return true;
+  });
   return len;
 }
 
@@ -83,26 +106,32 @@ void PathMover::everyFrame() {
     }
   }
   Object& o = object();
-  Vec3 from = p->point(0);
   if (n == 1) {
-    o.setPosition(from);
+    o.setPosition(p->point(0));
     return;
   }
   // Walk to the segment that holds the travelled distance.
   float left = travelled_;
-  for (size_t i = 1; i < n; ++i) {
-    Vec3 to = p->point(i);
+  size_t i = 0;
+  Vec3 from;
+  eachPoint(*p, [&](Vec3 to) {
+    if (i++ == 0) {
+      from = to;
+      return true;
+    }
     Vec3 seg = to - from;
     float len = seg.length();
-    if (left <= len || i == n - 1) {
+    bool last = i == n;
+    if (left <= len || last) {
       o.setPosition(len > 0 ? from + seg * std::min(1.0f, left / len) : to);
       if (faceAlong && len > 1e-6f) o.setRotation(Quat::lookRotation(seg / len));
-      if (i == n - 1 && finished_) o.setPosition(to);
-      return;
+      if (last && finished_) o.setPosition(to);
+      return false;
     }
     left -= len;
     from = to;
-  }
+    return true;
+  });
 }
 
 }  // namespace eng

@@ -17,7 +17,7 @@ class Path : public Component {
   std::vector<Vec3> points;
   std::vector<Vec3> worldPoints() const;
   float length() const;
-  // The waypoints one by one, without building a list (the mover reads them every frame).
+  // The waypoints one by one, without building a list.
   size_t count() const;
   Vec3 point(size_t i) const;  // i < count()
 };
