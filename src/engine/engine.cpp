@@ -26,7 +26,6 @@ struct SeqState {
 namespace {
 Engine* gCurrent = nullptr;
 uint64_t gPass = 0;  // numbers the passes that resume sequences
-constexpr double kTimeEps = 1e-6;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 

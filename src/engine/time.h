@@ -16,6 +16,10 @@ struct Clock {
   bool inPhysics = false;
 };
 
+// How far apart two clock times may be and still count as the same moment: sums of frame
+// times drift by rounding, and a wait due "now" must not slip to the next frame.
+constexpr double kTimeEps = 1e-6;
+
 // Frame time of the step being run: the scaled frame time, or the physics step inside a
 // physics step.
 float deltaTime();

@@ -85,8 +85,6 @@ float ease(Ease e, float t) {
 
 namespace {
 
-constexpr double kTimeEps = 1e-6;  // the frame clock's own tolerance for "time has passed"
-
 struct DVec {
   double x = 0, y = 0, z = 0;
 };
