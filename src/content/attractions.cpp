@@ -4,9 +4,7 @@
 
 #include "ads/Lovin_Kestrix.h"
 #include "engine/audio.h"
-#include "engine/display.h"
 #include "engine/log.h"
-#include "engine/physics.h"
 #include "engine/ui.h"
 #include "progress/CoinManagerScript.h"
 #include "progress/Data_Kestrix.h"
@@ -15,27 +13,6 @@
 namespace content {
 
 namespace fair {
-
-eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
-                    const std::string& look) {
-  eng::Object& o = e.create(name, &parent);
-  o.localPosition = localAt;
-  o.localScale = size;
-  auto m = std::make_shared<eng::Material>();
-  m->name = look;
-  o.add<eng::MeshRenderer>().material = std::move(m);
-  return o;
-}
-
-eng::Object& zoneBox(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size) {
-  eng::Object& o = e.create(name, &parent);
-  o.localPosition = localAt;
-  auto& box = o.add<eng::BoxCollider>();
-  box.isZone = true;
-  box.center = {0, size.y / 2, 0};
-  box.size = size;
-  return o;
-}
 
 Seats familySeats(eng::Engine& e, eng::Object& mount) {
   auto seat = [&](const char* name, float drop) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "content/builders.h"
 #include "content/park_content.h"
 #include "engine/math.h"
 
@@ -32,11 +33,6 @@ inline constexpr int kCarPrice = 25;
 inline constexpr int kBoatPrice = 20;
 inline constexpr int kBumperCarPrice = 30;
 
-// A box that only shows: scenery and the visible parts of rides.
-eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
-                    const std::string& look);
-// A trigger volume of `size` on a new object at `localAt` below `parent`.
-eng::Object& zoneBox(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size);
 // The four family seats below `mount`, at the mount's place, a little lower for smaller figures:
 // "PlayerSittingPos", "YoungBoyGirlSittingPos", "KidsSittingPosition", "ToonKidPosition".
 struct Seats {

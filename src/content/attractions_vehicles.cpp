@@ -42,10 +42,7 @@ Object& vehicle(eng::Engine& e, const std::string& name, Object* parent, Vec3 si
   auto& body = v.add<eng::Body>();
   body.kinematic = true;
   body.useGravity = false;
-  auto& box = v.add<eng::BoxCollider>();
-  box.isZone = true;
-  box.center = {0, size.y / 2, 0};
-  box.size = size;
+  addZone(v, {0, size.y / 2, 0}, size);
   v.add<eng::VehicleController>();
   return v;
 }
@@ -131,17 +128,7 @@ void addCar(ParkContent& park, Object& camera) {
   const Vec3 spots[] = {{40, 0.5f, -94}, {40, 0.5f, -86}, {48, 0.5f, -95}, {56, 0.5f, -95},
                         {64, 0.5f, -100}, {64, 0.5f, -112}, {56, 0.5f, -121}, {44, 0.5f, -121},
                         {40, 0.5f, -114}, {40, 0.5f, -106}};
-  for (size_t i = 0; i < std::size(spots); ++i) {
-    Object& coin = e.create("CarCoin" + std::to_string(i), &coins);
-    coin.localPosition = spots[i];
-    coin.tag = "coin";
-    auto m = std::make_shared<eng::Material>();
-    m->name = "GoldCoin";
-    coin.add<eng::MeshRenderer>().material = std::move(m);
-    auto& box = coin.add<eng::BoxCollider>();
-    box.isZone = true;
-    box.size = {0.8f, 0.8f, 0.8f};
-  }
+  for (size_t i = 0; i < std::size(spots); ++i) coin(e, "CarCoin" + std::to_string(i), coins, spots[i]);
 
   DataScript& zone = boardingZone(park, "CarZone", kCarStart + Vec3{-5, 0, -3}, kCarStart + Vec3{-9, 0, -3}, "Car",
                                   kCarPrice, "Drive the red car round the track?");

@@ -14,6 +14,45 @@ eng::Object& element(eng::Engine& e, const std::string& name, eng::Object& paren
 }
 }  // namespace
 
+std::shared_ptr<eng::Material> material(const std::string& look) {
+  auto m = std::make_shared<eng::Material>();
+  m->name = look;
+  return m;
+}
+
+eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
+                    const std::string& look) {
+  eng::Object& o = e.create(name, &parent);
+  o.localPosition = localAt;
+  o.localScale = size;
+  o.add<eng::MeshRenderer>().material = material(look);
+  return o;
+}
+
+eng::BoxCollider& addZone(eng::Object& o, eng::Vec3 center, eng::Vec3 size) {
+  auto& box = o.add<eng::BoxCollider>();
+  box.isZone = true;
+  box.center = center;
+  box.size = size;
+  return box;
+}
+
+eng::Object& zoneBox(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size) {
+  eng::Object& o = e.create(name, &parent);
+  o.localPosition = localAt;
+  addZone(o, {0, size.y / 2, 0}, size);
+  return o;
+}
+
+eng::Object& coin(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt) {
+  eng::Object& c = e.create(name, &parent);
+  c.localPosition = localAt;
+  c.tag = "coin";
+  c.add<eng::MeshRenderer>().material = material("GoldCoin");
+  addZone(c, {}, {0.8f, 0.8f, 0.8f});
+  return c;
+}
+
 eng::Object& uiCanvas(eng::Engine& e) {
   eng::Object& canvas = e.create("Canvas");
   auto& rect = canvas.add<eng::UiRect>();

@@ -6,10 +6,13 @@
 // UI positions are in canvas units on a 1280 x 720 reference screen, measured from its
 // centre (x right, y up); world positions are in metres on the park map of park_content.h.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/display.h"
 #include "engine/engine.h"
+#include "engine/physics.h"
 #include "engine/ui.h"
 
 namespace content {
@@ -47,6 +50,18 @@ struct CharacterTemplates {
   std::vector<eng::Handle<eng::Object>> seated;
 };
 CharacterTemplates addCharacterTemplates(eng::Engine& e);
+
+// Layout helpers for the world.
+std::shared_ptr<eng::Material> material(const std::string& look);
+// A box that only shows: scenery and the visible parts of rides.
+eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
+                    const std::string& look);
+// Makes `o` a trigger volume: a box of `size` about `center`, in o's own axes.
+eng::BoxCollider& addZone(eng::Object& o, eng::Vec3 center, eng::Vec3 size);
+// A trigger volume of `size` standing on a new object at `localAt` below `parent`.
+eng::Object& zoneBox(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size);
+// A coin to collect (tagged "coin"), at `localAt` below `parent`.
+eng::Object& coin(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt);
 
 // UI helpers. Every element has a UiRect of the given size.
 eng::Object& uiCanvas(eng::Engine& e);

@@ -16,6 +16,8 @@
 // water curtain Slide2Cube at its end, and the beach balls thrown into the pool with each run.
 #include "content/water.h"
 
+#include "content/builders.h"
+
 #include <iterator>
 #include <memory>
 #include <string>
@@ -67,26 +69,9 @@ const TowerPlan kTowers[] = {
 
 const Vec3 kTubePlace{0, kTowerHeight + 0.4f, 7.5f};
 
-std::shared_ptr<eng::Material> material(const std::string& name) {
-  auto m = std::make_shared<eng::Material>();
-  m->name = name;
-  return m;
-}
-
-Object& visual(eng::Engine& e, const std::string& name, Object& parent, Vec3 at, Vec3 size, const std::string& look) {
-  Object& o = e.create(name, &parent);
-  o.localPosition = at;
-  o.localScale = size;
-  o.add<eng::MeshRenderer>().material = material(look);
-  return o;
-}
-
 Object& zone(Object& o, const std::string& tag, Vec3 center, Vec3 size) {
   o.tag = tag;
-  auto& c = o.add<eng::BoxCollider>();
-  c.isZone = true;
-  c.center = center;
-  c.size = size;
+  addZone(o, center, size);
   return o;
 }
 
@@ -98,14 +83,6 @@ Object& inCabin(eng::Engine& e, const std::string& name, Object& cabin, const Ob
   return o;
 }
 
-Object& coin(eng::Engine& e, const std::string& name, Object& parent, Vec3 worldAt) {
-  Object& c = e.create(name, &parent);
-  c.setPosition(worldAt);
-  c.add<eng::MeshRenderer>().material = material("GoldCoin");
-  zone(c, "coin", {}, {0.8f, 0.8f, 0.8f});
-  return c;
-}
-
 Object& lift(eng::Engine& e, Object& tower, int no) {
   const std::string n = std::to_string(no);
   Object& cabin = e.create("Lift" + n, &tower);
@@ -115,10 +92,7 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
   ls.UpAmount = kTowerHeight;
   ls.easeType = eng::Ease::EaseInOutSine;
   // The doorway, in the cabin's own axes (its z is the tower's up, its -y the tower's forward).
-  auto& doorway = cabin.add<eng::BoxCollider>();
-  doorway.isZone = true;
-  doorway.center = {0, 1.0f, 1.3f};
-  doorway.size = {2.2f, 0.6f, 2.6f};
+  addZone(cabin, {0, 1.0f, 1.3f}, {2.2f, 0.6f, 2.6f});
 
   Object& shell = inCabin(e, "CabinShell", cabin, tower, {0, 1.3f, 0});
   shell.localScale = {2.4f, 2.6f, 2.4f};
@@ -202,7 +176,7 @@ void tower(ParkContent& park, const TowerPlan& plan) {
   // A coin halfway along each bend of the run, leaving out the first drop and the run-out.
   for (size_t k = 2; k + 1 < path.points.size(); ++k)
     coin(e, "Slide" + n + "Coin" + std::to_string(k - 1), t,
-         (path.points[k - 1] + path.points[k]) * 0.5f + Vec3{0, 0.3f, 0});
+         t.toLocal((path.points[k - 1] + path.points[k]) * 0.5f + Vec3{0, 0.3f, 0}));
 
   const Vec3 end = path.points.back();
   // Just past the last point, so the tube meets it where it stops and not on the way down.

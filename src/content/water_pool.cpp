@@ -5,9 +5,9 @@
 // "ExitWater"). The slides land their riders about 8 m in from the south rim, clear of both.
 // Path coins "PathCoin<k>" lie along the diagonal walk from the park centre to the towers and
 // along the pool terrace east of the pool.
-#include <memory>
 #include <string>
 
+#include "content/builders.h"
 #include "content/water.h"
 #include "engine/display.h"
 #include "engine/physics.h"
@@ -19,19 +19,11 @@ using eng::Vec3;
 
 namespace {
 
-std::shared_ptr<eng::Material> material(const std::string& name) {
-  auto m = std::make_shared<eng::Material>();
-  m->name = name;
-  return m;
-}
-
 Object& edge(eng::Engine& e, const std::string& name, Object& parent, const std::string& tag, Vec3 at, Vec3 size) {
   Object& z = e.create(name, &parent);
   z.tag = tag;
   z.localPosition = at;
-  auto& c = z.add<eng::BoxCollider>();
-  c.isZone = true;
-  c.size = size;
+  addZone(z, {}, size);
   return z;
 }
 
@@ -68,19 +60,11 @@ void addPoolAndPathCoins(ParkContent& park) {
 
   Object& coins = e.create("PathCoins", &park.world);
   int k = 0;
-  auto coin = [&](Vec3 at) {
-    Object& c = e.create("PathCoin" + std::to_string(k++), &coins);
-    c.localPosition = at;
-    c.add<eng::MeshRenderer>().material = material("GoldCoin");
-    auto& box = c.add<eng::BoxCollider>();
-    box.isZone = true;
-    box.size = {0.8f, 0.8f, 0.8f};
-    c.tag = "coin";
-  };
+  auto pathCoin = [&](Vec3 at) { coin(e, "PathCoin" + std::to_string(k++), coins, at); };
   // The diagonal walk, past the water-park gate start point.
-  for (float d = 24; d <= 58; d += 4.25f) coin({-d, 0.5f, d});
+  for (float d = 24; d <= 58; d += 4.25f) pathCoin({-d, 0.5f, d});
   // The pool terrace, between the walk and the pool, clear of the terrace start point.
-  for (float z = 66; z <= 94; z += 7) coin({-18, 0.5f, z});
+  for (float z = 66; z <= 94; z += 7) pathCoin({-18, 0.5f, z});
 }
 
 }  // namespace content::water

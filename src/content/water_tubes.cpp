@@ -13,7 +13,6 @@
 // The panel "TubeSelectionPanel" (park.cpp) gets, for each tube n, "TubeButton<n>" (SelectTube)
 // and, for the tubes that cost coins, "TubeVideoButton<n>" (SelectTubeOnVideo).
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include "characters/IKPointForFish.h"
@@ -53,17 +52,13 @@ Object& tube(eng::Engine& e, const TubePlan& plan) {
   body.kinematic = true;  // the path mover carries it
   body.useGravity = false;
   body.freezeRotation = true;
-  auto& volume = t.add<eng::BoxCollider>();
-  volume.isZone = true;
-  volume.size = plan.size;
+  addZone(t, {}, plan.size);
   t.add<eng::PathMover>();
 
   Object& controller = e.createTemplate("TubeController", &t);
   Object& mesh = e.createTemplate("TubeMesh", &controller);
   mesh.localScale = plan.size;
-  auto m = std::make_shared<eng::Material>();
-  m->name = plan.look;
-  mesh.add<eng::MeshRenderer>().material = std::move(m);
+  mesh.add<eng::MeshRenderer>().material = material(plan.look);
   Object& kid = e.createTemplate("KidPos", &controller);
   kid.localPosition = {0, 0.2f, 0};
   Object& older = e.createTemplate("PlayerPos", &controller);
