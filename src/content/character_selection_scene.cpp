@@ -9,7 +9,6 @@
 // Other objects: "Stage" with the models "Kid_<Name>" and their variants "<Name>Skin<s>",
 //   the lock icons "Kid<i>Lock<s>", "StorePanel" (the coin store, opened when coins are short),
 //   "CharacterSelection" (CharacterSelectionNew), "Loading".
-#include <memory>
 #include <string>
 
 #include "content/builders.h"
@@ -27,9 +26,8 @@ eng::Object& stageModel(eng::Engine& e, eng::Object& stage, const CharacterInfo&
   eng::Object& model = e.create(std::string("Kid_") + info.name, &stage);
   for (int s = 0; s < 4; ++s) {
     eng::Object& skin = e.create(std::string(info.name) + "Skin" + std::to_string(s), &model);
-    auto material = std::make_shared<eng::Material>();
-    material->name = std::string(info.name) + " " + info.skins[static_cast<size_t>(s)];
-    skin.add<eng::MeshRenderer>().material = std::move(material);
+    skin.add<eng::MeshRenderer>().material =
+        material(std::string(info.name) + " " + info.skins[static_cast<size_t>(s)]);
     skin.setActive(false);
     kid.KidSkins.push_back(skin.handle());
   }

@@ -52,9 +52,8 @@ float walkSpeedOf(Family f) {
 }
 
 void dress(eng::Object& variant, const CharacterInfo& info, int slot) {
-  auto material = std::make_shared<eng::Material>();
-  material->name = std::string(info.name) + " " + info.skins[static_cast<size_t>(slot)];
-  variant.add<eng::MeshRenderer>().material = std::move(material);
+  variant.add<eng::MeshRenderer>().material =
+      material(std::string(info.name) + " " + info.skins[static_cast<size_t>(slot)]);
 }
 
 eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info,

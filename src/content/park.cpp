@@ -50,14 +50,12 @@ const std::vector<StartPoint>& startPoints() {
 namespace {
 
 eng::Object& prop(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 position,
-                  eng::Vec3 size, float yaw, const std::string& material) {
+                  eng::Vec3 size, float yaw, const std::string& look) {
   eng::Object& o = e.create(name, &parent);
   o.localPosition = position;
   o.localRotation = eng::Quat::euler(0, yaw, 0);
   o.localScale = size;
-  auto m = std::make_shared<eng::Material>();
-  m->name = material;
-  o.add<eng::MeshRenderer>().material = std::move(m);
+  o.add<eng::MeshRenderer>().material = material(look);
   return o;
 }
 
