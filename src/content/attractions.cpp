@@ -39,7 +39,9 @@ DataScript& boardingZone(ParkContent& park, const std::string& name, eng::Vec3 a
   return data;
 }
 
-void setSeats(DataScript& zone, const Seats& seats) {
+void setRide(DataScript& zone, eng::Object& camera, eng::Object& ride, const Seats& seats) {
+  zone.CameraObj = camera;
+  zone._attractionObject = ride;
   zone.FakeCharacterPosition = *seats.older;
   zone.YoungBG_Position = *seats.young;
   zone.kidPosition = *seats.kid;

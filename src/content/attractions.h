@@ -45,7 +45,8 @@ Seats familySeats(eng::Engine& e, eng::Object& mount);
 // A general boarding zone at `at` (world), with its exit point at `exitAt` (world) when given.
 DataScript& boardingZone(ParkContent& park, const std::string& name, eng::Vec3 at, std::optional<eng::Vec3> exitAt,
                          const std::string& kind, int price, const std::string& question);
-void setSeats(DataScript& zone, const Seats& seats);
+// What the zone's ticket rides: the ride's camera, the ride and the seats on it.
+void setRide(DataScript& zone, eng::Object& camera, eng::Object& ride, const Seats& seats);
 
 void addSwingRides(ParkContent& park);
 void addAnimalRides(ParkContent& park);

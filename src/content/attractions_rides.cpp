@@ -80,9 +80,7 @@ void addSwing(ParkContent& park, int no) {
 
   DataScript& zone = boardingZone(park, n + "Zone", {x, 0, kSwingRowZ + 6}, Vec3{x + 3, 0, kSwingRowZ + 10}, "Swing",
                                   kSwingPrice, "Swing high in the sky?");
-  zone.CameraObj = swingCamera(e, n + "Camera", ride, view, initial);
-  zone._attractionObject = ride;
-  setSeats(zone, seats);
+  setRide(zone, swingCamera(e, n + "Camera", ride, view, initial), ride, seats);
 }
 
 void addCarousel(ParkContent& park) {
@@ -126,9 +124,7 @@ void addCarousel(ParkContent& park) {
   initial.localPosition = {0, 4, -14};
   DataScript& zone = boardingZone(park, "SwingCorselZone", at + Vec3{0, 0, 9}, at + Vec3{4, 0, 13}, "SwingCorsel",
                                   kCarouselPrice, "Fly round on the swing carousel?");
-  zone.CameraObj = swingCamera(e, "SwingCorselCamera", ride, *view, initial);
-  zone._attractionObject = ride;
-  setSeats(zone, *playerSeats);
+  setRide(zone, swingCamera(e, "SwingCorselCamera", ride, *view, initial), ride, *playerSeats);
 }
 
 // An animal that walks a loop of the fair with the rider on its back.

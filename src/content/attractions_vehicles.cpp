@@ -132,9 +132,7 @@ void addCar(ParkContent& park, Object& camera) {
 
   DataScript& zone = boardingZone(park, "CarZone", kCarStart + Vec3{-5, 0, -3}, kCarStart + Vec3{-9, 0, -3}, "Car",
                                   kCarPrice, "Drive the red car round the track?");
-  zone.CameraObj = camera;
-  zone._attractionObject = car;
-  setSeats(zone, seats);
+  setRide(zone, camera, car, seats);
 }
 
 void addBoat(ParkContent& park, Object& camera) {
@@ -163,9 +161,7 @@ void addBoat(ParkContent& park, Object& camera) {
 
   DataScript& zone = boardingZone(park, "BoatZone", kLakeCentre + Vec3{-26, 0, 6}, kLakeCentre + Vec3{-30, 0, 10},
                                   "Boat", kBoatPrice, "Sail the boat across the lake?");
-  zone.CameraObj = camera;
-  zone._attractionObject = boat;
-  setSeats(zone, seats);
+  setRide(zone, camera, boat, seats);
 }
 
 void addBumperCars(ParkContent& park, Object& camera) {
@@ -205,9 +201,7 @@ void addBumperCars(ParkContent& park, Object& camera) {
   DataScript& zone = boardingZone(park, "BumperCarZone", kArenaCentre + Vec3{-12, 0, 8},
                                   kArenaCentre + Vec3{-21, 0, 6}, "BumperCar", kBumperCarPrice,
                                   "Bump the other cars in the arena?");
-  zone.CameraObj = camera;
-  zone._attractionObject = car;
-  setSeats(zone, seats);
+  setRide(zone, camera, car, seats);
 }
 
 // The free-drive car: no ticket; its button gets in and out. The button's own wiring swaps the
