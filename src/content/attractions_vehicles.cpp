@@ -47,27 +47,32 @@ Object& vehicle(eng::Engine& e, const std::string& name, Object* parent, Vec3 si
   return v;
 }
 
-// The four families' hand and foot points: hands on the wheel or bar at `grip`, feet at `feet`,
-// both drawn in towards the seat for the smaller figures. Each set is off until a boarding
-// hands it to the rig.
+// Where the driver sits, holds on and puts the feet, in the vehicle's own frame.
+struct Cockpit {
+  Vec3 seat, grip, feet;
+};
+
+// The four families' hand and foot points: hands on the wheel or bar, feet on the floor, both
+// drawn in towards the seat for the smaller figures. Each set is off until a boarding hands it
+// to the rig.
 struct Four {
   eng::Handle<Object> leftHand, rightHand, leftFoot, rightFoot;
 };
 
-Four limbPoints(eng::Engine& e, Object& holder, Vec3 seat, Vec3 grip, Vec3 feet, float scale) {
+Four limbPoints(eng::Engine& e, Object& holder, const Cockpit& c, float scale) {
   auto at = [&](const char* n, Vec3 p) {
     Object& o = e.create(n, &holder);
-    o.localPosition = seat + (p - seat) * scale;
+    o.localPosition = c.seat + (p - c.seat) * scale;
     return o.handle();
   };
-  return {at("LeftHand", grip + Vec3{-0.2f, 0, 0}), at("RightHand", grip + Vec3{0.2f, 0, 0}),
-          at("LeftFoot", feet + Vec3{-0.15f, 0, 0}), at("RightFoot", feet + Vec3{0.15f, 0, 0})};
+  return {at("LeftHand", c.grip + Vec3{-0.2f, 0, 0}), at("RightHand", c.grip + Vec3{0.2f, 0, 0}),
+          at("LeftFoot", c.feet + Vec3{-0.15f, 0, 0}), at("RightFoot", c.feet + Vec3{0.15f, 0, 0})};
 }
 
 template <class Holder>
-void targetSet(eng::Engine& e, Object& v, const char* name, Vec3 seat, Vec3 grip, Vec3 feet, float scale) {
+void targetSet(eng::Engine& e, Object& v, const char* name, const Cockpit& c, float scale) {
   Object& o = e.create(name, &v);
-  const Four f = limbPoints(e, o, seat, grip, feet, scale);
+  const Four f = limbPoints(e, o, c, scale);
   Holder& h = o.add<Holder>();
   if constexpr (std::is_same_v<Holder, IKPoints>) {
     h.leftPoint = f.leftHand;
@@ -83,18 +88,29 @@ void targetSet(eng::Engine& e, Object& v, const char* name, Vec3 seat, Vec3 grip
   h.setEnabled(false);
 }
 
-void addTargetSets(eng::Engine& e, Object& v, Vec3 seat, Vec3 grip, Vec3 feet) {
-  targetSet<IKPoints>(e, v, "IKPoints", seat, grip, feet, 1.0f);
-  targetSet<IKPointsYoungBoyGirl>(e, v, "IKPointsYoungBoyGirl", seat, grip, feet, 0.9f);
-  targetSet<IkPointsToonKid>(e, v, "IkPointsToonKid", seat, grip, feet, 0.8f);
-  targetSet<IKPointsKid>(e, v, "IKPointsKid", seat, grip, feet, 0.75f);
+void addTargetSets(eng::Engine& e, Object& v, const Cockpit& c) {
+  targetSet<IKPoints>(e, v, "IKPoints", c, 1.0f);
+  targetSet<IKPointsYoungBoyGirl>(e, v, "IKPointsYoungBoyGirl", c, 0.9f);
+  targetSet<IkPointsToonKid>(e, v, "IkPointsToonKid", c, 0.8f);
+  targetSet<IKPointsKid>(e, v, "IKPointsKid", c, 0.75f);
 }
 
-Object& driverSeat(eng::Engine& e, Object& v, Vec3 at) {
+Object& driverSeat(eng::Engine& e, Object& v, const Cockpit& c) {
   Object& mount = e.create("DriverSeat", &v);
-  mount.localPosition = at;
+  mount.localPosition = c.seat;
   return mount;
 }
+
+// A ticket vehicle's driver seat, with the families' seats on it and their limb points.
+Seats ticketCockpit(eng::Engine& e, Object& v, const Cockpit& c) {
+  const Seats seats = familySeats(e, driverSeat(e, v, c));
+  addTargetSets(e, v, c);
+  return seats;
+}
+
+// The red car and the free-drive car share their body and cockpit.
+constexpr Vec3 kCarSize{1.8f, 1.3f, 3.6f};
+constexpr Cockpit kCarCockpit{{-0.35f, 0.45f, -0.2f}, {-0.35f, 0.95f, 0.45f}, {-0.35f, 0.2f, 0.9f}};
 
 Object& sharedVehicleCamera(ParkContent& park) {
   Object& cam = park.engine.create("VehicleCamera", &park.world);
@@ -112,12 +128,10 @@ void addCar(ParkContent& park, Object& camera) {
   visual(e, "Asphalt", track, {0, 0.01f, 0}, {30, 0.02f, 30}, "Asphalt");
   visual(e, "Infield", track, {0, 0.03f, 0}, {20, 0.02f, 20}, "Grass");
 
-  Object& car = vehicle(e, "Car", &park.world, {1.8f, 1.3f, 3.6f}, "RedCar");
+  Object& car = vehicle(e, "Car", &park.world, kCarSize, "RedCar");
   car.localPosition = kCarStart;
   car.get<eng::VehicleController>()->speed = 7;
-  Object& seat = driverSeat(e, car, {-0.35f, 0.45f, -0.2f});
-  const Seats seats = familySeats(e, seat);
-  addTargetSets(e, car, {-0.35f, 0.45f, -0.2f}, {-0.35f, 0.95f, 0.45f}, {-0.35f, 0.2f, 0.9f});
+  const Seats seats = ticketCockpit(e, car, kCarCockpit);
   auto& pickup = car.add<CarScript>();
   Object& sparkle = e.createTemplate("CoinSparkle");
   visual(e, "Glitter", sparkle, {}, {0.6f, 0.6f, 0.6f}, "Sparkle");
@@ -146,9 +160,7 @@ void addBoat(ParkContent& park, Object& camera) {
   boat.localPosition = kLakeCentre + Vec3{-16, 0.1f, 6};
   boat.localRotation = eng::Quat::euler(0, 90, 0);
   boat.get<eng::VehicleController>()->speed = 4;
-  Object& seat = driverSeat(e, boat, {0, 0.5f, -0.8f});
-  const Seats seats = familySeats(e, seat);
-  addTargetSets(e, boat, {0, 0.5f, -0.8f}, {0, 1.0f, -0.1f}, {0, 0.25f, 0.3f});
+  const Seats seats = ticketCockpit(e, boat, {{0, 0.5f, -0.8f}, {0, 1.0f, -0.1f}, {0, 0.25f, 0.3f}});
   // The boat's sounds; the idle hum (0) and the horn (6) are silenced while it is driven.
   Object& audio = e.create("All Audio Sources", &boat);
   const char* clips[] = {"EngineIdle", "EngineRun", "Splash", "Waves", "Seagulls", "Creak", "Horn"};
@@ -193,9 +205,7 @@ void addBumperCars(ParkContent& park, Object& camera) {
   car.localPosition = kArenaCentre + Vec3{-10, 0, 0};
   car.localRotation = eng::Quat::euler(0, 90, 0);
   car.get<eng::VehicleController>()->speed = 4;
-  Object& seat = driverSeat(e, car, {0, 0.4f, -0.2f});
-  const Seats seats = familySeats(e, seat);
-  addTargetSets(e, car, {0, 0.4f, -0.2f}, {0, 0.8f, 0.4f}, {0, 0.15f, 0.7f});
+  const Seats seats = ticketCockpit(e, car, {{0, 0.4f, -0.2f}, {0, 0.8f, 0.4f}, {0, 0.15f, 0.7f}});
   car.setActive(false);
 
   DataScript& zone = boardingZone(park, "BumperCarZone", kArenaCentre + Vec3{-12, 0, 8},
@@ -208,11 +218,11 @@ void addBumperCars(ParkContent& park, Object& camera) {
 // walking character, its camera and controls for the car's.
 void addFreeCar(ParkContent& park, Object& camera) {
   eng::Engine& e = park.engine;
-  Object& car = vehicle(e, "FreeCar", &park.world, {1.8f, 1.3f, 3.6f}, "YellowCar");
+  Object& car = vehicle(e, "FreeCar", &park.world, kCarSize, "YellowCar");
   car.localPosition = kFreeCarStart;
   car.localRotation = eng::Quat::euler(0, 90, 0);
-  Object& seat = driverSeat(e, car, {-0.35f, 0.45f, -0.2f});
-  addTargetSets(e, car, {-0.35f, 0.45f, -0.2f}, {-0.35f, 0.95f, 0.45f}, {-0.35f, 0.2f, 0.9f});
+  Object& seat = driverSeat(e, car, kCarCockpit);
+  addTargetSets(e, car, kCarCockpit);
   // The car's volume reaches past its body: walking up to its side is enough to be offered
   // the button.
   car.get<eng::BoxCollider>()->size = {5, 2, 6};
