@@ -94,7 +94,6 @@ void addCarousel(ParkContent& park) {
   crown.localPosition = {0, 8, 0};
   visual(e, "Canopy", crown, {0, 0.3f, 0}, {9, 0.6f, 9}, "CarouselCanopy");
   std::vector<eng::Handle<Object>> riderSeats;
-  const Seats* playerSeats = nullptr;
   Seats seats{};
   Object* view = nullptr;
   for (int i = 0; i < 8; ++i) {
@@ -105,7 +104,6 @@ void addCarousel(ParkContent& park) {
     visual(e, "ChairSeat", hang, {0, -0.1f, 0}, {0.6f, 0.1f, 0.6f}, "CarouselChair");
     if (i == 0) {
       seats = familySeats(e, hang);
-      playerSeats = &seats;
       view = &e.create("SeatView", &hang);
       view->localPosition = {0, 1, 0.1f};
       view->localRotation = eng::Quat::euler(0, 90, 0);
@@ -124,7 +122,7 @@ void addCarousel(ParkContent& park) {
   initial.localPosition = {0, 4, -14};
   DataScript& zone = boardingZone(park, "SwingCorselZone", at + Vec3{0, 0, 9}, at + Vec3{4, 0, 13}, "SwingCorsel",
                                   kCarouselPrice, "Fly round on the swing carousel?");
-  setRide(zone, swingCamera(e, "SwingCorselCamera", ride, *view, initial), ride, *playerSeats);
+  setRide(zone, swingCamera(e, "SwingCorselCamera", ride, *view, initial), ride, seats);
 }
 
 // An animal that walks a loop of the fair with the rider on its back.
