@@ -14,7 +14,6 @@
 //   "CarEnterButton" (shown while the walker stands at the car) and "FreeCarSide"; the shared
 //   "VehicleCamera" and the opponents' "AiCarsDriver"; "CoinManager", "Data_Kestrix",
 //   "Lovin_Kestrix".
-#include <optional>
 #include <string>
 
 #include "content/builders.h"
@@ -42,8 +41,8 @@ struct Seats {
   eng::Object* toon;
 };
 Seats familySeats(eng::Engine& e, eng::Object& mount);
-// A general boarding zone at `at` (world), with its exit point at `exitAt` (world) when given.
-DataScript& boardingZone(ParkContent& park, const std::string& name, eng::Vec3 at, std::optional<eng::Vec3> exitAt,
+// A general boarding zone at `at` (world), with its exit point at `exitAt` (world).
+DataScript& boardingZone(ParkContent& park, const std::string& name, eng::Vec3 at, eng::Vec3 exitAt,
                          const std::string& kind, int price, const std::string& question);
 // What the zone's ticket rides: the ride's camera, the ride and the seats on it.
 void setRide(DataScript& zone, eng::Object& camera, eng::Object& ride, const Seats& seats);
