@@ -11,7 +11,6 @@
 #include "content/attractions.h"
 #include "content/builders.h"
 #include "engine/audio.h"
-#include "engine/display.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "engine/vehicle.h"

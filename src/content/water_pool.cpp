@@ -10,7 +10,6 @@
 #include "content/builders.h"
 #include "content/water.h"
 #include "engine/display.h"
-#include "engine/physics.h"
 
 namespace content::water {
 
