@@ -2,7 +2,10 @@
 # Installs the Debian packages the project builds with; only the missing ones.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsqlite3-dev libcurl4-openssl-dev libpng-dev
-          nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libbullet-dev libcpp-httplib-dev
+          libsdl2-dev libimgui-dev libgl-dev xvfb xauth libgl1-mesa-dri
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
