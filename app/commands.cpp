@@ -1,11 +1,10 @@
 #include "commands.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
+#include "command_table.h"
 #include "engine/ads.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -18,121 +17,9 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
 // Bounds that keep a typo from running the program for hours.
 constexpr float kMaxWaitSeconds = 86400;
 constexpr long long kMaxFrames = 10'000'000;
-
-// A script error found while reading a command's arguments.
-struct ArgError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-Outcome failed(std::string m) { return {Outcome::Failed, std::move(m)}; }
-
-std::string_view trimRight(std::string_view s) {
-  size_t end = s.find_last_not_of(kBlanks);
-  return end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1);
-}
-
-// The arguments after a command word.
-class Args {
- public:
-  Args(std::string_view rest, std::string command) : rest_(rest), command_(std::move(command)) {}
-
-  // The next word: a run of non-blank characters, or a "quoted" text that may hold blanks.
-  std::optional<std::string> word() {
-    skipBlanks();
-    if (rest_.empty()) return std::nullopt;
-    if (rest_.front() == '"') {
-      size_t close = rest_.find('"', 1);
-      if (close == std::string_view::npos) throw ArgError("unterminated quote in " + command_);
-      std::string w(rest_.substr(1, close - 1));
-      rest_.remove_prefix(close + 1);
-      return w;
-    }
-    size_t end = std::min(rest_.find_first_of(kBlanks), rest_.size());
-    std::string w(rest_.substr(0, end));
-    rest_.remove_prefix(end);
-    return w;
-  }
-  std::string need(const char* what) {
-    auto w = word();
-    if (!w) throw ArgError(command_ + " needs " + what);
-    return *w;
-  }
-  // A name that may hold blanks: "quoted", or else the rest of the line without trailing blanks.
-  std::string name(const char* what) {
-    skipBlanks();
-    if (!rest_.empty() && rest_.front() == '"') {
-      std::string n = need(what);
-      end();
-      return n;
-    }
-    std::string_view n = trimRight(rest_);
-    rest_ = {};
-    if (n.empty()) throw ArgError(command_ + " needs " + what);
-    return std::string(n);
-  }
-  // The rest of the line after the one blank that ends the previous argument, exactly.
-  std::string text() {
-    if (!rest_.empty() && kBlanks.find(rest_.front()) != std::string_view::npos) rest_.remove_prefix(1);
-    std::string t(rest_);
-    rest_ = {};
-    return t;
-  }
-  // Splits off the last word of the line ("NAME true"): names before it may hold blanks.
-  std::string lastWord(const char* what) {
-    std::string_view r = trimRight(rest_);
-    size_t cut = r.find_last_of(kBlanks);
-    if (r.empty() || cut == std::string_view::npos) throw ArgError(command_ + " needs " + what);
-    std::string last(r.substr(cut + 1));
-    rest_ = r.substr(0, cut);
-    return last;
-  }
-  void end() {
-    skipBlanks();
-    if (!rest_.empty()) throw ArgError("unexpected " + quoted(trimRight(rest_)) + " after " + command_);
-  }
-  const std::string& command() const { return command_; }
-
- private:
-  void skipBlanks() {
-    size_t n = rest_.find_first_not_of(kBlanks);
-    rest_.remove_prefix(n == std::string_view::npos ? rest_.size() : n);
-  }
-  std::string_view rest_;
-  std::string command_;
-};
-
-template <class T>
-std::optional<T> parseNumber(std::string_view text) {
-  text = trimRight(text.substr(std::min(text.find_first_not_of(kBlanks), text.size())));
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  T v{};
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
-  if constexpr (std::is_floating_point_v<T>)
-    if (!std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-float needFloat(Args& a, const char* what, float lo, float hi) {
-  std::string w = a.need(what);
-  auto v = parseNumber<float>(w);
-  if (!v || *v < lo || *v > hi) throw ArgError("bad " + std::string(what) + " " + quoted(w) + " for " + a.command());
-  return *v;
-}
-
-bool needChoice(Args& a, const char* what, const char* yes, const char* no) {
-  std::string w = a.need(what);
-  if (w == yes) return true;
-  if (w == no) return false;
-  throw ArgError("bad " + std::string(what) + " " + quoted(w) + " for " + a.command() + " (" + yes + " or " + no +
-                 ")");
-}
 
 eng::Object* activePlayer(const eng::Engine& e) {
   for (const auto& o : e.objects())
@@ -218,7 +105,7 @@ Outcome leave(Session& s, Args& a) {
   return {};
 }
 
-Outcome hold(Args& a) {
+Outcome hold(Session&, Args& a) {
   std::string axis = a.need("an axis name");
   float v = needFloat(a, "axis value", -1e6f, 1e6f);
   a.end();
@@ -227,7 +114,7 @@ Outcome hold(Args& a) {
   return {};
 }
 
-Outcome release(Args& a) {
+Outcome release(Session&, Args& a) {
   std::string axis = a.need("an axis name");
   a.end();
   eng::input().setAxis(axis, 0);
@@ -235,7 +122,7 @@ Outcome release(Args& a) {
   return {};
 }
 
-Outcome ads(Args& a) {
+Outcome ads(Session&, Args& a) {
   std::string network = a.need("a network (video or applovin)");
   if (network == "video") {
     std::string what = a.need("ready, empty or next");
@@ -266,7 +153,7 @@ Outcome ads(Args& a) {
   throw ArgError("bad network " + quoted(network) + " for ads (video or applovin)");
 }
 
-Outcome expectKey(Args& a) {
+Outcome expectKey(Session&, Args& a) {
   std::string key = a.need("a key");
   std::string want = a.text();
   std::optional<eng::Store::Entry> found;
@@ -289,53 +176,112 @@ Outcome expectKey(Args& a) {
   return {};
 }
 
-Outcome expect(Session& s, Args& a) {
-  std::string what = a.need("what to expect (log, nolog, key, scene, active, label or player)");
-  if (what == "log" || what == "nolog") {
-    std::string text = a.text();
-    if (text.empty()) throw ArgError("expect " + what + " needs a text");
-    bool seen = s.logged(text);
-    if (what == "log" && !seen) return failed("expected log line " + quoted(text) + " but found none");
-    if (what == "nolog" && seen) return failed("expected no log line " + quoted(text) + " but found one");
-    return {};
-  }
-  if (what == "key") return expectKey(a);
-  if (what == "scene") {
-    std::string want = a.name("a scene name");
-    const std::string& now = s.engine().sceneName();
-    if (now != want) return failed("expected scene " + quoted(want) + " but found " + quoted(now));
-    return {};
-  }
-  if (what == "active") {
-    std::string flag = a.lastWord("an object name and true or false");
-    if (flag != "true" && flag != "false") throw ArgError("bad state " + quoted(flag) + " for expect active (true or false)");
-    std::string name = a.name("an object name");
-    bool active = s.engine().find(name) != nullptr;
-    if (active != (flag == "true"))
-      return failed("expected " + quoted(name) + (flag == "true" ? " active but found it inactive or missing"
-                                                                 : " inactive but found it active"));
-    return {};
-  }
-  if (what == "label") {
-    std::string name = a.need("a label name");
-    std::string want = a.text();
-    const eng::Object* o = s.engine().find(name);
-    const auto* label = o ? o->get<eng::Label>() : nullptr;
-    if (!label) return failed("expected label " + quoted(name) + " to read " + quoted(want) + " but found no active label of that name");
-    if (label->text != want)
-      return failed("expected label " + quoted(name) + " to read " + quoted(want) + " but found " + quoted(label->text));
-    return {};
-  }
-  if (what == "player") {
-    std::string want = a.name("a player state");
-    std::string now = playerState();
-    if (now != want) return failed("expected player " + quoted(want) + " but found " + quoted(now));
-    return {};
-  }
-  throw ArgError("unknown expectation " + quoted(what) + " (log, nolog, key, scene, active, label or player)");
+Outcome expectLog(Session& s, Args& a, bool wanted) {
+  std::string text = a.text();
+  if (text.empty()) throw ArgError(std::string("expect ") + (wanted ? "log" : "nolog") + " needs a text");
+  bool seen = s.logged(text);
+  if (wanted && !seen) return failed("expected log line " + quoted(text) + " but found none");
+  if (!wanted && seen) return failed("expected no log line " + quoted(text) + " but found one");
+  return {};
 }
 
+Outcome expectScene(Session& s, Args& a) {
+  std::string want = a.name("a scene name");
+  const std::string& now = s.engine().sceneName();
+  if (now != want) return failed("expected scene " + quoted(want) + " but found " + quoted(now));
+  return {};
+}
+
+Outcome expectActive(Session& s, Args& a) {
+  std::string flag = a.lastWord("an object name and true or false");
+  if (flag != "true" && flag != "false") throw ArgError("bad state " + quoted(flag) + " for expect active (true or false)");
+  std::string name = a.name("an object name");
+  bool active = s.engine().find(name) != nullptr;
+  if (active != (flag == "true"))
+    return failed("expected " + quoted(name) + (flag == "true" ? " active but found it inactive or missing"
+                                                               : " inactive but found it active"));
+  return {};
+}
+
+Outcome expectLabel(Session& s, Args& a) {
+  std::string name = a.need("a label name");
+  std::string want = a.text();
+  const eng::Object* o = s.engine().find(name);
+  const auto* label = o ? o->get<eng::Label>() : nullptr;
+  if (!label) return failed("expected label " + quoted(name) + " to read " + quoted(want) + " but found no active label of that name");
+  if (label->text != want)
+    return failed("expected label " + quoted(name) + " to read " + quoted(want) + " but found " + quoted(label->text));
+  return {};
+}
+
+Outcome expectPlayer(Session&, Args& a) {
+  std::string want = a.name("a player state");
+  std::string now = playerState();
+  if (now != want) return failed("expected player " + quoted(want) + " but found " + quoted(now));
+  return {};
+}
+
+std::string expectationNames() {
+  std::string names;
+  const auto& all = allExpectations();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i) names += i + 1 == all.size() ? " or " : ", ";
+    names += all[i]->name;
+  }
+  return names;
+}
+
+Outcome expect(Session& s, Args& a) {
+  std::string what = a.need("what to expect");
+  const Expectation* e = findExpectation(what);
+  if (!e) throw ArgError("unknown expectation " + quoted(what) + " (" + expectationNames() + ")");
+  return e->check(s, a);
+}
+
+Outcome show(Session& s, Args& a) {
+  a.end();
+  printStatus(s.engine(), s.out());
+  return {};
+}
+
+constexpr Command kCore[] = {
+    {"press", "press NAME",
+     "touch the button whose object is NAME (in play also: press N,\nthe N-th button shown)", press},
+    {"wait", "wait SECONDS", "advance that many seconds of frame time, in whole frames", wait},
+    {"frames", "frames N", "advance N frames", frames},
+    {"walk", "walk ZONE",
+     "put the walking character (tagged \"Player\") in the zone object\nZONE (its collider on the zone's collider, "
+     "else on the object);\nthe next physics steps bring the contact",
+     walk},
+    {"leave", "leave", "put it back where it stood before its last walk", leave},
+    {"hold", "hold AXIS VALUE", "hold an input axis, e.g. hold Horizontal 1", hold},
+    {"release", "release AXIS", "let go of it (back to 0)", release},
+    {"ads", "ads video ready|empty", "the video network has an ad, or none\n"
+                                     "(also: ads video next finished|skipped|failed: how the next\n"
+                                     "video shown ends; ads applovin ready|empty: AppLovin has a\n"
+                                     "rewarded video, or none)",
+     ads},
+    {"show", "show", "print the scene, its buttons, Cash and the player's state", show},
+    {"expect", "expect WHAT ...", "check something; stops the script when it does not hold (below)", expect},
+};
+
+constexpr Expectation kCoreExpectations[] = {
+    {"log", "log TEXT", "a game log line reading exactly TEXT was written in this run",
+     [](Session& s, Args& a) { return expectLog(s, a, true); }},
+    {"nolog", "nolog TEXT", "no such line was written", [](Session& s, Args& a) { return expectLog(s, a, false); }},
+    {"key", "key KEY VALUE", "the stored key holds VALUE (or: expect key KEY absent)", expectKey},
+    {"scene", "scene NAME", "the current scene is NAME", expectScene},
+    {"active", "active NAME true|false", "an active object NAME exists, or none does", expectActive},
+    {"label", "label NAME TEXT", "the active label NAME reads exactly TEXT", expectLabel},
+    {"player", "player STATE",
+     "the player is: menu, walking, swimming, sliding, in lift,\nriding KIND (e.g. riding Swing), or none",
+     expectPlayer},
+};
+
 }  // namespace
+
+std::span<const Command> coreCommands() { return kCore; }
+std::span<const Expectation> coreExpectations() { return kCoreExpectations; }
 
 bool isBlankOrComment(std::string_view line) {
   size_t first = line.find_first_not_of(" \t\r");
@@ -348,62 +294,55 @@ Outcome runCommand(Session& session, std::string_view line) {
   size_t cut = std::min(line.find_first_of(kBlanks), line.size());
   std::string command(line.substr(0, cut));
   Args args(line.substr(cut), command);
+  const Command* c = findCommand(command);
+  if (!c) return {Outcome::Error, "unknown command " + quoted(command)};
   try {
-    if (command == "press") return press(session, args);
-    if (command == "wait") return wait(session, args);
-    if (command == "frames") return frames(session, args);
-    if (command == "walk") return walk(session, args);
-    if (command == "leave") return leave(session, args);
-    if (command == "hold") return hold(args);
-    if (command == "release") return release(args);
-    if (command == "ads") return ads(args);
-    if (command == "expect") return expect(session, args);
-    if (command == "show") {
-      args.end();
-      printStatus(session.engine(), session.out());
-      return {};
-    }
+    return c->run(session, args);
   } catch (const ArgError& e) {
     return {Outcome::Error, e.what()};
   } catch (const std::exception& e) {
     return {Outcome::Error, std::string("the command could not run: ") + e.what()};
   }
-  return {Outcome::Error, "unknown command " + quoted(command)};
 }
 
+namespace {
+
+// "  usage    help", the help's later lines under its first, as --help prints a row.
+void helpRow(std::string& out, std::string_view usage, std::string_view help) {
+  constexpr size_t kColumn = 26;
+  out += "  ";
+  out += usage;
+  if (usage.size() + 2 < kColumn - 1) {
+    out.append(kColumn - 2 - usage.size(), ' ');
+  } else {
+    out += '\n';
+    out.append(kColumn, ' ');
+  }
+  for (char ch : help) {
+    out += ch;
+    if (ch == '\n') out.append(kColumn, ' ');
+  }
+  out += '\n';
+}
+
+}  // namespace
+
 const char* commandHelp() {
-  return R"(Script commands (one per line; blank lines and lines starting with # are skipped):
-  press NAME              touch the button whose object is NAME (in play also: press N,
-                          the N-th button shown)
-  wait SECONDS            advance that many seconds of frame time, in whole frames
-  frames N                advance N frames
-  walk ZONE               put the walking character (tagged "Player") in the zone object
-                          ZONE (its collider on the zone's collider, else on the object);
-                          the next physics steps bring the contact
-  leave                   put it back where it stood before its last walk
-  hold AXIS VALUE         hold an input axis, e.g. hold Horizontal 1
-  release AXIS            let go of it (back to 0)
-  ads video ready|empty   the video network has an ad, or none
-  ads video next finished|skipped|failed
-                          how the next video shown ends
-  ads applovin ready|empty
-                          AppLovin has a rewarded video, or none
-  show                    print the scene, its buttons, Cash and the player's state
-  expect log TEXT         a game log line reading exactly TEXT was written in this run
-  expect nolog TEXT       no such line was written
-  expect key KEY VALUE    the stored key holds VALUE (or: expect key KEY absent)
-  expect scene NAME       the current scene is NAME
-  expect active NAME true|false
-                          an active object NAME exists, or none does
-  expect label NAME TEXT  the active label NAME reads exactly TEXT
-  expect player STATE     the player is: menu, walking, swimming, sliding, in lift,
-                          riding KIND (e.g. riding Swing), or none
-TEXT and VALUE are the rest of the line after one space; names that hold spaces may be
+  static const std::string text = [] {
+    std::string t = "Script commands (one per line; blank lines and lines starting with # are skipped):\n";
+    for (const Command* c : allCommands())
+      if (c->name != "expect") helpRow(t, c->usage, c->help);
+    t += "Expectations (stop a script when they do not hold):\n";
+    for (const Expectation* e : allExpectations()) helpRow(t, "expect " + std::string(e->usage), e->help);
+    t += R"(TEXT and VALUE are the rest of the line after one space; names that hold spaces may be
 "quoted" (press and walk also take them unquoted). A failed expectation, press or walk stops a
 script with "SCRIPT:LINE: expected ... but found ..." and exit status 1; an unknown command or
 a bad argument stops it with exit status 2. In play, also: help, quit.
 A scene loaded at the end of a frame starts on the next one: let a frame pass (wait or frames)
 before touching its buttons.)";
+    return t;
+  }();
+  return text.c_str();
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 // The command set shared by `run`, `play` and the tour: one command per line.
 #include <string>
+#include <span>
 #include <string_view>
 
 namespace app {
