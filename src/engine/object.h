@@ -15,6 +15,7 @@ namespace eng {
 
 class Engine;
 class Object;
+class Inspector;
 
 class Component : public Thing {
  public:
@@ -26,6 +27,8 @@ class Component : public Thing {
   // Enabled, and its object active in the hierarchy.
   bool activeAndEnabled() const;
   const std::string& typeName() const { return *typeName_; }
+  // Publishes the component's named fields (see engine/inspect.h); most publish nothing.
+  virtual void inspect(Inspector& in) const { (void)in; }
 
  protected:
   Component() = default;
