@@ -16,6 +16,7 @@
 #include "commands.h"
 #include "engine/data_dir.h"
 #include "engine/log.h"
+#include "engine/net_mode.h"
 #include "engine/store.h"
 #include "script.h"
 #include "session.h"
@@ -29,6 +30,7 @@ struct Flags {
   bool fresh = false;
   uint64_t seed = 1;
   int fps = 60;
+  std::string net = "offline";
   std::string script;
 };
 
@@ -194,6 +196,11 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
   cli.add_option("--fps", f.fps, "frames per second of the fixed clock, 1 to 1000 (default 60)")
       ->type_name("N")
       ->check(CLI::Range(1, 1000).description(""));
+  cli.add_option("--net", f.net,
+                 "offline (default): every outside service is a stand-in fed by\n"
+                 "scripts; live: real ping and HTTP")
+      ->type_name("offline|live")
+      ->check(CLI::IsMember({"offline", "live"}).description(""));
   CLI::App* tour = cli.add_subcommand("tour",
                                       "play the built-in typical visit on a fresh temporary data folder\n"
                                       "(or on --data-dir, which must hold no progress yet);\n"
@@ -220,6 +227,7 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
 
   // Store errors (a damaged file moved aside) are the platform's lines of the log, which is
   // printed as it happens; until the session prints it, print it here.
+  eng::setNetMode(f.net == "live" ? eng::NetMode::Live : eng::NetMode::Offline);
   eng::setStoreErrorSink([](const std::string& line) { eng::log::platformError(line); });
   eng::log::setSink([&io](const eng::LogLine& line) { io.out << eng::log::format(line) << '\n'; });
   int status;
