@@ -14,6 +14,12 @@ const char* tourScript() {
 wait 3.5
 expect scene MainMenu
 expect label CoinText 0
+# 1. The settings panel: one step down to Medium quality.
+press SettingsButton
+wait 0.1
+press QualityDownButton
+expect label QualityText Medium
+press CloseSettingsButton
 press PlayButton
 expect active Loading true
 wait 4
@@ -24,6 +30,24 @@ expect key SelectedCharacter 0
 expect key Kid3Skin0 1
 expect label CoinText  0
 press CharacterButton3
+# 1. Too few coins for Leo's lifeguard skin: the coin store opens, and two videos on its
+#    second slot pay its 50 coins.
+press Kid3SkinButton1
+press BuySkinButton
+expect log go to Store
+expect active StorePanel true
+wait 0.1
+press WatchVideoButton2
+wait 1
+expect key GetWatchVideo2 1
+press WatchVideoButton2
+wait 1
+expect key GetWatchVideo2 0
+expect key Cash 50
+press CloseStoreButton
+press BuySkinButton
+expect key Kid3Skin1 1
+expect key Cash 0
 press Kid3SkinButton0
 expect key SelectedCharacter 3
 expect key SelectedKidSkin 0
@@ -76,7 +100,7 @@ press WatchVideoTicketButton
 wait 1
 expect log Reward Received and Video Type4
 expect player riding Swing
-expect key Cash absent
+expect key Cash 0
 press ExitButton
 wait 0.5
 expect player walking

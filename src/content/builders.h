@@ -74,6 +74,10 @@ eng::Button& uiButton(eng::Engine& e, const std::string& name, eng::Object& pare
                       const std::string& caption);
 // The "Loading" overlay of a menu scene, inactive until a forward button shows it.
 eng::Object& uiLoadingOverlay(eng::Engine& e, eng::Object& canvas);
+// The coin store panel "StorePanel", inactive until a screen opens it.
+eng::Object& coinStorePanel(eng::Engine& e, eng::Object& canvas);
+// The settings panel "SettingsPanel", inactive until its button opens it.
+eng::Object& settingsPanel(eng::Engine& e, eng::Object& canvas);
 // A button that only closes `dialog`, for dialogs that no behaviour closes.
 eng::Button& uiCloseButton(eng::Engine& e, const std::string& name, eng::Object& dialog, float x, float y,
                            const std::string& caption);

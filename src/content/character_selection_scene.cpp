@@ -4,10 +4,11 @@
 //   "Kid<i>SkinButton<s>"; "BuySkinButton" (shown while a skin not owned is on show),
 //   "SelectButton" (confirms and moves on), "BackButton".
 // Labels: "CoinText"; "Kid<i>PriceText<s>" for s = 1 … 3 on the skin buttons; "TitleText",
-//   "StoreTitleText", "LoadingText"; every button also shows its caption as a label of the
+//   "LoadingText"; every button also shows its caption as a label of the
 //   same name.
 // Other objects: "Stage" with the models "Kid_<Name>" and their variants "<Name>Skin<s>",
-//   the lock icons "Kid<i>Lock<s>", "StorePanel" (the coin store, opened when coins are short),
+//   the lock icons "Kid<i>Lock<s>", "StorePanel" (the coin store of coin_store.cpp, opened
+//   when coins are short),
 //   "CharacterSelection" (CharacterSelectionNew), "Loading".
 #include <string>
 
@@ -98,9 +99,7 @@ void buildCharacterSelectionScene(eng::Engine& e) {
   select.bind(screen, "NextClicked");
   uiButton(e, "BackButton", canvas, -560, -310, 140, 70, "Back").bind(screen, "BackButtonClicked");
 
-  eng::Object& store = uiPanel(e, "StorePanel", canvas, 0, 0, 900, 560);
-  uiLabel(e, "StoreTitleText", store, 0, 230, 700, 60, "Get more coins");
-  store.setActive(false);
+  eng::Object& store = coinStorePanel(e, canvas);
 
   eng::Object& loading = uiLoadingOverlay(e, canvas);
 

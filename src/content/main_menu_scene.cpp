@@ -1,5 +1,6 @@
 // The main menu ("MainMenu", build index 1).
-// Buttons: "PlayButton", "LikeButton", "MoreAppsButton", "ExitGameButton"; in the exit dialog
+// Buttons: "PlayButton", "LikeButton", "MoreAppsButton", "ExitGameButton", "SettingsButton"
+//   (opens the settings panel of settings_panel.cpp); in the exit dialog
 //   "ExitDialouge": "ConfirmExitButton", "CancelExitButton"; in "RateDialouge": "CloseRateButton".
 // Labels: "CoinText", "TitleText", "ExitQuestionText", "RateText", "LoadingText"; every button
 //   also shows its caption as a label of the same name.
@@ -40,6 +41,12 @@ void buildMainMenuScene(eng::Engine& e) {
   uiLabel(e, "RateText", rateDialog, 0, 70, 560, 80, "Enjoying the park? Give us five stars!");
   uiCloseButton(e, "CloseRateButton", rateDialog, 0, -90, "Later");
   rateDialog.setActive(false);
+
+  eng::Object& settings = settingsPanel(e, canvas);
+  uiButton(e, "SettingsButton", canvas, 560, 310, 120, 70, "Settings")
+      .onPressCode.push_back([panel = settings.handle()] {
+        if (eng::Object* p = panel.get()) p->setActive(true);
+      });
 
   eng::Object& loading = uiLoadingOverlay(e, canvas);
 

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "menus/WatchVideoStore.h"
 #include "park/GameManagerScript.h"
 
 int Data_Kestrix::VideoType = 0;
@@ -12,6 +13,15 @@ void Data_Kestrix::whenStarted() { engine().keepAcrossLoads(object()); }
 
 void Data_Kestrix::RewardedAdWatched() {
   eng::log::info("Reward Received and Video Type" + std::to_string(VideoType));
+  if (VideoType == 5) {
+    WatchVideoStore* shop = eng::Engine::current().findBehaviour<WatchVideoStore>();
+    if (!shop) {
+      eng::log::error("Reward of video type 5 not credited: no coin store in this scene");
+      return;
+    }
+    shop->WatchStatus();
+    return;
+  }
   if (VideoType < 2 || VideoType > 4) return;
   GameManagerScript* gm = GameManagerScript::instance.get();
   if (!gm) {

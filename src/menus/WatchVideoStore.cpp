@@ -1,0 +1,118 @@
+#include "menus/WatchVideoStore.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/inspect.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/store.h"
+#include "progress/Data_Kestrix.h"
+
+namespace {
+
+constexpr int kSlots = 4;
+constexpr int kStoreVideoType = 5;
+
+std::string countKey(int slot) { return "GetWatchVideo" + std::to_string(slot); }
+
+}  // namespace
+
+WatchVideoStore::WatchVideoStore() {
+  op("BtnClick", &WatchVideoStore::BtnClick);
+  op("ShowRewardedAd", &WatchVideoStore::ShowRewardedAd);
+  op("WatchStatus", &WatchVideoStore::WatchStatus);
+}
+
+// A label the scene did not provide is an error line, not a crash; the other labels still fill.
+bool WatchVideoStore::slotLabel(const std::vector<eng::Handle<eng::Label>>& labels, int index, eng::Label*& out) {
+  out = index >= 0 && static_cast<size_t>(index) < labels.size() ? labels[static_cast<size_t>(index)].get() : nullptr;
+  if (!out) eng::log::error("WatchVideoStore: slot " + std::to_string(index + 1) + " has no label");
+  return out != nullptr;
+}
+
+void WatchVideoStore::whenStarted() {
+  eng::Store& store = eng::store();
+  if (eng::Label* m = money.get()) m->text = std::to_string(store.getInt("Cash", 0));
+  nextvideoNo = 1;
+  for (int n = 1; n <= kSlots; ++n, ++nextvideoNo) {
+    eng::Label* label;
+    if (slotLabel(watchvideoCount, n - 1, label)) label->text = std::to_string(store.getInt(countKey(nextvideoNo), 0));
+    if (static_cast<size_t>(n - 1) >= numberOfvideo.size()) {
+      eng::log::error("WatchVideoStore: slot " + std::to_string(n) + " has no target");
+      continue;
+    }
+    if (slotLabel(TotalWatchVideoText, n - 1, label))
+      label->text = " / " + std::to_string(numberOfvideo[static_cast<size_t>(n - 1)]);
+  }
+  for (size_t i = 0; i < reward.size(); ++i) {
+    eng::Label* label;
+    if (slotLabel(rewardText, static_cast<int>(i), label)) label->text = std::to_string(reward[i]);
+  }
+}
+
+void WatchVideoStore::BtnClick(int videoNo) {
+  if (videoNo < 1 || videoNo > kSlots) return;
+  if (eng::platform().reachability == eng::Reachability::NotReachable) {
+    if (eng::Object* panel = erroPanel.get()) panel->setActive(true);
+    return;
+  }
+  CurrentVideoNo = videoNo;
+}
+
+void WatchVideoStore::ShowRewardedAd(int no) {
+  CurrentVideoNo = no;
+  Data_Kestrix::VideoType = kStoreVideoType;
+  // Unlike the park's buttons, the store asks the video network before AppLovin.
+  if (eng::videoAds().isReady("rewardedVideo")) {
+    // The result arrives frames later, outside this behaviour's events: reach the store by
+    // handle then, since the panel may be gone.
+    eng::Handle<WatchVideoStore> self(this);
+    eng::videoAds().show("rewardedVideo", [self](eng::ShowResult r) {
+      WatchVideoStore* s = self.get();
+      if (!s) {
+        eng::log::error("The store's rewarded video ended after its store was gone; result dropped");
+        return;
+      }
+      s->engine().guarded(*s, "HandleShowResult", [s, r] { s->HandleShowResult(r); });
+    });
+    return;
+  }
+  if (eng::appLovin().hasRewarded()) eng::appLovin().showRewarded();
+}
+
+void WatchVideoStore::HandleShowResult(eng::ShowResult result) {
+  switch (result) {
+    case eng::ShowResult::Failed: eng::log::error("The ad failed to be shown."); break;
+    case eng::ShowResult::Skipped: eng::log::info("The ad was skipped before reaching the end."); break;
+    case eng::ShowResult::Finished:
+      Data_Kestrix::RewardedAdWatched();
+      eng::log::info("The ad was successfully shown.");
+      break;
+  }
+}
+
+void WatchVideoStore::WatchStatus() {
+  const int n = CurrentVideoNo;
+  if (n < 1 || static_cast<size_t>(n) > numberOfvideo.size() || static_cast<size_t>(n) > reward.size()) {
+    eng::log::error("WatchVideoStore: no slot " + std::to_string(n) + " to credit the video to");
+    return;
+  }
+  eng::Store& store = eng::store();
+  const std::string key = countKey(n);
+  store.setInt(key, store.getInt(key, 0) + 1);
+  // Equality, not at-least: a count left above a lowered target never pays again.
+  if (store.getInt(key, 0) == numberOfvideo[static_cast<size_t>(n - 1)]) {
+    store.setInt("Cash", store.getInt("Cash", 0) + reward[static_cast<size_t>(n - 1)]);
+    store.setInt(key, 0);
+  }
+  eng::Label* label;
+  if (slotLabel(watchvideoCount, n - 1, label)) label->text = std::to_string(store.getInt(key, 0));
+  if (eng::Label* m = money.get()) m->text = std::to_string(store.getInt("Cash", 0));
+}
+
+void WatchVideoStore::inspect(eng::Inspector& in) const {
+  in.field("CurrentVideoNo", CurrentVideoNo);
+  in.field("nextvideoNo", nextvideoNo);
+  in.field("erroPanel", erroPanel);
+}

@@ -1,0 +1,168 @@
+// The coin store in the real character-selection scene: opened when a skin costs more than the
+// player has, paid through the reward router with video type 5. The scene's slots are
+// 1 video → 20 coins, 2 → 50, 3 → 100 and 5 → 200.
+#include <string>
+
+#include "content/builders.h"
+#include "engine/ads.h"
+#include "engine/platform.h"
+#include "engine/store.h"
+#include "menus/WatchVideoStore.h"
+#include "progress/Data_Kestrix.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using testing_support::isActive;
+using testing_support::labelText;
+using testing_support::press;
+
+constexpr int kVideoFrames = 40;  // longer than a stand-in video plays
+
+class CoinStoreTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    engine().addScene("MainMenu", [](eng::Engine& e) { e.create("Menu"); });
+    engine().addScene("CharcterSelection", content::buildCharacterSelectionScene);
+    Data_Kestrix::VideoType = 0;
+    eng::videoAds().ready = true;
+    eng::videoAds().nextResult = eng::ShowResult::Finished;
+  }
+  void TearDown() override { Data_Kestrix::VideoType = 0; }
+
+  // Opens the store the way a player does: a skin dearer than the coins held.
+  void openStore() {
+    engine().loadSceneNow("CharcterSelection");
+    frames(1);
+    ASSERT_TRUE(press("Kid0SkinButton3"));
+    ASSERT_TRUE(press("BuySkinButton"));
+    ASSERT_TRUE(isActive("StorePanel"));
+    frames(1);
+  }
+  void watch(int slot) {
+    ASSERT_TRUE(press("WatchVideoButton" + std::to_string(slot)));
+    frames(kVideoFrames);
+  }
+};
+
+TEST_F(CoinStoreTest, OpeningTheStoreFillsTheSlotsFromTheStoredCounts) {
+  eng::store().setInt("Cash", 7);
+  eng::store().setInt("GetWatchVideo4", 3);
+  openStore();
+  EXPECT_TRUE(eng::log::contains("go to Store"));
+  EXPECT_EQ(labelText("StoreCoinText"), "7");
+  const char* counts[] = {"0", "0", "0", "3"};
+  const char* targets[] = {" / 1", " / 2", " / 3", " / 5"};
+  const char* rewards[] = {"20", "50", "100", "200"};
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(labelText("WatchCountText" + std::to_string(n)), counts[n - 1]);
+    EXPECT_EQ(labelText("WatchTargetText" + std::to_string(n)), targets[n - 1]);
+    EXPECT_EQ(labelText("RewardText" + std::to_string(n)), rewards[n - 1]);
+  }
+}
+
+TEST_F(CoinStoreTest, TheTargetThVideoPaysAndTheCountStartsAgain) {
+  eng::store().setInt("GetWatchVideo3", 2);
+  openStore();
+  watch(3);
+  EXPECT_TRUE(eng::log::contains("Reward Received and Video Type5"));
+  EXPECT_TRUE(eng::log::contains("The ad was successfully shown."));
+  EXPECT_EQ(eng::store().getInt("Cash"), 100);
+  EXPECT_EQ(eng::store().getInt("GetWatchVideo3"), 0);
+  EXPECT_EQ(labelText("WatchCountText3"), "0");
+  EXPECT_EQ(labelText("StoreCoinText"), "100");
+  watch(3);
+  EXPECT_EQ(labelText("WatchCountText3"), "1");
+  EXPECT_EQ(eng::store().getInt("Cash"), 100);
+}
+
+TEST_F(CoinStoreTest, ATargetOfOnePaysEveryVideoAndSlotsCountApart) {
+  openStore();
+  watch(1);
+  watch(1);
+  watch(2);
+  EXPECT_EQ(eng::store().getInt("Cash"), 40);
+  EXPECT_EQ(eng::store().getInt("GetWatchVideo1"), 0);
+  EXPECT_EQ(eng::store().getInt("GetWatchVideo2"), 1);
+  watch(2);
+  EXPECT_EQ(eng::store().getInt("Cash"), 90);
+  EXPECT_EQ(labelText("StoreCoinText"), "90");
+}
+
+TEST_F(CoinStoreTest, ACountAlreadyPastItsTargetNeverPaysAgain) {
+  eng::store().setInt("GetWatchVideo2", 2);
+  openStore();
+  watch(2);
+  watch(2);
+  EXPECT_EQ(eng::store().getInt("GetWatchVideo2"), 4);
+  EXPECT_FALSE(eng::store().has("Cash"));
+}
+
+TEST_F(CoinStoreTest, SkippedAndFailedVideosOnlyLog) {
+  openStore();
+  eng::videoAds().nextResult = eng::ShowResult::Skipped;
+  watch(1);
+  eng::videoAds().nextResult = eng::ShowResult::Failed;
+  watch(1);
+  EXPECT_TRUE(eng::log::contains("The ad was skipped before reaching the end."));
+  EXPECT_TRUE(eng::log::contains("The ad failed to be shown."));
+  EXPECT_FALSE(eng::store().has("GetWatchVideo1"));
+  EXPECT_FALSE(eng::store().has("Cash"));
+}
+
+TEST_F(CoinStoreTest, WithoutAVideoTheStoreTriesAppLovinAndOtherwiseDoesNothing) {
+  openStore();
+  eng::videoAds().ready = false;
+  eng::appLovin().rewardedReady = false;
+  watch(1);
+  EXPECT_TRUE(eng::videoAds().shown.empty());
+  EXPECT_EQ(eng::appLovin().rewardedShown, 0);
+  EXPECT_EQ(Data_Kestrix::VideoType, 5);
+  eng::appLovin().rewardedReady = true;
+  watch(1);
+  EXPECT_EQ(eng::appLovin().rewardedShown, 1);
+  // AppLovin's reward reaches the store through the router, whichever network played.
+  Data_Kestrix::RewardedAdWatched();
+  EXPECT_EQ(eng::store().getInt("Cash"), 20);
+}
+
+TEST_F(CoinStoreTest, NoNetworkShowsTheErrorPanelAndSlotNumbersOutsideOneToFourDoNothing) {
+  openStore();
+  auto* shop = engine().findBehaviour<WatchVideoStore>();
+  ASSERT_NE(shop, nullptr);
+  for (bool online : {true, false}) {
+    eng::platform().reachability = online ? eng::Reachability::ViaLocalArea : eng::Reachability::NotReachable;
+    shop->BtnClick(0);
+    shop->BtnClick(5);
+    EXPECT_FALSE(isActive("StoreErrorPanel"));
+  }
+  shop->BtnClick(2);
+  EXPECT_TRUE(isActive("StoreErrorPanel"));
+  ASSERT_TRUE(press("CloseStoreErrorButton"));
+  EXPECT_FALSE(isActive("StoreErrorPanel"));
+  eng::platform().reachability = eng::Reachability::ViaLocalArea;
+}
+
+TEST_F(CoinStoreTest, AVideoThatEndsAfterTheStoreClosedCreditsNothing) {
+  openStore();
+  ASSERT_TRUE(press("WatchVideoButton1"));
+  ASSERT_TRUE(press("CloseStoreButton"));
+  frames(kVideoFrames);
+  EXPECT_TRUE(eng::log::contains("Reward of video type 5 not credited: no coin store in this scene"));
+  EXPECT_FALSE(eng::store().has("Cash"));
+  EXPECT_FALSE(eng::store().has("GetWatchVideo1"));
+}
+
+TEST_F(CoinStoreTest, CoinsEarnedInTheStoreBuyTheSkinAfterClosingIt) {
+  eng::store().setInt("Cash", 100);
+  openStore();
+  for (int i = 0; i < 3; ++i) watch(1);
+  EXPECT_EQ(eng::store().getInt("Cash"), 160);
+  ASSERT_TRUE(press("CloseStoreButton"));
+  ASSERT_TRUE(press("BuySkinButton"));
+  EXPECT_EQ(eng::store().getInt("Kid0Skin3"), 1);
+  EXPECT_EQ(eng::store().getInt("Cash"), 40);
+}
+
+}  // namespace

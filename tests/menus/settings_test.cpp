@@ -1,0 +1,79 @@
+// The settings panel of the main menu: the quality stepper and the volume slider.
+#include "content/builders.h"
+#include "engine/audio.h"
+#include "engine/display.h"
+#include "engine/store.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using testing_support::labelText;
+using testing_support::press;
+
+class SettingsTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    engine().addScene("MainMenu", content::buildMainMenuScene);
+    engine().loadSceneNow("MainMenu");
+    frames(1);
+    ASSERT_TRUE(press("SettingsButton"));
+    frames(1);
+  }
+  eng::Color qualityColor() { return engine().find("QualityText")->get<eng::Label>()->color; }
+};
+
+TEST_F(SettingsTest, DownStepsMediumThenLowAndStaysAtLow) {
+  eng::setQualityLevel(4, false);
+  struct Step {
+    const char* text;
+    eng::Color color;
+    int level;
+  };
+  const Step steps[] = {{"Medium", {0, 1, 1, 1}, 2},
+                        {"Low", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}, 0},
+                        {"Low", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}, 0}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.text);
+    eng::display().qualityLevel = -1;  // shows that even an unchanged step is applied again
+    ASSERT_TRUE(press("QualityDownButton"));
+    EXPECT_EQ(labelText("QualityText"), s.text);
+    EXPECT_EQ(qualityColor(), s.color);
+    EXPECT_EQ(eng::display().qualityLevel, s.level);
+    EXPECT_TRUE(eng::display().qualityExpensiveChanges);
+  }
+  ASSERT_TRUE(press("QualityUpButton"));
+  EXPECT_EQ(labelText("QualityText"), "Medium");
+}
+
+TEST_F(SettingsTest, UpFromTheStartReappliesHighAndReopeningStartsAtHighAgain) {
+  eng::display().qualityLevel = -1;
+  ASSERT_TRUE(press("QualityUpButton"));
+  EXPECT_EQ(labelText("QualityText"), "High");
+  EXPECT_EQ(qualityColor(), (eng::Color{0, 1, 0, 1}));
+  EXPECT_EQ(eng::display().qualityLevel, 4);
+
+  ASSERT_TRUE(press("QualityDownButton"));
+  ASSERT_TRUE(press("QualityDownButton"));
+  EXPECT_EQ(eng::display().qualityLevel, 0);
+  engine().loadSceneNow("MainMenu");
+  frames(1);
+  ASSERT_TRUE(press("SettingsButton"));
+  frames(1);
+  EXPECT_EQ(eng::display().qualityLevel, 0);  // the engine keeps the level; the stepper does not
+  ASSERT_TRUE(press("QualityDownButton"));
+  EXPECT_EQ(labelText("QualityText"), "Medium");
+}
+
+TEST_F(SettingsTest, TheSliderSetsTheListenerVolumeAndStoresIt) {
+  engine().find("VolumeSlider")->get<eng::Slider>()->setValue(0.25f);
+  EXPECT_FLOAT_EQ(eng::listenerVolume(), 0.25f);
+  EXPECT_FLOAT_EQ(eng::store().getFloat("sound", -1), 0.25f);
+  eng::setListenerVolume(1);
+}
+
+TEST_F(SettingsTest, TheCloseButtonHidesThePanel) {
+  ASSERT_TRUE(press("CloseSettingsButton"));
+  EXPECT_FALSE(testing_support::isActive("SettingsPanel"));
+}
+
+}  // namespace
