@@ -5,6 +5,7 @@
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "park/GameManagerScript.h"
+#include "park/ride_kinds.h"
 
 namespace app {
 
@@ -38,7 +39,7 @@ std::string playerState() {
   if (live(gm->FakeCharacter)) {
     if (gm->SelectedTube.get()) return "sliding";
     const std::string& kind = gm->currentObjectName();
-    if (kind.rfind("Slide", 0) == 0) return "in lift";
+    if (const park::RideKind* ride = park::rideKind(kind)) return std::string(ride->playerState);
     return kind.empty() ? "riding" : "riding " + kind;
   }
   return "none";

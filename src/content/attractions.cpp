@@ -25,13 +25,13 @@ Seats familySeats(eng::Engine& e, eng::Object& mount) {
 }
 
 DataScript& boardingZone(ParkContent& park, const std::string& name, eng::Vec3 at, eng::Vec3 exitAt,
-                         const std::string& kind, int price, const std::string& question) {
+                         std::string_view kind, int price, const std::string& question) {
   eng::Object& zone = zoneBox(park.engine, name, park.world, at, {3, 2.5f, 3});
   auto& data = zone.add<DataScript>();
   eng::Object& exit = park.engine.create(name + "Exit", &park.world);
   exit.localPosition = exitAt;
   data.PlayerExitPosition = exit;
-  data.curentObjectName = kind;
+  data.curentObjectName = std::string(kind);
   data.price = price;
   data.ObjeciveText = question;
   return data;

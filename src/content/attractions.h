@@ -15,10 +15,12 @@
 //   "VehicleCamera" and the opponents' "AiCarsDriver"; "CoinManager", "Data_Kestrix",
 //   "Lovin_Kestrix".
 #include <string>
+#include <string_view>
 
 #include "content/builders.h"
 #include "content/park_content.h"
 #include "engine/math.h"
+#include "park/ride_kinds.h"
 
 class DataScript;
 
@@ -43,7 +45,7 @@ struct Seats {
 Seats familySeats(eng::Engine& e, eng::Object& mount);
 // A general boarding zone at `at` (world), with its exit point at `exitAt` (world).
 DataScript& boardingZone(ParkContent& park, const std::string& name, eng::Vec3 at, eng::Vec3 exitAt,
-                         const std::string& kind, int price, const std::string& question);
+                         std::string_view kind, int price, const std::string& question);
 // What the zone's ticket rides: the ride's camera, the ride and the seats on it.
 void setRide(DataScript& zone, eng::Object& camera, eng::Object& ride, const Seats& seats);
 

@@ -78,7 +78,7 @@ void addSwing(ParkContent& park, int no) {
   riders.characterPositions = {riderSeat.handle()};
   riders.TotalCharacters = 1;
 
-  DataScript& zone = boardingZone(park, n + "Zone", {x, 0, kSwingRowZ + 6}, Vec3{x + 3, 0, kSwingRowZ + 10}, "Swing",
+  DataScript& zone = boardingZone(park, n + "Zone", {x, 0, kSwingRowZ + 6}, Vec3{x + 3, 0, kSwingRowZ + 10}, park::kind::Swing,
                                   kSwingPrice, "Swing high in the sky?");
   setRide(zone, swingCamera(e, n + "Camera", ride, view, initial), ride, seats);
 }
@@ -120,14 +120,15 @@ void addCarousel(ParkContent& park) {
 
   Object& initial = e.create("CameraStart", &ride);
   initial.localPosition = {0, 4, -14};
-  DataScript& zone = boardingZone(park, "SwingCorselZone", at + Vec3{0, 0, 9}, at + Vec3{4, 0, 13}, "SwingCorsel",
+  DataScript& zone = boardingZone(park, "SwingCorselZone", at + Vec3{0, 0, 9}, at + Vec3{4, 0, 13}, park::kind::SwingCorsel,
                                   kCarouselPrice, "Fly round on the swing carousel?");
   setRide(zone, swingCamera(e, "SwingCorselCamera", ride, *view, initial), ride, seats);
 }
 
 // An animal that walks a loop of the fair with the rider on its back.
-void addAnimal(ParkContent& park, const std::string& name, Vec3 at, float size, const std::vector<Vec3>& loop) {
+void addAnimal(ParkContent& park, std::string_view kind, Vec3 at, float size, const std::vector<Vec3>& loop) {
   eng::Engine& e = park.engine;
+  const std::string name(kind);
   Object& path = e.create(name + "Path", &park.world);
   for (size_t i = 0; i < loop.size(); ++i) e.create("Point" + std::to_string(i), &path).localPosition = at + loop[i];
   auto& p = path.add<eng::Path>();
@@ -175,8 +176,8 @@ void addSwingRides(ParkContent& park) {
 
 void addAnimalRides(ParkContent& park) {
   const std::vector<Vec3> loop = {{0, 0, 0}, {0, 0, -14}, {8, 0, -20}, {14, 0, -10}, {8, 0, 0}};
-  addAnimal(park, "Elephant", {62, 0, -58}, 3.0f, loop);
-  addAnimal(park, "Horse", {86, 0, -58}, 1.8f, loop);
+  addAnimal(park, park::kind::Elephant, {62, 0, -58}, 3.0f, loop);
+  addAnimal(park, park::kind::Horse, {86, 0, -58}, 1.8f, loop);
 }
 
 }  // namespace content::fair

@@ -143,7 +143,7 @@ void addCar(ParkContent& park, Object& camera) {
                         {40, 0.5f, -114}, {40, 0.5f, -106}};
   for (size_t i = 0; i < std::size(spots); ++i) coin(e, "CarCoin" + std::to_string(i), coins, spots[i]);
 
-  DataScript& zone = boardingZone(park, "CarZone", kCarStart + Vec3{-5, 0, -3}, kCarStart + Vec3{-9, 0, -3}, "Car",
+  DataScript& zone = boardingZone(park, "CarZone", kCarStart + Vec3{-5, 0, -3}, kCarStart + Vec3{-9, 0, -3}, park::kind::Car,
                                   kCarPrice, "Drive the red car round the track?");
   setRide(zone, camera, car, seats);
 }
@@ -171,7 +171,7 @@ void addBoat(ParkContent& park, Object& camera) {
   boat.setActive(false);
 
   DataScript& zone = boardingZone(park, "BoatZone", kLakeCentre + Vec3{-26, 0, 6}, kLakeCentre + Vec3{-30, 0, 10},
-                                  "Boat", kBoatPrice, "Sail the boat across the lake?");
+                                  park::kind::Boat, kBoatPrice, "Sail the boat across the lake?");
   setRide(zone, camera, boat, seats);
 }
 
@@ -208,7 +208,7 @@ void addBumperCars(ParkContent& park, Object& camera) {
   car.setActive(false);
 
   DataScript& zone = boardingZone(park, "BumperCarZone", kArenaCentre + Vec3{-12, 0, 8},
-                                  kArenaCentre + Vec3{-21, 0, 6}, "BumperCar", kBumperCarPrice,
+                                  kArenaCentre + Vec3{-21, 0, 6}, park::kind::BumperCar, kBumperCarPrice,
                                   "Bump the other cars in the arena?");
   setRide(zone, camera, car, seats);
 }

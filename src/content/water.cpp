@@ -29,6 +29,7 @@
 #include "engine/path.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
+#include "park/ride_kinds.h"
 #include "rides/DataScript.h"
 #include "water/LiftScript.h"
 #include "water/TriggersScript.h"
@@ -118,7 +119,7 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
   // the exit point lies past the back door, on the top deck once the cabin has arrived.
   auto& ticket = cabin.add<DataScript>();
   ticket.price = kSlidePrices[no - 1];
-  ticket.curentObjectName = "Slide " + n;
+  ticket.curentObjectName = std::string(park::slideKind(no));
   ticket.ObjeciveText = "Ride the lift up to slide " + n + "?";
   ticket.FakeCharacterPosition = inCabin(e, "PlayerSittingPos", cabin, tower, {0, 0.5f, 0.3f});
   ticket.YoungBG_Position = inCabin(e, "YoungBoyGirlSittingPos", cabin, tower, {0, 0.45f, 0.3f});

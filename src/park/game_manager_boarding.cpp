@@ -13,6 +13,7 @@
 #include "engine/vehicle.h"
 #include "park/GameManagerScript.h"
 #include "park/SoundManager.h"
+#include "park/ride_kinds.h"
 #include "progress/CoinManagerScript.h"
 #include "progress/Data_Kestrix.h"
 #include "water/LiftScript.h"
@@ -49,11 +50,15 @@ void stopAllSounds() {
     eng::log::error("GameManagerScript: no sound manager in this scene");
 }
 
-void playSound(SoundManager::Source SoundManager::*which) {
-  if (SoundManager* s = SoundManager::instance.get())
-    s->PlaySfx(s->*which);
-  else
+// The attraction's sound replaces whatever was playing.
+void stopAllAndPlay(SoundManager::Source SoundManager::*which) {
+  SoundManager* s = SoundManager::instance.get();
+  if (!s) {
     eng::log::error("GameManagerScript: no sound manager in this scene");
+    return;
+  }
+  s->StopAllSounds();
+  if (which) s->PlaySfx(s->*which);
 }
 
 // The walking character steps out where the attraction lets the player out; it keeps its rotation.
@@ -132,62 +137,68 @@ void GameManagerScript::BuyTicketSucessfully() {
     figure->setRotation(seat->rotation());
   }
 
-  const std::string& kind = CurrentObjectName;
-  if (kind == "Slide 1" || kind == "Slide 2" || kind == "Slide 3") {
-    IdleStanding();
-    stopAllSounds();
-    playSound(&SoundManager::LiftSound);
-    if (auto* lift = componentOf<LiftScript>(currentObject, "currentObject", "lift")) lift->LiftUPFunction();
-    setActive(ExitButton, false, "ExitButton");
-    setActive(SwingsCamera, false, "SwingsCamera");
-  } else if (kind == "SwingCorsel") {
-    DrivingAnimFun();
-    stopAllSounds();
-    playSound(&SoundManager::AudienceSound);
-  } else if (kind == "Swing") {
-    happyAnimFun();
-    stopAllSounds();
-    playSound(&SoundManager::AudienceSound);
-  } else if (kind == "Elephant" || kind == "Horse") {
-    if (auto* mover = componentOf<eng::PathMover>(currentObject, "currentObject", "path mover")) mover->start();
-    setWalk(currentObject, true);
-    happyAnimFun();
-    stopAllSounds();
-    playSound(kind == "Elephant" ? &SoundManager::ElephantSound : &SoundManager::HorseSound);
-  } else if (kind == "Car" || kind == "Boat") {
-    const bool boat = kind == "Boat";
-    if (boat) setActive(currentObject, true, "currentObject");
-    setActive(SwingsCamera, false, "SwingsCamera");
-    setActive(PlayerCam, true, "PlayerCam");
-    if (eng::Object* vehicle = need(currentObject, "currentObject"))
-      if (eng::Object* first = vehicle->child(0)) RadarScript::helpTransform = first;
-    if (boat) setActive(Map, false, "Map");
-    setDriven(currentObject, true);
-    setActive(PlayerContols, false, "PlayerContols");
-    setActive(CarControls, true, "CarControls");
-    aimVehicleCamera(CameraObj, currentObject, eng::CameraMode::SmoothFollow);
-    setRigByFamily();
-    DrivingAnimFun();
-    if (boat)
-      if (eng::Object* vehicle = currentObject.get()) {
-        if (eng::Object* sources = vehicle->find("All Audio Sources")) {
-          if (eng::Object* c = sources->child(0)) c->setActive(false);
-          if (eng::Object* c = sources->child(6)) c->setActive(false);
-        } else {
-          eng::log::error("GameManagerScript: " + vehicle->name + " has no \"All Audio Sources\"");
+  const park::RideKind* kind = park::rideKind(CurrentObjectName);
+  if (!kind) return;
+  switch (kind->board) {
+    case park::BoardSteps::LiftUp:
+      IdleStanding();
+      stopAllAndPlay(kind->sound);
+      if (auto* lift = componentOf<LiftScript>(currentObject, "currentObject", "lift")) lift->LiftUPFunction();
+      setActive(ExitButton, false, "ExitButton");
+      setActive(SwingsCamera, false, "SwingsCamera");
+      break;
+    case park::BoardSteps::Carousel:
+      DrivingAnimFun();
+      stopAllAndPlay(kind->sound);
+      break;
+    case park::BoardSteps::Swing:
+      happyAnimFun();
+      stopAllAndPlay(kind->sound);
+      break;
+    case park::BoardSteps::Animal:
+      if (auto* mover = componentOf<eng::PathMover>(currentObject, "currentObject", "path mover")) mover->start();
+      setWalk(currentObject, true);
+      happyAnimFun();
+      stopAllAndPlay(kind->sound);
+      break;
+    case park::BoardSteps::Car:
+    case park::BoardSteps::Boat: {
+      const bool boat = kind->board == park::BoardSteps::Boat;
+      if (boat) setActive(currentObject, true, "currentObject");
+      setActive(SwingsCamera, false, "SwingsCamera");
+      setActive(PlayerCam, true, "PlayerCam");
+      if (eng::Object* vehicle = need(currentObject, "currentObject"))
+        if (eng::Object* first = vehicle->child(0)) RadarScript::helpTransform = first;
+      if (boat) setActive(Map, false, "Map");
+      setDriven(currentObject, true);
+      setActive(PlayerContols, false, "PlayerContols");
+      setActive(CarControls, true, "CarControls");
+      aimVehicleCamera(CameraObj, currentObject, eng::CameraMode::SmoothFollow);
+      setRigByFamily();
+      DrivingAnimFun();
+      if (boat)
+        if (eng::Object* vehicle = currentObject.get()) {
+          if (eng::Object* sources = vehicle->find("All Audio Sources")) {
+            if (eng::Object* c = sources->child(0)) c->setActive(false);
+            if (eng::Object* c = sources->child(6)) c->setActive(false);
+          } else {
+            eng::log::error("GameManagerScript: " + vehicle->name + " has no \"All Audio Sources\"");
+          }
         }
-      }
-  } else if (kind == "BumperCar") {
-    setActive(currentObject, true, "currentObject");
-    StartAiCars(currentObject.get());
-    setDriven(currentObject, true);
-    setActive(PlayerContols, false, "PlayerContols");
-    setActive(CarControls, true, "CarControls");
-    setActive(SwingsCamera, false, "SwingsCamera");
-    setActive(PlayerCam, true, "PlayerCam");
-    aimVehicleCamera(CameraObj, currentObject, eng::CameraMode::SmoothFollow);
-    setRigByFamily();
-    DrivingAnimFun();
+      break;
+    }
+    case park::BoardSteps::BumperCar:
+      setActive(currentObject, true, "currentObject");
+      StartAiCars(currentObject.get());
+      setDriven(currentObject, true);
+      setActive(PlayerContols, false, "PlayerContols");
+      setActive(CarControls, true, "CarControls");
+      setActive(SwingsCamera, false, "SwingsCamera");
+      setActive(PlayerCam, true, "PlayerCam");
+      aimVehicleCamera(CameraObj, currentObject, eng::CameraMode::SmoothFollow);
+      setRigByFamily();
+      DrivingAnimFun();
+      break;
   }
 }
 
@@ -209,23 +220,30 @@ void GameManagerScript::ExitButtonclicked() {
   setActive(Map, true, "Map");
   if (eng::Object* figure = FakeCharacter.get()) ik::disableFamilyRig(*figure, selectedCharacterNum);
 
-  const std::string& kind = CurrentObjectName;
-  if (kind == "Swing" || kind == "SwingCorsel") {
-    happyAnimFun();
-    stopAllSounds();
-  } else if (kind == "Elephant" || kind == "Horse") {
-    setWalk(currentObject, false);
-    if (auto* mover = componentOf<eng::PathMover>(currentObject, "currentObject", "path mover")) mover->stop();
-    stopAllSounds();
-  } else if (kind == "Car" || kind == "Boat" || kind == "BumperCar") {
-    if (kind == "BumperCar") {
+  const park::RideKind* kind = park::rideKind(CurrentObjectName);
+  if (!kind) return;
+  switch (kind->exit) {
+    case park::ExitSteps::None: break;
+    case park::ExitSteps::Swing:
+      happyAnimFun();
+      stopAllSounds();
+      break;
+    case park::ExitSteps::Animal:
+      setWalk(currentObject, false);
+      if (auto* mover = componentOf<eng::PathMover>(currentObject, "currentObject", "path mover")) mover->stop();
+      stopAllSounds();
+      break;
+    case park::ExitSteps::BumperCar:
       StopAiCars();
       happyAnimFun();
-    }
-    setDriven(currentObject, false);
-    if (kind != "Car") setActive(currentObject, false, "currentObject");
-    setActive(CarControls, false, "CarControls");
-    aimVehicleCamera(CameraObj, SelectedCharacter, eng::CameraMode::MouseOrbit);
+      [[fallthrough]];
+    case park::ExitSteps::Car:
+    case park::ExitSteps::Boat:
+      setDriven(currentObject, false);
+      if (kind->exit != park::ExitSteps::Car) setActive(currentObject, false, "currentObject");
+      setActive(CarControls, false, "CarControls");
+      aimVehicleCamera(CameraObj, SelectedCharacter, eng::CameraMode::MouseOrbit);
+      break;
   }
 }
 

@@ -1,6 +1,9 @@
 // The attractions of the real park: every zone, its ticket and its ride, reached by walking in.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+
 #include "ads/Lovin_Kestrix.h"
 #include "content/scenes.h"
 #include "content/water.h"
@@ -10,6 +13,8 @@
 #include "engine/physics.h"
 #include "engine/time.h"
 #include "park/boarding_fixture.h"
+#include "park/ride_kinds.h"
+#include "rides/AnimalScript.h"
 #include "rides/DataScript.h"
 #include "support/fixtures.h"
 
@@ -140,6 +145,18 @@ TEST_F(ParkAttractions, TheArenaOpensAtItsEntranceAndTheBumperCarsFightFreshOppo
     EXPECT_FALSE(isActive("BumperCar"));
     walkAway();
   }
+}
+
+// A misspelt kind would board with the common steps only and exit with none of its own.
+TEST_F(ParkAttractions, EveryBoardingZoneNamesAKindOfTheRideTableAndEveryKindHasAZone) {
+  std::set<std::string_view> named;
+  auto check = [&](const eng::Object& zone, const std::string& kind) {
+    EXPECT_NE(park::rideKind(kind), nullptr) << zone.name << " names the kind \"" << kind << "\"";
+    named.insert(kind);
+  };
+  for (DataScript* zone : engine().findAll<DataScript>(true)) check(zone->object(), zone->curentObjectName);
+  for (AnimalScript* zone : engine().findAll<AnimalScript>(true)) check(zone->object(), zone->AnimalName);
+  for (const park::RideKind& k : park::rideKinds()) EXPECT_TRUE(named.count(k.name)) << "no zone boards " << k.name;
 }
 
 TEST_F(ParkAttractions, EachLiftCabinIsItsSlidesBoardingZone) {
