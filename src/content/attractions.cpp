@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ads/Lovin_Kestrix.h"
+#include "content/fair_rides.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -119,6 +120,7 @@ void addAttractions(ParkContent& park) {
   fair::addSwingRides(park);
   fair::addAnimalRides(park);
   fair::addVehicles(park);
+  fair::addFairRides(park);
 }
 
 }  // namespace content

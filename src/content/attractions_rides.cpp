@@ -8,6 +8,7 @@
 #include "engine/tween.h"
 #include "rides/AnimalScript.h"
 #include "rides/DataScript.h"
+#include "rides/RideDampfkarussell.h"
 #include "rides/SwingCameraScript.h"
 #include "rides/SwingCharacterScript.h"
 
@@ -112,7 +113,8 @@ void addCarousel(ParkContent& park) {
       riderSeats.push_back(hang.handle());
     }
   }
-  eng::tweenRotateBy(crown, {0, 360, 0}, eng::TweenSettings{9, 0, eng::Ease::Linear, eng::Loop::Restart, ""});
+  // The crown is the carousel's turntable: chairs, riders and a seated player turn with it.
+  ride.add<RideDampfkarussell>().teller = crown;
 
   auto& riders = ride.add<SwingCharacterScript>();
   riders.characterPositions = riderSeats;
