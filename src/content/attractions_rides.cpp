@@ -32,7 +32,7 @@ void addRiderTemplates(ParkContent& park) {
   auto happy = std::make_shared<const eng::AnimController>(eng::AnimController{"HappySitting"});
   for (int i = 0; i < 4; ++i) {
     Object& t = e.createTemplate("SwingRider" + std::to_string(i));
-    visual(e, "Figure", t, {0, 0.6f, 0}, {0.5f, 1.2f, 0.4f}, looks[i]);
+    visual(e, "Figure", t, {0, 0.6f, 0}, {0.5f, 1.2f, 0.4f}, looks[i], eng::Shape::Capsule);
     t.add<eng::Animator>().controller = happy;
     park.gm.SwingCharacters.push_back(t.handle());
   }
@@ -89,11 +89,11 @@ void addCarousel(ParkContent& park) {
   const Vec3 at{40, 0, -62};
   Object& ride = e.create("SwingCorsel", &park.world);
   ride.localPosition = at;
-  visual(e, "Pole", ride, {0, 4, 0}, {0.6f, 8, 0.6f}, "CarouselPole");
+  visual(e, "Pole", ride, {0, 4, 0}, {0.6f, 8, 0.6f}, "CarouselPole", eng::Shape::Cylinder);
   // The crown turns; the chairs hang from it on chains.
   Object& crown = e.create("Crown", &ride);
   crown.localPosition = {0, 8, 0};
-  visual(e, "Canopy", crown, {0, 0.3f, 0}, {9, 0.6f, 9}, "CarouselCanopy");
+  visual(e, "Canopy", crown, {0, 0.3f, 0}, {9, 0.6f, 9}, "CarouselCanopy", eng::Shape::Cylinder);
   std::vector<eng::Handle<Object>> riderSeats;
   Seats seats{};
   Object* view = nullptr;
@@ -151,6 +151,7 @@ void addAnimal(ParkContent& park, std::string_view kind, Vec3 at, float size, co
   Object& cam = e.create(name + "Camera", &animal);
   cam.localPosition = {0, size + 2.5f, -6};
   cam.lookAt(animal.toWorld({0, size, 2}));
+  cam.add<eng::Camera>().depth = 1;
   cam.setActive(false);
 
   Object& zoneObj = zoneBox(e, name + "Zone", park.world, at + Vec3{-4, 0, 4}, {3, 2.5f, 3});

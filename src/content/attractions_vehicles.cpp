@@ -113,6 +113,7 @@ constexpr Cockpit kCarCockpit{{-0.35f, 0.45f, -0.2f}, {-0.35f, 0.95f, 0.45f}, {-
 
 Object& sharedVehicleCamera(ParkContent& park) {
   Object& cam = park.engine.create("VehicleCamera", &park.world);
+  cam.add<eng::Camera>().depth = 1;
   auto& follow = cam.add<eng::VehicleCamera>();
   follow.distance = 7;
   follow.height = 3;
@@ -133,7 +134,7 @@ void addCar(ParkContent& park, Object& camera) {
   const Seats seats = ticketCockpit(e, car, kCarCockpit);
   auto& pickup = car.add<CarScript>();
   Object& sparkle = e.createTemplate("CoinSparkle");
-  visual(e, "Glitter", sparkle, {}, {0.6f, 0.6f, 0.6f}, "Sparkle");
+  visual(e, "Glitter", sparkle, {}, {0.6f, 0.6f, 0.6f}, "Sparkle", eng::Shape::Sphere);
   pickup.coinParticle = sparkle;
 
   // Coins around the track; the first lies a few metres ahead of the car's start.

@@ -1,5 +1,10 @@
 #include "content/builders.h"
 
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+
 namespace content {
 
 namespace {
@@ -14,18 +19,71 @@ eng::Object& element(eng::Engine& e, const std::string& name, eng::Object& paren
 }
 }  // namespace
 
+namespace {
+eng::Color rgb(int hex, float alpha = 1) {
+  return {static_cast<float>(hex >> 16 & 0xff) / 255, static_cast<float>(hex >> 8 & 0xff) / 255,
+          static_cast<float>(hex & 0xff) / 255, alpha};
+}
+
+const std::unordered_map<std::string_view, eng::Color>& lookColours() {
+  static const std::unordered_map<std::string_view, eng::Color> kLooks = {
+      {"Grass", rgb(0x5fae3e)},          {"Paving", rgb(0xc9c1b2)},         {"Boardwalk", rgb(0xa8794a)},
+      {"Gravel", rgb(0xb3a58c)},         {"Stone", rgb(0x9a9a96)},          {"PaintedWood", rgb(0xd2553c)},
+      {"Water", rgb(0x2f8fd8)},          {"LakeWater", rgb(0x2a7fc8)},      {"PoolWater", rgb(0x35c4e8)},
+      {"PoolTiles", rgb(0xf2f2ee)},      {"Roses", rgb(0xd83a6a)},          {"Tree", rgb(0x2f7d32)},
+      {"Metal", rgb(0x6e7378)},          {"Fence", rgb(0xf0e6d2)},          {"SwingFrame", rgb(0xe04a2f)},
+      {"SwingSeat", rgb(0x2d6fd6)},      {"CarouselPole", rgb(0xf4d03f)},   {"CarouselCanopy", rgb(0xe84393)},
+      {"CarouselChair", rgb(0x00a8a8)},  {"ElephantSkin", rgb(0x8d949c)},   {"HorseSkin", rgb(0x8b5a2b)},
+      {"Asphalt", rgb(0x3b3d40)},        {"RedCar", rgb(0xd62828)},         {"BlueBoat", rgb(0x1f4fbf)},
+      {"ArenaFloor", rgb(0x4a4e69)},     {"ArenaCanopy", rgb(0xf28c28)},    {"BumperCarSign", rgb(0xffd400)},
+      {"RedBumper", rgb(0xe63946)},      {"YellowBumper", rgb(0xffd60a)},   {"GreenBumper", rgb(0x38b000)},
+      {"PurpleBumper", rgb(0x7b2cbf)},   {"OrangeBumper", rgb(0xfb8500)},   {"Sparkle", rgb(0xfff3a0)},
+      {"CoinSparkle", rgb(0xfff3a0)},    {"GoldCoin", rgb(0xffc83d)},       {"TowerSteel", rgb(0x8e9aa6)},
+      {"DeckBoards", rgb(0xb07d48)},     {"LiftGlass", rgb(0x9fd8f0, 0.8f)}, {"LiftDoor", rgb(0x5a6b7a)},
+      {"SlideFibreglass", rgb(0xff7a1a)}, {"TunnelPlastic", rgb(0x7fd6a0)}, {"WaterCurtain", rgb(0x9fe3ff, 0.7f)},
+      {"BeachBallStripes", rgb(0xff4f6d)}, {"TubeBlueRing", rgb(0x1e88e5)}, {"TubeBanana", rgb(0xffe135)},
+      {"TubeFish", rgb(0xff8c42)},       {"TubeDoubleRing", rgb(0x8e44ad)}, {"RiderRedShirt", rgb(0xd33f49)},
+      {"RiderBlueDress", rgb(0x3a6ea5)}, {"RiderStripes", rgb(0xf5f5f5)},   {"RiderCap", rgb(0x2a9d8f)},       {"StageBoards", rgb(0xe9c46a)},
+  };
+  return kLooks;
+}
+
+// A bright, steady colour for a look without one of its own (the same name, the same colour).
+eng::Color colourOfName(const std::string& look) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : look) h = (h ^ c) * 16777619u;
+  const float hue = static_cast<float>(h % 360) / 60.0f;
+  const float x = 1 - std::abs(std::fmod(hue, 2.0f) - 1);
+  const float s = 0.75f, v = 0.9f, c = s * v, m = v - c;
+  float r = 0, g = 0, b = 0;
+  switch (static_cast<int>(hue)) {
+    case 0: r = c, g = x * c; break;
+    case 1: r = x * c, g = c; break;
+    case 2: g = c, b = x * c; break;
+    case 3: g = x * c, b = c; break;
+    case 4: r = x * c, b = c; break;
+    default: r = c, b = x * c; break;
+  }
+  return {r + m, g + m, b + m, 1};
+}
+}  // namespace
+
 std::shared_ptr<eng::Material> material(const std::string& look) {
   auto m = std::make_shared<eng::Material>();
   m->name = look;
+  auto it = lookColours().find(look);
+  m->color = it != lookColours().end() ? it->second : colourOfName(look);
   return m;
 }
 
 eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
-                    const std::string& look) {
+                    const std::string& look, eng::Shape shape) {
   eng::Object& o = e.create(name, &parent);
   o.localPosition = localAt;
   o.localScale = size;
-  o.add<eng::MeshRenderer>().material = material(look);
+  auto& mesh = o.add<eng::MeshRenderer>();
+  mesh.material = material(look);
+  mesh.shape = shape;
   return o;
 }
 
@@ -48,7 +106,11 @@ eng::Object& coin(eng::Engine& e, const std::string& name, eng::Object& parent, 
   eng::Object& c = e.create(name, &parent);
   c.localPosition = localAt;
   c.tag = "coin";
-  c.add<eng::MeshRenderer>().material = material("GoldCoin");
+  auto& mesh = c.add<eng::MeshRenderer>();
+  mesh.material = material("GoldCoin");
+  // A gold disc floating flat over the path.
+  mesh.shape = eng::Shape::Cylinder;
+  mesh.size = {0.7f, 0.15f, 0.7f};
   addZone(c, {}, {0.8f, 0.8f, 0.8f});
   return c;
 }

@@ -50,12 +50,18 @@ struct CharacterTemplates {
   std::vector<eng::Handle<eng::Object>> seated;
 };
 CharacterTemplates addCharacterTemplates(eng::Engine& e);
+// Gives `o` the figure of a character in skin `slot`: a capsule of the character's height in
+// the skin's colour, standing on the object's origin.
+void dressFigure(eng::Object& o, const CharacterInfo& info, int slot);
 
 // Layout helpers for the world.
+// A material by look name, in the look's colour (every look of the park has one; a look not
+// in the table, such as a character's skin, gets a steady colour of its own from its name).
 std::shared_ptr<eng::Material> material(const std::string& look);
-// A box that only shows: scenery and the visible parts of rides.
+// A solid that only shows, centred on `localAt` and filling `size`: scenery and the visible
+// parts of rides.
 eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
-                    const std::string& look);
+                    const std::string& look, eng::Shape shape = eng::Shape::Box);
 // Makes `o` a trigger volume: a box of `size` about `center`, in o's own axes.
 eng::BoxCollider& addZone(eng::Object& o, eng::Vec3 center, eng::Vec3 size);
 // A trigger volume of `size` standing on a new object at `localAt` below `parent`.

@@ -27,8 +27,7 @@ eng::Object& stageModel(eng::Engine& e, eng::Object& stage, const CharacterInfo&
   eng::Object& model = e.create(std::string("Kid_") + info.name, &stage);
   for (int s = 0; s < 4; ++s) {
     eng::Object& skin = e.create(std::string(info.name) + "Skin" + std::to_string(s), &model);
-    skin.add<eng::MeshRenderer>().material =
-        material(std::string(info.name) + " " + info.skins[static_cast<size_t>(s)]);
+    dressFigure(skin, info, s);
     skin.setActive(false);
     kid.KidSkins.push_back(skin.handle());
   }
@@ -59,10 +58,11 @@ eng::Object& skinRow(eng::Engine& e, eng::Object& canvas, int i, const Character
 
 void buildCharacterSelectionScene(eng::Engine& e) {
   eng::Object& stage = e.create("Stage");
-  e.create("StageFloor", &stage).localScale = {6, 0.2f, 6};
+  visual(e, "StageFloor", stage, {0, -0.1f, 0}, {6, 0.2f, 6}, "StageBoards", eng::Shape::Cylinder);
   eng::Object& camera = e.create("StageCamera", &stage);
   camera.localPosition = {0, 1.3f, -4.5f};
   camera.lookAt({0, 1.0f, 0});
+  camera.add<eng::Camera>();
   e.create("StageLight", &stage).localPosition = {2, 5, -3};
 
   eng::Object& canvas = uiCanvas(e);

@@ -24,6 +24,14 @@
 
 namespace content {
 
+void dressFigure(eng::Object& o, const CharacterInfo& info, int slot) {
+  auto& mesh = o.add<eng::MeshRenderer>();
+  mesh.material = material(std::string(info.name) + " " + info.skins[static_cast<size_t>(slot)]);
+  mesh.shape = eng::Shape::Capsule;
+  mesh.size = {0.45f * info.height, info.height, 0.35f * info.height};
+  mesh.center = {0, info.height / 2, 0};
+}
+
 const std::array<CharacterInfo, kCharacterCount>& roster() {
   static const std::array<CharacterInfo, kCharacterCount> kRoster = {{
       {"Toby", Family::Kid, 1.0f, {"Swim Shorts", "Little Sailor", "Duckling", "Superhero"}, {0, 30, 60, 120}},
@@ -49,11 +57,6 @@ float walkSpeedOf(Family f) {
     case Family::Older: return 1.7f;
   }
   return 1.5f;
-}
-
-void dress(eng::Object& variant, const CharacterInfo& info, int slot) {
-  variant.add<eng::MeshRenderer>().material =
-      material(std::string(info.name) + " " + info.skins[static_cast<size_t>(slot)]);
 }
 
 eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info,
@@ -83,7 +86,7 @@ eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info,
   auto& keeper = holder.add<hatSelectionScriptBoy>();
   for (int s = 0; s < 4; ++s) {
     eng::Object& variant = e.create("Skin" + std::to_string(s), &holder);
-    dress(variant, info, s);
+    dressFigure(variant, info, s);
     eng::Object& head = e.create("HeadPoint", &variant);
     head.localPosition = {0, info.height * 0.92f, 0.06f};
     variant.add<CharacterData>().HeadTrackObj = head.handle();
@@ -107,7 +110,7 @@ eng::Object& seatedModel(eng::Engine& e, const CharacterInfo& info, int index,
   auto& keeper = root.add<SkinSelection>();
   for (int s = 0; s < 4; ++s) {
     eng::Object& variant = e.create("SeatedSkin" + std::to_string(s), &root);
-    dress(variant, info, s);
+    dressFigure(variant, info, s);
     auto& animator = variant.add<eng::Animator>();
     animator.controller = seatedIdle;
     animator.avatar = avatar;

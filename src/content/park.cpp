@@ -49,20 +49,24 @@ const std::vector<StartPoint>& startPoints() {
 
 namespace {
 
+// A prop stands on its position: the point is the middle of its base.
 eng::Object& prop(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 position,
-                  eng::Vec3 size, float yaw, const std::string& look) {
+                  eng::Vec3 size, float yaw, const std::string& look, eng::Shape shape = eng::Shape::Box) {
   eng::Object& o = e.create(name, &parent);
   o.localPosition = position;
   o.localRotation = eng::Quat::euler(0, yaw, 0);
   o.localScale = size;
-  o.add<eng::MeshRenderer>().material = material(look);
+  auto& mesh = o.add<eng::MeshRenderer>();
+  mesh.material = material(look);
+  mesh.shape = shape;
+  mesh.center = {0, 0.5f, 0};
   return o;
 }
 
 // Terrain, paths and decor: scenery only, nothing in it touches the player.
 eng::Object& environment(eng::Engine& e) {
   eng::Object& env = e.createTemplate("Environment");
-  prop(e, "Terrain", env, {0, 0, 0}, {300, 1, 300}, 0, "Grass");
+  prop(e, "Terrain", env, {0, -1, 0}, {300, 1, 300}, 0, "Grass");
 
   eng::Object& paths = e.create("Paths", &env);
   prop(e, "MainAvenue", paths, {0, 0.01f, 0}, {8, 0.02f, 290}, 0, "Paving");
@@ -74,7 +78,7 @@ eng::Object& environment(eng::Engine& e) {
   prop(e, "Plaza", paths, {0, 0.015f, 0}, {30, 0.02f, 30}, 0, "Paving");
 
   eng::Object& decor = e.create("Decor", &env);
-  prop(e, "Fountain", decor, {0, 0, 0}, {6, 1.2f, 6}, 0, "Stone");
+  prop(e, "Fountain", decor, {0, 0, 0}, {6, 1.2f, 6}, 0, "Stone", eng::Shape::Cylinder);
   prop(e, "EntranceArch", decor, {0, 0, -142}, {14, 6, 1}, 0, "PaintedWood");
   prop(e, "Lake", decor, {90, 0.02f, 90}, {60, 0.02f, 45}, 0, "Water");
   prop(e, "FoodKiosk", decor, {32, 0, 22}, {5, 3, 4}, 0, "PaintedWood");
@@ -83,10 +87,10 @@ eng::Object& environment(eng::Engine& e) {
                              {30, 0, 12},   {-80, 0, 12}, {80, 0, 12},   {12, 0, 80},   {12, 0, 120},
                              {-75, 0, -75}, {-50, 0, -95}, {45, 0, 70},  {70, 0, 40}};
   for (size_t i = 0; i < std::size(trees); ++i)
-    prop(e, "Tree" + std::to_string(i), decor, trees[i], {3, 6, 3}, 0, "Tree");
+    prop(e, "Tree" + std::to_string(i), decor, trees[i], {3, 6, 3}, 0, "Tree", eng::Shape::Sphere);
   for (int i = 0; i < 8; ++i) {
     float z = -130.0f + 35.0f * i;
-    prop(e, "Lamp" + std::to_string(i), decor, {5.5f, 0, z}, {0.3f, 4, 0.3f}, 0, "Metal");
+    prop(e, "Lamp" + std::to_string(i), decor, {5.5f, 0, z}, {0.3f, 4, 0.3f}, 0, "Metal", eng::Shape::Cylinder);
     prop(e, "Bench" + std::to_string(i), decor, {-5.5f, 0, z + 8}, {2, 0.8f, 0.6f}, 90, "PaintedWood");
   }
   prop(e, "FenceNorth", decor, {0, 0, 149}, {300, 2, 0.3f}, 0, "Fence");
@@ -207,8 +211,14 @@ void buildParkScene(eng::Engine& e) {
   eng::Object& playerCam = e.create("PlayerCam", &world);
   playerCam.localPosition = {0, 2.5f, -5};
   gm.PlayerCam = playerCam.handle();
+  // The walking view looks over the character's shoulder from above and behind the rig.
+  eng::Object& playerView = e.create("PlayerView", &playerCam);
+  playerView.localPosition = {0, 3, -6};
+  playerView.localRotation = eng::Quat::euler(18, 0, 0);
+  playerView.add<eng::Camera>();
   eng::Object& swingsCam = e.create("SwingsCamera", &world);
   swingsCam.localPosition = {0, 8, -12};
+  swingsCam.add<eng::Camera>().depth = 1;
   swingsCam.setActive(false);
   gm.SwingsCamera = swingsCam.handle();
   // Interstitials of the park are requested by switching this on; it stays off until then.

@@ -111,6 +111,7 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
 
   Object& cam = inCabin(e, "LiftCam", cabin, tower, {0, 2.3f, -1.0f});
   cam.lookAt(tower.toWorld({0, 0.9f, 0.4f}));
+  cam.add<eng::Camera>().depth = 1;
   cam.setActive(false);
   ls.LiftCam = cam;
 
@@ -191,6 +192,7 @@ void tower(ParkContent& park, const TowerPlan& plan) {
   Object& exitCam = e.create("Slide" + n + "ExitCam", &t);
   exitCam.setPosition(end + Vec3{7, 3, 1});
   exitCam.lookAt(end + t.forward() * 4.0f);
+  exitCam.add<eng::Camera>().depth = 1;
   exitCam.setActive(false);
 
   Object& spot = e.create("TubeSpot" + n, &t);
@@ -217,7 +219,9 @@ void tower(ParkContent& park, const TowerPlan& plan) {
       Object& ball = e.createTemplate("BeachBall" + std::to_string(k), &balls);
       ball.localPosition = spread[k];
       ball.localScale = {0.6f, 0.6f, 0.6f};
-      ball.add<eng::MeshRenderer>().material = material("BeachBallStripes");
+      auto& mesh = ball.add<eng::MeshRenderer>();
+      mesh.material = material("BeachBallStripes");
+      mesh.shape = eng::Shape::Sphere;
     }
     gm.BeachBallsTemplate = balls;
   }
@@ -244,6 +248,8 @@ void addWaterPark(ParkContent& park) {
   // The slide-2 chase camera, switched on by the first run on that slide.
   Object& chase = e.create("ChaseCam", &park.world);
   chase.localPosition = kTowers[1].base + Vec3{0, kTowerHeight + 2, 2};
+  // Seen through only when nothing else is: it is never switched off, only its follow is.
+  chase.add<eng::Camera>().depth = -1;
   auto& follow = chase.add<SmoothFollow>();
   follow.distance = 4;
   follow.height = 0.45f;

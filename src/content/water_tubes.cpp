@@ -58,7 +58,9 @@ Object& tube(eng::Engine& e, const TubePlan& plan) {
   Object& controller = e.createTemplate("TubeController", &t);
   Object& mesh = e.createTemplate("TubeMesh", &controller);
   mesh.localScale = plan.size;
-  mesh.add<eng::MeshRenderer>().material = material(plan.look);
+  auto& look = mesh.add<eng::MeshRenderer>();
+  look.material = material(plan.look);
+  look.shape = eng::Shape::Cylinder;
   Object& kid = e.createTemplate("KidPos", &controller);
   kid.localPosition = {0, 0.2f, 0};
   Object& older = e.createTemplate("PlayerPos", &controller);
