@@ -16,6 +16,7 @@ const std::vector<const Command*>& allCommands() {
   static const std::vector<const Command*> all = [] {
     std::vector<const Command*> v;
     append(v, coreCommands());
+    append(v, pointerCommands());
     return v;
   }();
   return all;

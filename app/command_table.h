@@ -33,6 +33,7 @@ struct Expectation {
 // The groups, in the order --help lists them.
 std::span<const Command> coreCommands();
 std::span<const Expectation> coreExpectations();
+std::span<const Command> pointerCommands();  // commands_pointer.cpp
 
 // Every command and expectation of every group.
 const std::vector<const Command*>& allCommands();

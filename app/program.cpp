@@ -1,10 +1,13 @@
 #include "program.h"
 
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <charconv>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,9 +17,9 @@
 #include <system_error>
 
 #include "commands.h"
+#include "options.h"
 #include "engine/data_dir.h"
 #include "engine/log.h"
-#include "engine/net_mode.h"
 #include "engine/store.h"
 #include "script.h"
 #include "session.h"
@@ -25,12 +28,7 @@
 namespace app {
 namespace {
 
-struct Flags {
-  std::string dataDir;
-  bool fresh = false;
-  uint64_t seed = 1;
-  int fps = 60;
-  std::string net = "offline";
+struct Flags : CommonFlags {
   std::string script;
 };
 
@@ -59,31 +57,8 @@ class TempDir {
   std::string path_;
 };
 
-SessionOptions sessionOptions(const Flags& f, const ProgramIo& io) { return {f.fps, f.seed, io.registerScenes}; }
-
-// The data folder named by the flag or the environment, made when missing. A folder that cannot
-// be made or used is a mistake in the command line: playing on from an empty store kept in
-// memory would lose the whole run's progress without the player noticing.
-std::optional<std::string> usableDataDir(const Flags& f, ProgramIo& io) {
-  std::string dir = eng::resolveDataDir(f.dataDir);
-  std::error_code ec;
-  const char* problem = nullptr;
-  if (!std::filesystem::is_directory(dir, ec))
-    problem = std::filesystem::exists(dir, ec) ? "it is not a folder" : "it cannot be made";
-  else if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0)
-    problem = "it cannot be read and written";
-  if (!problem) return dir;
-  io.err << "waterpark: cannot use data folder " << dir << ": " << problem << "\n";
-  return std::nullopt;
-}
-
-// run and play: the data folder's store, or an empty one in memory with --fresh; none when the
-// data folder cannot be used.
-std::unique_ptr<eng::Store> playerStore(const Flags& f, ProgramIo& io) {
-  if (f.fresh) return eng::Store::inMemory();
-  auto dir = usableDataDir(f, io);
-  if (!dir) return nullptr;
-  return eng::Store::open(eng::storePathIn(*dir));
+SessionOptions sessionOptions(const Flags& f, const ProgramIo& io) {
+  return app::sessionOptions(f, io.registerScenes);
 }
 
 bool startedOrSaid(Session& s, ProgramIo& io) {
@@ -107,7 +82,7 @@ int runJob(const Flags& f, ProgramIo& io) {
     return kExitError;
   }
   text = content.str();
-  auto store = playerStore(f, io);
+  auto store = playerStore(f, io.err);
   if (!store) return kExitError;
   eng::installStore(std::move(store));
   Session s(io.out, sessionOptions(f, io));
@@ -116,7 +91,7 @@ int runJob(const Flags& f, ProgramIo& io) {
 }
 
 int playJob(const Flags& f, ProgramIo& io) {
-  auto store = playerStore(f, io);
+  auto store = playerStore(f, io.err);
   if (!store) return kExitError;
   eng::installStore(std::move(store));
   Session s(io.out, sessionOptions(f, io));
@@ -135,7 +110,7 @@ int tourJob(const Flags& f, ProgramIo& io) {
   if (f.fresh) {
     eng::installStore(eng::Store::inMemory());
   } else if (!f.dataDir.empty()) {
-    auto dir = usableDataDir(f, io);
+    auto dir = usableDataDir(f, io.err);
     if (!dir) return kExitError;
     eng::installStore(eng::Store::open(eng::storePathIn(*dir)));
     if (size_t n = eng::store().all().size()) {
@@ -165,6 +140,47 @@ int tourJob(const Flags& f, ProgramIo& io) {
   return status;
 }
 
+// The window is a program of its own, so that this one needs nothing of SDL or OpenGL; it
+// lies beside this one and takes the same arguments without the subcommand's word.
+int windowJob(int argc, const char* const* argv, ProgramIo& io) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::filesystem::path program = self.parent_path() / "waterpark-window";
+  if (ec || ::access(program.c_str(), X_OK) != 0) {
+    io.err << "waterpark: there is no window program beside this one (" << program.string()
+           << "); it is built only where SDL2, OpenGL and imgui are installed\n";
+    return kExitError;
+  }
+  std::vector<std::string> args{program.string()};
+  bool dropped = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    // The values of the common options are not the subcommand, even when one reads "window".
+    bool takesValue = a == "--data-dir" || a == "--seed" || a == "--fps" || a == "--net";
+    if (!dropped && a == "window") {
+      dropped = true;
+      continue;
+    }
+    args.emplace_back(a);
+    if (!dropped && takesValue && i + 1 < argc) args.emplace_back(argv[++i]);
+  }
+  std::vector<char*> cargs;
+  for (std::string& a : args) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  io.out.flush();
+  pid_t pid;
+  if (int err = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, cargs.data(), environ); err != 0) {
+    io.err << "waterpark: cannot start " << program.string() << ": " << std::strerror(err) << "\n";
+    return kExitError;
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  io.err << "waterpark: the window program ended abnormally\n";
+  return kExitError;
+}
+
 }  // namespace
 
 int runProgram(int argc, const char* const* argv, ProgramIo io) {
@@ -175,32 +191,7 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
   cli.fallthrough();
   cli.require_subcommand(1);
   cli.get_formatter()->column_width(22);
-  cli.add_option("--data-dir", f.dataDir,
-                 "saved progress folder; default $WATERPARK_DATA_DIR,\n"
-                 "else $XDG_DATA_HOME/waterpark, else ~/.local/share/waterpark")
-      ->type_name("DIR");
-  cli.add_flag("--fresh", f.fresh,
-               "start from an empty store kept in memory for this run;\n"
-               "the data folder is neither read nor written");
-  // The parser's own conversion wraps "-1" and saturates a number past 64 bits without a word.
-  auto wholeSeed = [](std::string& text) -> std::string {
-    uint64_t v;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-      return "Value " + text + " is not a whole number from 0 to 18446744073709551615";
-    return "";
-  };
-  cli.add_option("--seed", f.seed, "seed of the random generator (default 1)")
-      ->type_name("N")
-      ->check(CLI::Validator(wholeSeed, ""));
-  cli.add_option("--fps", f.fps, "frames per second of the fixed clock, 1 to 1000 (default 60)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 1000).description(""));
-  cli.add_option("--net", f.net,
-                 "offline (default): every outside service is a stand-in fed by\n"
-                 "scripts; live: real ping and HTTP")
-      ->type_name("offline|live")
-      ->check(CLI::IsMember({"offline", "live"}).description(""));
+  addCommonFlags(cli, f);
   CLI::App* tour = cli.add_subcommand("tour",
                                       "play the built-in typical visit on a fresh temporary data folder\n"
                                       "(or on --data-dir, which must hold no progress yet);\n"
@@ -210,6 +201,12 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
                                       "shown after each (also: help, quit)");
   CLI::App* run = cli.add_subcommand("run", "run the commands of the scenario script SCRIPT");
   run->add_option("SCRIPT", f.script, "the script file")->required();
+  CLI::App* window = cli.add_subcommand("window",
+                                        "play in a window (SDL2 and OpenGL): the separate program\n"
+                                        "waterpark-window beside this one, given the same arguments;\n"
+                                        "waterpark window --help lists its own");
+  // Its arguments are the window program's to read.
+  window->prefix_command();
 
   try {
     cli.parse(argc, argv);
@@ -217,7 +214,7 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
     // A misspelt subcommand is left over as an unexpected word, which CLI11 reports only as a
     // missing subcommand.
     if (cli.get_subcommands().empty() && !cli.remaining().empty() && cli.remaining().front().front() != '-') {
-      io.err << "waterpark: unknown subcommand \"" << cli.remaining().front() << "\" (tour, play or run)\n"
+      io.err << "waterpark: unknown subcommand \"" << cli.remaining().front() << "\" (tour, play, run or window)\n"
              << "Run with --help for more information.\n";
       return kExitError;
     }
@@ -225,9 +222,11 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
     return code == 0 ? kExitOk : kExitError;
   }
 
+  if (window->parsed()) return windowJob(argc, argv, io);
+
   // Store errors (a damaged file moved aside) are the platform's lines of the log, which is
   // printed as it happens; until the session prints it, print it here.
-  eng::setNetMode(f.net == "live" ? eng::NetMode::Live : eng::NetMode::Offline);
+  applyNetMode(f);
   eng::setStoreErrorSink([](const std::string& line) { eng::log::platformError(line); });
   eng::log::setSink([&io](const eng::LogLine& line) { io.out << eng::log::format(line) << '\n'; });
   int status;

@@ -33,6 +33,20 @@ TEST_F(Binary, APassingScriptExitsWithZero) {
   EXPECT_NE(r.out.find("> press CharacterButton3\n"), std::string::npos);
 }
 
+TEST_F(Binary, AClickPressesTheButtonUnderItAndAClickOnNothingFails) {
+  auto r = runChild(bin, {"--fresh", "run", scripts + "/click_play.txt"});
+  EXPECT_EQ(r.status, 0) << r.err << r.out;
+  app_test::ScratchDir dir;
+  // Under the loading overlay nothing can be touched.
+  dir.write("t.txt", "wait 3.5\nclick 640 340\nclick 640 340\n");
+  r = runChild(bin, {"--fresh", "run", dir.file("t.txt")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, dir.file("t.txt") + ":3: expected a button at 640 340 but found none\n");
+  dir.write("u.txt", "click 1280.5 0\n");
+  r = runChild(bin, {"--fresh", "run", dir.file("u.txt")});
+  EXPECT_EQ(r.status, 2) << r.err;
+}
+
 TEST_F(Binary, AFailingExpectationNamesFileAndLineAndExitsWithOne) {
   const std::string script = scripts + "/failing_expectation.txt";
   auto r = runChild(bin, {"--fresh", "run", script});

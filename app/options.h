@@ -1,0 +1,43 @@
+#pragma once
+// The common flags of every waterpark program (the headless one and the window): the data
+// folder, a fresh store, the seed, the frame rate and the outside world, and what they choose.
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "engine/store.h"
+#include "session.h"
+
+namespace app {
+
+struct CommonFlags {
+  std::string dataDir;
+  bool fresh = false;
+  uint64_t seed = 1;
+  int fps = 60;
+  std::string net = "offline";
+};
+
+// Adds the common flags to `cli` (they may come before or after a subcommand).
+void addCommonFlags(CLI::App& cli, CommonFlags& f);
+
+// The same flags written out again, for handing them on to another program.
+std::vector<std::string> commonFlagArgs(const CommonFlags& f);
+
+// Sets the outside world (--net) for the whole run.
+void applyNetMode(const CommonFlags& f);
+
+// The data folder named by the flag or the environment, made when missing; none (with an error
+// line on `err`) when it cannot be used.
+std::optional<std::string> usableDataDir(const CommonFlags& f, std::ostream& err);
+
+// The player's store: the data folder's, or an empty one in memory with --fresh; none when the
+// data folder cannot be used.
+std::unique_ptr<eng::Store> playerStore(const CommonFlags& f, std::ostream& err);
+
+SessionOptions sessionOptions(const CommonFlags& f, std::function<void(eng::Engine&)> registerScenes = nullptr);
+
+}  // namespace app
