@@ -17,6 +17,7 @@ const std::vector<const Command*>& allCommands() {
     std::vector<const Command*> v;
     append(v, coreCommands());
     append(v, pointerCommands());
+    append(v, inspectCommands());
     return v;
   }();
   return all;
@@ -26,6 +27,7 @@ const std::vector<const Expectation*>& allExpectations() {
   static const std::vector<const Expectation*> all = [] {
     std::vector<const Expectation*> v;
     append(v, coreExpectations());
+    append(v, inspectExpectations());
     return v;
   }();
   return all;

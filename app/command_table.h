@@ -34,6 +34,8 @@ struct Expectation {
 std::span<const Command> coreCommands();
 std::span<const Expectation> coreExpectations();
 std::span<const Command> pointerCommands();  // commands_pointer.cpp
+std::span<const Command> inspectCommands();
+std::span<const Expectation> inspectExpectations();
 
 // Every command and expectation of every group.
 const std::vector<const Command*>& allCommands();

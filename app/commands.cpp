@@ -11,6 +11,8 @@
 #include "engine/physics.h"
 #include "engine/store.h"
 #include "engine/ui.h"
+#include "fields.h"
+#include "lookup.h"
 #include "session.h"
 #include "status.h"
 
@@ -221,20 +223,19 @@ Outcome expectPlayer(Session&, Args& a) {
   return {};
 }
 
-std::string expectationNames() {
-  std::string names;
-  const auto& all = allExpectations();
-  for (size_t i = 0; i < all.size(); ++i) {
-    if (i) names += i + 1 == all.size() ? " or " : ", ";
-    names += all[i]->name;
-  }
+std::vector<std::string> expectationNames() {
+  std::vector<std::string> names;
+  for (const Expectation* e : allExpectations()) names.emplace_back(e->name);
   return names;
 }
 
 Outcome expect(Session& s, Args& a) {
   std::string what = a.need("what to expect");
   const Expectation* e = findExpectation(what);
-  if (!e) throw ArgError("unknown expectation " + quoted(what) + " (" + expectationNames() + ")");
+  if (!e) {
+    std::string near = didYouMean(what, expectationNames());
+    throw ArgError("unknown expectation " + quoted(what) + (near.empty() ? " (help lists them)" : near));
+  }
   return e->check(s, a);
 }
 
@@ -295,7 +296,11 @@ Outcome runCommand(Session& session, std::string_view line) {
   std::string command(line.substr(0, cut));
   Args args(line.substr(cut), command);
   const Command* c = findCommand(command);
-  if (!c) return {Outcome::Error, "unknown command " + quoted(command)};
+  if (!c) {
+    std::vector<std::string> names;
+    for (const Command* known : allCommands()) names.emplace_back(known->name);
+    return {Outcome::Error, "unknown command " + quoted(printable(command, 40)) + didYouMean(command, names)};
+  }
   try {
     return c->run(session, args);
   } catch (const ArgError& e) {

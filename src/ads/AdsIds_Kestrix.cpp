@@ -1,5 +1,6 @@
 #include "ads/AdsIds_Kestrix.h"
 
+#include "engine/inspect.h"
 #include "engine/platform.h"
 
 bool AdsIds_Kestrix::CB_Promotion = false;
@@ -17,4 +18,16 @@ void AdsIds_Kestrix::RefreshAdSwitches() {
   ++remote.refreshes;
   Ads_Status = remote.getBool("Ads_Status", false);
   BannerStatus = remote.getBool("BannerView", false);
+}
+
+void AdsIds_Kestrix::inspect(eng::Inspector& in) const {
+  in.field("Ads_Status", Ads_Status);
+  in.field("BannerStatus", BannerStatus);
+  in.field("CB_Promotion", CB_Promotion);
+  in.field("adsCount", adsCount);
+  in.field("AdPriority0", AdPriority0);
+  in.field("AdPriority1", AdPriority1);
+  in.field("AdPriority2", AdPriority2);
+  in.field("AdPriority3", AdPriority3);
+  in.field("AdPriority4", AdPriority4);
 }

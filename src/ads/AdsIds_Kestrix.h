@@ -19,4 +19,5 @@ class AdsIds_Kestrix : public eng::Behaviour {
   // Re-reads the two remote switches "Ads_Status" and "BannerView" (default off), as the
   // start-point screen does each time it opens; no reachability test.
   static void RefreshAdSwitches();
+  void inspect(eng::Inspector& in) const override;
 };

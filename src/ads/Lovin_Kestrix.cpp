@@ -7,6 +7,7 @@
 #include "engine/ads.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/platform.h"
 #include "engine/store.h"
 #include "progress/Data_Kestrix.h"
@@ -76,4 +77,10 @@ void Lovin_Kestrix::onAppLovinEventReceived(const std::string& ev) {
     ++count;
     client.loadRewarded();
   }
+}
+
+void Lovin_Kestrix::inspect(eng::Inspector& in) const {
+  in.field("ActiveSceneName", ActiveSceneName);
+  in.field("MenuSceneName", MenuSceneName);
+  in.field("count", count);
 }

@@ -13,4 +13,5 @@ class AudienceIKScript : public eng::Behaviour {
   bool ikActive = true;
 
   void ikPass() override;
+  void inspect(eng::Inspector& in) const override;
 };

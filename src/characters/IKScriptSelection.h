@@ -15,4 +15,5 @@ class IKScriptSelection : public eng::Behaviour {
   eng::Quat rot;  // local rotation of the head bone
 
   void ikPass() override;
+  void inspect(eng::Inspector& in) const override;
 };

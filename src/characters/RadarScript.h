@@ -7,4 +7,5 @@ class RadarScript : public eng::Behaviour {
   // The reference point: on the walking character, or on the vehicle being driven.
   static eng::Handle<eng::Object> helpTransform;
   static eng::Handle<RadarScript> instance;
+  void inspect(eng::Inspector& in) const override;
 };

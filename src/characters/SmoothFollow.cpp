@@ -1,5 +1,6 @@
 #include "characters/SmoothFollow.h"
 
+#include "engine/inspect.h"
 #include "engine/time.h"
 
 void SmoothFollow::afterFrame() {
@@ -19,4 +20,13 @@ void SmoothFollow::afterFrame() {
   pos.y = camHeight;
   cam.setPosition(pos);
   cam.lookAt(targetPos);
+}
+
+void SmoothFollow::inspect(eng::Inspector& in) const {
+  in.field("target", target);
+  in.field("distance", distance);
+  in.field("height", height);
+  in.field("heightDamping", heightDamping);
+  in.field("rotationDamping", rotationDamping);
+  in.field("heightRatio", heightRatio);
 }

@@ -14,4 +14,5 @@ class SmoothFollow : public eng::Behaviour {
   float heightRatio = 2;
 
   void afterFrame() override;
+  void inspect(eng::Inspector& in) const override;
 };

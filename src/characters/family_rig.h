@@ -5,6 +5,7 @@
 #include "characters/ik_pose.h"
 #include "engine/animation.h"
 #include "engine/behaviour.h"
+#include "engine/inspect.h"
 
 template <class Family>
 class FamilyRig : public eng::Behaviour {
@@ -18,4 +19,12 @@ class FamilyRig : public eng::Behaviour {
   bool ikActive = true;  // false releases the hands to the animation
 
   void ikPass() override { ik::pose(animator, ikActive, {leftPoint, rightPoint, LeftFootPoint, RightFootPoint}); }
+
+  void inspect(eng::Inspector& in) const override {
+    in.field("ikActive", ikActive);
+    in.field("leftPoint", leftPoint);
+    in.field("rightPoint", rightPoint);
+    in.field("LeftFootPoint", LeftFootPoint);
+    in.field("RightFootPoint", RightFootPoint);
+  }
 };

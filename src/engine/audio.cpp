@@ -1,6 +1,7 @@
 #include "engine/audio.h"
 
 #include "engine/engine.h"
+#include "engine/inspect.h"
 
 namespace eng {
 
@@ -28,5 +29,15 @@ void SoundSource::playOneShot(std::shared_ptr<const SoundClip> c, float volumeSc
 
 float listenerVolume() { return Engine::current().service<AudioService>().volume; }
 void setListenerVolume(float v) { Engine::current().service<AudioService>().volume = clampf(v, 0, 1); }
+
+void SoundSource::inspect(Inspector& in) const {
+  in.field("clip", clip ? clip->name : std::string());
+  in.field("playing", playing_);
+  in.field("volume", volume);
+  in.field("loop", loop);
+  in.field("plays", plays);
+  in.field("stops", stops);
+  in.field("oneShots", static_cast<long long>(oneShots.size()));
+}
 
 }  // namespace eng

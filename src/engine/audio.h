@@ -31,6 +31,8 @@ class SoundSource : public Component {
   int stops = 0;           // how often stop() was called
   std::vector<std::string> oneShots;  // clip names of every one-shot, in order
 
+  void inspect(Inspector& in) const override;
+
  private:
   bool playing_ = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/character.h"
 
 #include "engine/input.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/time.h"
 
@@ -29,5 +30,13 @@ void CharacterController::everyFrame() {
 
 float CharacterInput::turn() const { return input().virtualAxis("Horizontal"); }
 float CharacterInput::forward() const { return input().virtualAxis("Vertical"); }
+
+void CharacterController::inspect(Inspector& in) const {
+  in.field("swimming", swimming_);
+  in.field("walkSpeed", walkSpeed);
+  in.field("turnSpeed", turnSpeed);
+  in.field("waterEntries", waterEntries);
+  in.field("waterExits", waterExits);
+}
 
 }  // namespace eng

@@ -17,6 +17,8 @@ class CharacterController : public Behaviour {
   int waterEntries = 0;
   int waterExits = 0;
 
+  void inspect(Inspector& in) const override;
+
  private:
   bool swimming_ = false;
 };

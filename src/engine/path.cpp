@@ -1,4 +1,5 @@
 #include "engine/path.h"
+#include "engine/inspect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +133,15 @@ void PathMover::everyFrame() {
     from = to;
     return true;
   });
+}
+
+void PathMover::inspect(Inspector& in) const {
+  in.field("path", path);
+  in.field("speed", speed);
+  in.field("loop", loop);
+  in.field("running", running_);
+  in.field("finished", finished_);
+  in.field("travelled", travelled_);
 }
 
 }  // namespace eng

@@ -37,6 +37,8 @@ class PathMover : public Behaviour {
   float travelled() const { return travelled_; }
   void everyFrame() override;
 
+  void inspect(Inspector& in) const override;
+
  private:
   bool running_ = false;
   bool finished_ = false;

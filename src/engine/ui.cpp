@@ -1,6 +1,7 @@
 #include "engine/ui.h"
 
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -42,6 +43,13 @@ void Slider::setValue(float v) {
   value = v;
   auto handlers = onChange;
   for (auto& fn : handlers) Engine::current().guarded(*this, "change", [&] { fn(*this); });
+}
+
+void Label::inspect(Inspector& in) const { in.field("text", text); }
+
+void Button::inspect(Inspector& in) const {
+  in.field("interactable", interactable);
+  in.field("actions", static_cast<long long>(onPress.size() + onPressCode.size()));
 }
 
 }  // namespace eng

@@ -16,6 +16,7 @@ class Label : public Component {
  public:
   std::string text;
   Color color;
+  void inspect(Inspector& in) const override;
 };
 
 // A picture made from an image, as UI images and materials show it.
@@ -58,6 +59,7 @@ class Button : public Component {
   // Inactive or disabled buttons ignore the touch; the result says whether it was taken.
   bool press();
   bool interactable = true;
+  void inspect(Inspector& in) const override;
 };
 
 class Slider : public Component {

@@ -1,6 +1,7 @@
 #include "engine/vehicle.h"
 
 #include "engine/input.h"
+#include "engine/inspect.h"
 #include "engine/time.h"
 
 namespace eng {
@@ -22,6 +23,12 @@ void VehicleCamera::afterFrame() {
   else
     object().setPosition(behind);
   object().lookAt(t->position());
+}
+
+void VehicleController::inspect(Inspector& in) const {
+  in.field("canControl", canControl);
+  in.field("speed", speed);
+  in.field("turnSpeed", turnSpeed);
 }
 
 }  // namespace eng

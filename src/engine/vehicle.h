@@ -13,6 +13,7 @@ class VehicleController : public Behaviour {
   float turnSpeed = 90;  // degrees per second at full steering
   // Throttle and steering from the on-screen pedals ("Vertical", "Horizontal"), while controlled.
   void everyFrame() override;
+  void inspect(Inspector& in) const override;
 };
 
 enum class CameraMode { SmoothFollow, MouseOrbit };

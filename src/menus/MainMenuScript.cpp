@@ -4,6 +4,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/store.h"
@@ -66,4 +67,11 @@ void MainMenuScript::AddCashOnRewardedVideo() {
   int cash = eng::store().getInt("Cash", 0) + 500;
   cashText->text = std::to_string(cash);
   eng::store().setInt("Cash", cash);
+}
+
+void MainMenuScript::inspect(eng::Inspector& in) const {
+  in.field("ExitDialouge", ExitDialouge);
+  in.field("RateDialouge", RateDialouge);
+  in.field("loading", loading);
+  in.field("cashText", cashText);
 }

@@ -22,4 +22,5 @@ class MainMenuScript : public eng::Behaviour {
   void ShowExitdialouge();
   void ConfirmExit();
   void AddCashOnRewardedVideo();
+  void inspect(eng::Inspector& in) const override;
 };

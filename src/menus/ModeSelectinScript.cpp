@@ -2,6 +2,7 @@
 
 #include "ads/AdsIds_Kestrix.h"
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/store.h"
 
@@ -43,3 +44,8 @@ void ModeSelectinScript::NextClicked() {
 }
 
 void ModeSelectinScript::LoadNextLevel() { engine().loadScene("Level1"); }
+
+void ModeSelectinScript::inspect(eng::Inspector& in) const {
+  in.field("glowImg", glowImg);
+  in.field("Loading", Loading);
+}

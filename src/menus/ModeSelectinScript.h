@@ -16,4 +16,5 @@ class ModeSelectinScript : public eng::Behaviour {
   void BackClicked();
   void NextClicked();
   void LoadNextLevel();
+  void inspect(eng::Inspector& in) const override;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/display.h"
 #include "engine/engine.h"
+#include "engine/inspect.h"
 
 SceneSwitch_Kestrix::SceneSwitch_Kestrix() { op("Switch", &SceneSwitch_Kestrix::Switch); }
 
@@ -11,3 +12,7 @@ void SceneSwitch_Kestrix::whenStarted() {
 }
 
 void SceneSwitch_Kestrix::Switch() { engine().loadScene(1); }
+
+void SceneSwitch_Kestrix::inspect(eng::Inspector& in) const {
+  in.field("time", time);
+}

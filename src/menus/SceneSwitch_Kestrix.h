@@ -11,4 +11,5 @@ class SceneSwitch_Kestrix : public eng::Behaviour {
 
   void whenStarted() override;
   void Switch();
+  void inspect(eng::Inspector& in) const override;
 };

@@ -117,6 +117,8 @@ class GameManagerScript : public eng::Behaviour {
   const std::string& currentObjectName() const { return CurrentObjectName; }
   const std::vector<Obj>& spawnedAiCars() const { return allAiCars; }
 
+  void inspect(eng::Inspector& in) const override;
+
  private:
   eng::Sequence ActiveSide2CubeAgain();
   eng::Sequence ActivePlayer();

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/inspect.h"
 #include "engine/log.h"
 
 eng::Handle<SoundManager> SoundManager::instance;
@@ -29,4 +30,15 @@ void SoundManager::StopAllSounds() {
     else
       eng::log::error(std::string("SoundManager: ") + name + " has no sound source");
   }
+}
+
+void SoundManager::inspect(eng::Inspector& in) const {
+  in.field("ElephantSound", ElephantSound);
+  in.field("HorseSound", HorseSound);
+  in.field("SlidSound", SlidSound);
+  in.field("SlideEndSound", SlideEndSound);
+  in.field("SwimmingSound", SwimmingSound);
+  in.field("AudienceSound", AudienceSound);
+  in.field("yahooosound", yahooosound);
+  in.field("LiftSound", LiftSound);
 }

@@ -24,4 +24,5 @@ class SoundManager : public eng::Behaviour {
   void PlaySfx(const Source& ad);
   // Stops the eight sources in field order, whatever started them.
   void StopAllSounds();
+  void inspect(eng::Inspector& in) const override;
 };

@@ -5,6 +5,7 @@
 #include "characters/RadarScript.h"
 #include "engine/character.h"
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/store.h"
@@ -149,4 +150,33 @@ eng::Sequence GameManagerScript::ActivePlayer() {
   figure.setActive(false);
   if (eng::Body* body = figure.get<eng::Body>()) engine().destroy(*body);
   figure.localScale = eng::Vec3::one();
+}
+
+void GameManagerScript::inspect(eng::Inspector& in) const {
+  in.field("CurrentObjectName", CurrentObjectName);
+  in.field("price", price);
+  in.field("selectedCharacterNum", selectedCharacterNum);
+  in.field("_SlideNo", _SlideNo);
+  in.field("Slidespeed", Slidespeed);
+  in.field("TubeForwardForce", TubeForwardForce);
+  in.field("TubeDownForce", TubeDownForce);
+  in.field("TubeNoForVideoAd", TubeNoForVideoAd);
+  in.field("SelectedCharacter", SelectedCharacter);
+  in.field("FakeCharacter", FakeCharacter);
+  in.field("CurrentPlayer", CurrentPlayer);
+  in.field("currentObject", currentObject);
+  in.field("PlayerExitPosition", PlayerExitPosition);
+  in.field("CameraObj", CameraObj);
+  in.field("SelectedTube", SelectedTube);
+  in.field("TubeTransform", TubeTransform);
+  in.field("TubeExitPoint", TubeExitPoint);
+  in.field("TubeCameraOnExit", TubeCameraOnExit);
+  in.field("slidePath", slidePath);
+  in.field("beachballObj", beachballObj);
+  in.field("TicketBoxDialouge", TicketBoxDialouge);
+  in.field("PauseDial", PauseDial);
+  in.field("TubeSelectionPanel", TubeSelectionPanel);
+  in.field("ExitButton", ExitButton);
+  in.field("AdCallerObject", AdCallerObject);
+  in.field("aiCars", static_cast<long long>(allAiCars.size()));
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/store.h"
 
@@ -31,4 +32,11 @@ void CoinManagerScript::AddCoins(int amount) {
     source->playOneShot(coinSound, 1.0f);
   else
     eng::log::error("CoinManagerScript on " + object().name + ": no audioSource for the coin sound");
+}
+
+void CoinManagerScript::inspect(eng::Inspector& in) const {
+  in.field("cointCount", cointCount);
+  in.field("coinText", coinText);
+  in.field("audioSource", audioSource);
+  in.field("coinSound", coinSound ? coinSound->name : std::string());
 }

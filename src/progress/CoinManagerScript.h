@@ -19,4 +19,5 @@ class CoinManagerScript : public eng::Behaviour {
 
   void whenStarted() override;
   void AddCoins(int amount);
+  void inspect(eng::Inspector& in) const override;
 };

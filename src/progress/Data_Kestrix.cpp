@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "menus/WatchVideoStore.h"
 #include "park/GameManagerScript.h"
@@ -33,4 +34,8 @@ void Data_Kestrix::RewardedAdWatched() {
     case 3: gm->RewardUserOnVideoComplete(); break;
     case 4: gm->BuyTicketSucessfully(); break;
   }
+}
+
+void Data_Kestrix::inspect(eng::Inspector& in) const {
+  in.field("VideoType", VideoType);
 }

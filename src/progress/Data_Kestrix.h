@@ -11,4 +11,5 @@ class Data_Kestrix : public eng::Behaviour {
 
   void whenStarted() override;
   static void RewardedAdWatched();
+  void inspect(eng::Inspector& in) const override;
 };

@@ -20,4 +20,5 @@ class AnimalScript : public eng::Behaviour {
 
   void zoneEntered(eng::Object& other) override;
   void zoneLeft(eng::Object& other) override;
+  void inspect(eng::Inspector& in) const override;
 };

@@ -1,5 +1,6 @@
 #include "rides/ArenaPosition.h"
 
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "park/GameManagerScript.h"
 
@@ -13,4 +14,8 @@ void ArenaPosition::zoneEntered(eng::Object& other) {
     arena->setActive(true);
   else
     eng::log::error("ArenaPosition on " + object().name + ": no AreanArea");
+}
+
+void ArenaPosition::inspect(eng::Inspector& in) const {
+  in.field("AreanArea", AreanArea);
 }

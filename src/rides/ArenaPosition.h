@@ -7,4 +7,5 @@ class ArenaPosition : public eng::Behaviour {
   eng::Handle<eng::Object> AreanArea;  // the arena content, inactive until then
 
   void zoneEntered(eng::Object& other) override;
+  void inspect(eng::Inspector& in) const override;
 };

@@ -2,6 +2,7 @@
 
 #include "characters/IKScript.h"
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/vehicle.h"
 #include "park/GameManagerScript.h"
@@ -74,4 +75,12 @@ void CarEnterScript::EnterInCar() {
     if (figure) figure->setActive(false);
     if (rig) rig->setEnabled(false);
   }
+}
+
+void CarEnterScript::inspect(eng::Inspector& in) const {
+  in.field("CarEnterExitState", CarEnterExitState);
+  in.field("CarEnterButton", CarEnterButton);
+  in.field("PlayerPositionTrans", PlayerPositionTrans);
+  in.field("fakecharacterPositin", fakecharacterPositin);
+  in.field("Player", Player);
 }

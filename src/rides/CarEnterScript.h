@@ -20,6 +20,8 @@ class CarEnterScript : public eng::Behaviour {
   void zoneEntered(eng::Object& other) override;
   void zoneLeft(eng::Object& other) override;
 
+  void inspect(eng::Inspector& in) const override;
+
  private:
   bool CarEnterExitState = false;
 };

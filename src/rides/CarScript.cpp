@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "progress/CoinManagerScript.h"
 #include "water/SlideScript.h"
@@ -25,4 +26,8 @@ void CarScript::zoneEntered(eng::Object& other) {
 // A car's coins come back exactly as the slides' and the pool's do.
 eng::Sequence CarScript::ActiveCointAgain(eng::Handle<eng::Object> obj, eng::Handle<eng::Object> coinParti) {
   return SlideScript::ActiveCointAgain(std::move(obj), std::move(coinParti));
+}
+
+void CarScript::inspect(eng::Inspector& in) const {
+  in.field("coinParticle", coinParticle);
 }

@@ -8,4 +8,5 @@ class CarScript : public eng::Behaviour {
 
   void zoneEntered(eng::Object& other) override;
   eng::Sequence ActiveCointAgain(eng::Handle<eng::Object> obj, eng::Handle<eng::Object> coinParti);
+  void inspect(eng::Inspector& in) const override;
 };

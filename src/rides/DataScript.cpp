@@ -1,4 +1,5 @@
 #include "rides/DataScript.h"
+#include "engine/inspect.h"
 
 #include "park/GameManagerScript.h"
 #include "rides/zone_common.h"
@@ -13,4 +14,17 @@ void DataScript::zoneEntered(eng::Object& other) {
 
 void DataScript::zoneLeft(eng::Object& other) {
   if (other.tag == "Player") rides::showTicketDialog(false, object());
+}
+
+void DataScript::inspect(eng::Inspector& in) const {
+  in.field("curentObjectName", curentObjectName);
+  in.field("price", price);
+  in.field("ObjeciveText", ObjeciveText);
+  in.field("_attractionObject", _attractionObject);
+  in.field("CameraObj", CameraObj);
+  in.field("PlayerExitPosition", PlayerExitPosition);
+  in.field("FakeCharacterPosition", FakeCharacterPosition);
+  in.field("YoungBG_Position", YoungBG_Position);
+  in.field("kidPosition", kidPosition);
+  in.field("ToonkidPosition", ToonkidPosition);
 }

@@ -22,4 +22,5 @@ class DataScript : public eng::Behaviour {
 
   void zoneEntered(eng::Object& other) override;
   void zoneLeft(eng::Object& other) override;
+  void inspect(eng::Inspector& in) const override;
 };

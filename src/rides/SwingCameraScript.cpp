@@ -1,5 +1,6 @@
 #include "rides/SwingCameraScript.h"
 
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "park/GameManagerScript.h"
 
@@ -15,4 +16,9 @@ void SwingCameraScript::whenEnabled() {
   camera->setParent(view);
   camera->localRotation = eng::Quat::identity();
   camera->localPosition = eng::Vec3::zero();
+}
+
+void SwingCameraScript::inspect(eng::Inspector& in) const {
+  in.field("targetPosition", targetPosition);
+  in.field("initialPosition", initialPosition);
 }

@@ -9,4 +9,5 @@ class SwingCameraScript : public eng::Behaviour {
   eng::Handle<eng::Object> initialPosition;
 
   void whenEnabled() override;
+  void inspect(eng::Inspector& in) const override;
 };

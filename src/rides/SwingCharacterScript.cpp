@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "park/GameManagerScript.h"
 
@@ -28,4 +29,8 @@ void SwingCharacterScript::whenStarted() {
     copy.setRotation(seat->rotation());
     copy.setParent(seat, true);
   }
+}
+
+void SwingCharacterScript::inspect(eng::Inspector& in) const {
+  in.field("TotalCharacters", TotalCharacters);
 }

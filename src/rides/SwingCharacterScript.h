@@ -11,4 +11,5 @@ class SwingCharacterScript : public eng::Behaviour {
   int TotalCharacters = 0;
 
   void whenStarted() override;
+  void inspect(eng::Inspector& in) const override;
 };

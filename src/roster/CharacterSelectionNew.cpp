@@ -1,6 +1,7 @@
 #include "roster/CharacterSelectionNew.h"
 
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/store.h"
 #include "engine/time.h"
@@ -171,3 +172,13 @@ void CharacterSelectionNew::NextClicked() {
 }
 
 void CharacterSelectionNew::LoadNextLevel() { engine().loadScene("ModeSelection"); }
+
+void CharacterSelectionNew::inspect(eng::Inspector& in) const {
+  in.field("characterNo", characterNo);
+  in.field("CurrentKidNum", CurrentKidNum);
+  in.field("KidBuyButton", KidBuyButton);
+  in.field("SelectButton", SelectButton);
+  in.field("cashText", cashText);
+  in.field("Loading", Loading);
+  in.field("StorePanel", StorePanel);
+}

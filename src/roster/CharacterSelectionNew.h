@@ -46,6 +46,8 @@ class CharacterSelectionNew : public eng::Behaviour {
   int shownCharacter() const { return characterNo; }
   int shownSkin() const { return CurrentKidNum; }
 
+  void inspect(eng::Inspector& in) const override;
+
  private:
   int characterNo = 0;
   int CurrentKidNum = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/store.h"
 #include "park/GameManagerScript.h"
@@ -30,4 +31,9 @@ void SkinSelection::whenStarted() {
   for (size_t i = 0; i < CharactersSkins.size(); ++i)
     if (static_cast<int>(i) != s)
       if (eng::Object* variant = CharactersSkins[i].get()) engine().destroy(*variant);
+}
+
+void SkinSelection::inspect(eng::Inspector& in) const {
+  in.field("selectedHatNum", selectedHatNum);
+  in.field("SelectedHat", SelectedHat);
 }

@@ -13,4 +13,5 @@ class SkinSelection : public eng::Behaviour {
   static eng::Handle<eng::Object> SelectedHat;
 
   void whenStarted() override;
+  void inspect(eng::Inspector& in) const override;
 };

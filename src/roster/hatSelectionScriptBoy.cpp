@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/store.h"
 #include "roster/CharacterData.h"
@@ -66,4 +67,12 @@ void hatSelectionScriptBoy::EnableAnimator() {
     return;
   }
   a->setEnabled(true);
+}
+
+void hatSelectionScriptBoy::inspect(eng::Inspector& in) const {
+  in.field("selectedCharacter_Num", selectedCharacter_Num);
+  in.field("SelectedCharacter", SelectedCharacter);
+  in.field("thirdPersonController", thirdPersonController);
+  in.field("thirdPersonInput", thirdPersonInput);
+  in.field("headTrack", headTrack);
 }

@@ -28,6 +28,8 @@ class hatSelectionScriptBoy : public eng::Behaviour {
 
   const eng::Handle<eng::Animator>& animator() const { return anim; }
 
+  void inspect(eng::Inspector& in) const override;
+
  private:
   eng::Sequence uthaLay();
 

@@ -1,6 +1,7 @@
 #include "water/LiftScript.h"
 
 #include "engine/animation.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "park/GameManagerScript.h"
 
@@ -74,4 +75,13 @@ void LiftScript::closeBackDoor() { setDoor(BackDoor, "Openbackdoor", false); }
 
 void LiftScript::zoneEntered(eng::Object& other) {
   if (other.tag == "Player") OpenFrontDoor();
+}
+
+void LiftScript::inspect(eng::Inspector& in) const {
+  in.field("time", time);
+  in.field("UpAmount", UpAmount);
+  in.field("FrontDoor", FrontDoor);
+  in.field("BackDoor", BackDoor);
+  in.field("LiftCam", LiftCam);
+  in.field("inLiftObject", inLiftObject);
 }

@@ -29,6 +29,8 @@ class LiftScript : public eng::Behaviour {
 
   void zoneEntered(eng::Object& other) override;
 
+  void inspect(eng::Inspector& in) const override;
+
  private:
   void trip(float d, const char* completion);
   void setDoor(const Obj& door, const char* param, bool open);

@@ -8,6 +8,7 @@
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/path.h"
 #include "engine/time.h"
@@ -189,4 +190,13 @@ eng::Sequence SlideScript::ActiveCointAgain(Obj obj, Obj coinParti) {
   co_await eng::seconds(2.0f);
   if (eng::Object* coin = obj.get()) showCoin(*coin, true);
   if (eng::Object* effect = coinParti.get()) effect->engine().destroy(*effect);
+}
+
+void SlideScript::inspect(eng::Inspector& in) const {
+  in.field("Exit", Exit);
+  in.field("PlayerPos", PlayerPos);
+  in.field("KidPos", KidPos);
+  in.field("TubeController", TubeController);
+  in.field("character", character);
+  in.field("sm", sm);
 }

@@ -26,6 +26,8 @@ class SlideScript : public eng::Behaviour {
   // effect. Runs on whichever behaviour collected the coin, and ends with it.
   static eng::Sequence ActiveCointAgain(Obj obj, Obj coinParti);
 
+  void inspect(eng::Inspector& in) const override;
+
  private:
   void reachSlideEnd();
 

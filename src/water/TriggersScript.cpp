@@ -1,6 +1,7 @@
 #include "water/TriggersScript.h"
 
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "park/SoundManager.h"
 #include "progress/CoinManagerScript.h"
@@ -64,4 +65,9 @@ void TriggersScript::zoneEntered(eng::Object& other) {
     else
       eng::log::error("TriggersScript: no sound manager to stop the sounds");
   }
+}
+
+void TriggersScript::inspect(eng::Inspector& in) const {
+  in.field("inWater", inWater);
+  in.field("coinParticle", coinParticle);
 }

@@ -11,6 +11,8 @@ class TriggersScript : public eng::Behaviour {
   void whenStarted() override;
   void zoneEntered(eng::Object& other) override;
 
+  void inspect(eng::Inspector& in) const override;
+
  private:
   eng::Handle<eng::CharacterController> swimming;
   // Guards the pool entry only: a second entry zone crossed while swimming does nothing.

@@ -1,5 +1,6 @@
 #include "water/TubeSelectorScript.h"
 
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "park/GameManagerScript.h"
 
@@ -36,4 +37,15 @@ void TubeSelectorScript::zoneEntered(eng::Object& other) {
 void TubeSelectorScript::zoneLeft(eng::Object& other) {
   if (other.tag != "Player") return;
   if (GameManagerScript* gm = manager(object())) showPanel(*gm, false);
+}
+
+void TubeSelectorScript::inspect(eng::Inspector& in) const {
+  in.field("SlideNo", SlideNo);
+  in.field("speed", speed);
+  in.field("F_force", F_force);
+  in.field("Up_force", Up_force);
+  in.field("tubeTransform", tubeTransform);
+  in.field("pathManager", pathManager);
+  in.field("FakeCamera", FakeCamera);
+  in.field("ExitPoint", ExitPoint);
 }

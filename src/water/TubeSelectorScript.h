@@ -19,4 +19,5 @@ class TubeSelectorScript : public eng::Behaviour {
 
   void zoneEntered(eng::Object& other) override;
   void zoneLeft(eng::Object& other) override;
+  void inspect(eng::Inspector& in) const override;
 };

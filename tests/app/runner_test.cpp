@@ -106,7 +106,7 @@ TEST_F(RunnerTest, FailuresStopTheRunWithFileLineAndStatus) {
       {"press 4", 1, "expected button number 4 but found 3 buttons on screen"},
       {"walk Pool", 1, "expected an active object \"Pool\" but found none"},
       {"walk Title", 1, "expected an active object tagged \"Player\" but found none"},
-      {"jump 3", 2, "unknown command \"jump\""},
+      {"jump 3", 2, "unknown command \"jump\"; did you mean dump?"},
       {"quit", 2, "unknown command \"quit\""},
       {"wait abc", 2, "bad seconds \"abc\" for wait"},
       {"wait -1", 2, "bad seconds \"-1\" for wait"},
@@ -120,8 +120,9 @@ TEST_F(RunnerTest, FailuresStopTheRunWithFileLineAndStatus) {
       {"leave", 2, "leave comes after a walk"},
       {"press \"Go", 2, "unterminated quote in press"},
       {"show me", 2, "unexpected \"me\" after show"},
-      {"expect colour red", 2,
-       "unknown expectation \"colour\" (log, nolog, key, scene, active, label or player)"},
+      {"expect colour red", 2, "unknown expectation \"colour\" (help lists them)"},
+      {"expect scne Menu", 2, "unknown expectation \"scne\"; did you mean scene?"},
+      {"prss GoButton", 2, "unknown command \"prss\"; did you mean press?"},
       {"expect active Title maybe", 2, "bad state \"maybe\" for expect active (true or false)"},
       {"expect log", 2, "expect log needs a text"},
       {"ads video next exploded", 2, "bad end \"exploded\" for ads video next (finished, skipped or failed)"},
@@ -253,6 +254,103 @@ TEST_F(RunnerTest, PlayOnATerminalPromptsInsteadOfEchoing) {
   EXPECT_EQ(app::runInteractive(*session, in, true), app::kExitOk);
   EXPECT_EQ(out.str().find("> frames 1"), std::string::npos);
   EXPECT_NE(out.str().find("player: menu\n> "), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, InspectionExpectationsReadPlacesComponentsAndFields) {
+  start(app_test::fieldScenes);
+  int status = run(R"(expect position Pool 10 0 0
+expect position Pool/Ladder 11 0 0
+expect position Pool/Ladder 11.004 0 0
+expect position Pool/Ladder 11.4 0 0 0.5
+expect rotation Pool/Ladder 0 300 0
+expect rotation Pool/Ladder 0 -60 0
+expect rotation Pool/Ladder 360 -420 0
+expect scale Pool/Ladder 2 2 2
+expect parent Pool/Ladder Pool
+expect parent Pool none
+expect enabled Pool BoxCollider true
+expect enabled Pool/Ladder Gauge true
+expect field Pool/Ladder Gauge level 3
+expect field Pool/Ladder Gauge level 4 1
+expect field Pool/Ladder Gauge ratio 0.5
+expect field Pool/Ladder Gauge open true
+expect field Pool/Ladder Gauge label deep end
+expect field Pool/Ladder Gauge label "deep end"
+expect field Pool/Ladder Gauge spot 1 2 3
+expect field Pool/Ladder Gauge target Kid
+expect field Pool/Ladder Gauge nothing none
+dump Pool/Ladder
+)");
+  EXPECT_EQ(status, app::kExitOk) << err.str();
+  std::string text = out.str();
+  EXPECT_NE(text.find("object Pool/Ladder (active, tag Untagged, layer 0)\n"
+                      "  local position (1, 0, 0) rotation (0, 300, 0) scale (2, 2, 2)\n"
+                      "  world position (11, 0, 0) rotation (0, 300, 0)\n"
+                      "  children: none\n"
+                      "  Gauge\n    level = 3\n    ratio = 0.5\n    open = true\n    label = \"deep end\"\n"
+                      "    spot = (1, 2, 3)\n    target = Kid\n    nothing = none\n"),
+            std::string::npos)
+      << text;
+  session->engine().find("Pool")->get<eng::BoxCollider>()->setEnabled(false);
+  EXPECT_EQ(run("expect enabled Pool BoxCollider false\n"), app::kExitOk) << err.str();
+}
+
+// What goes wrong with the inspection commands: the game state (status 1) or the line (status 2).
+TEST_F(RunnerTest, InspectionFailuresAndParseErrors) {
+  const FailureCase cases[] = {
+      {"expect position Pool 10 0 1", 1, "expected \"Pool\" at (10, 0, 1) but found (10, 0, 0)"},
+      {"expect position Pool 10 0 1 0.5", 1, "expected \"Pool\" at (10, 0, 1) within 0.5 but found (10, 0, 0)"},
+      {"expect position pool 10 0 0", 1, "expected an object \"pool\" but found none; did you mean Pool?"},
+      {"expect position Pool/ladder 0 0 0", 1,
+       "expected an object \"Pool/ladder\" but found none; did you mean Ladder?"},
+      {"expect rotation Pool/Ladder 0 60 0", 1, "expected \"Pool/Ladder\" turned (0, 60, 0) but found (0, 300, 0)"},
+      {"expect scale Pool/Ladder 1 1 1", 1, "expected \"Pool/Ladder\" scaled (1, 1, 1) but found (2, 2, 2)"},
+      {"expect parent Pool/Ladder none", 1, "expected \"Pool/Ladder\" under no parent but found it under \"Pool\""},
+      {"expect parent Pool Kid", 1, "expected \"Pool\" under \"Kid\" but found it without a parent"},
+      {"expect enabled Pool BoxCollider false", 1, "expected BoxCollider on \"Pool\" disabled but found it enabled"},
+      {"expect enabled Pool BoxColider true", 1,
+       "expected a component \"BoxColider\" on \"Pool\" but found BoxCollider and ZoneWatch; did you mean "
+       "BoxCollider?"},
+      {"expect field Pool/Ladder Gauge level 4", 1, "expected Gauge.level of \"Pool/Ladder\" = 4 but found 3"},
+      {"expect field Pool/Ladder Gauge ratio 0.6", 1, "expected Gauge.ratio of \"Pool/Ladder\" = 0.6 but found 0.5"},
+      {"expect field Pool/Ladder Gauge label shallow", 1,
+       "expected Gauge.label of \"Pool/Ladder\" = \"shallow\" but found \"deep end\""},
+      {"expect field Pool/Ladder Gauge spot 1 2 4", 1,
+       "expected Gauge.spot of \"Pool/Ladder\" = (1, 2, 4) but found (1, 2, 3)"},
+      {"expect field Pool/Ladder Gauge target none", 1, "expected Gauge.target of \"Pool/Ladder\" = none but found Kid"},
+      {"expect field Pool/Ladder Gauge levl 3", 1,
+       "expected a field \"levl\" on Gauge of \"Pool/Ladder\" but found level, ratio, open, label, spot, target and "
+       "nothing; did you mean level?"},
+      {"expect field Pool BoxCollider size 1", 1,
+       "expected a field \"size\" on BoxCollider of \"Pool\" but found none published"},
+      {"dump Pol", 1, "expected an object \"Pol\" but found none; did you mean Pool?"},
+      {"expect position", 2, "expect needs an object name or child path"},
+      {"expect position Pool 1 2", 2, "expect needs z"},
+      {"expect position Pool 1 2 x", 2, "bad z \"x\" for expect"},
+      {"expect position Pool 1 2 3 -1", 2, "bad tolerance \"-1\" for expect"},
+      {"expect position Pool 1 2 3 0.1 9", 2, "unexpected \"9\" after expect"},
+      {"expect rotation Pool 1 nan 3", 2, "bad y \"nan\" for expect"},
+      {"expect parent Pool", 2, "expect needs a parent name or none"},
+      {"expect enabled Pool BoxCollider", 2, "expect needs state"},
+      {"expect enabled Pool BoxCollider on", 2, "bad state \"on\" for expect (true or false)"},
+      {"expect field Pool/Ladder Gauge", 2, "expect needs a field name"},
+      {"expect field Pool/Ladder Gauge level", 2, "expect field needs a value"},
+      {"expect field Pool/Ladder Gauge level high", 2, "bad value \"high\" for the number field level"},
+      {"expect field Pool/Ladder Gauge open yes", 2, "bad value \"yes\" for expect (true or false)"},
+      {"dump", 2, "dump needs an object name or child path"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    session.reset();
+    err.str("");
+    start(app_test::fieldScenes);
+    EXPECT_EQ(run("frames 1\n# then\n" + c.line + "\nfail here\n"), c.status);
+    EXPECT_EQ(err.str(), "t.txt:3: " + c.message + "\n");
+  }
 }
 
 }  // namespace

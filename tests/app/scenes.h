@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/random.h"
@@ -46,6 +47,27 @@ class ZoneWatch : public eng::Behaviour {
   void zoneLeft(eng::Object& other) override { eng::log::info("LEAVE " + other.name); }
 };
 
+// Publishes one field of each kind, for the inspection commands.
+class Gauge : public eng::Behaviour {
+ public:
+  int level = 3;
+  float ratio = 0.5f;
+  bool open = true;
+  std::string label = "deep end";
+  eng::Vec3 spot{1, 2, 3};
+  eng::Handle<eng::Object> target;
+  eng::Handle<eng::Object> nothing;
+  void inspect(eng::Inspector& in) const override {
+    in.field("level", level);
+    in.field("ratio", ratio);
+    in.field("open", open);
+    in.field("label", label);
+    in.field("spot", spot);
+    in.field("target", target);
+    in.field("nothing", nothing);
+  }
+};
+
 inline void addMenu(eng::Engine& e) {
   e.addScene("Menu", [](eng::Engine& en) {
     auto& canvas = en.create("Canvas");
@@ -86,6 +108,14 @@ inline void addField(eng::Engine& e) {
     shape.size = {0.5f, 1.8f, 0.5f};
     shape.center = {0, 0.9f, 0};
     en.create("Bench").localPosition = {-5, 0, 3};
+    auto& ladder = en.create("Ladder", &pool);
+    ladder.localPosition = {1, 0, 0};
+    ladder.localRotation = eng::Quat::euler(0, -60, 0);
+    ladder.localScale = {2, 2, 2};
+    auto& gauge = ladder.add<Gauge>();
+    gauge.target = kid.handle();
+    // A second "Ladder" elsewhere: a path tells them apart.
+    en.create("Ladder").localPosition = {0, 5, 0};
   });
 }
 
