@@ -1,0 +1,53 @@
+// Opening a store from arbitrary file bytes: the store either reads it or moves it aside and
+// starts afresh, and in both cases it then reads and writes normally.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/store.h"
+
+namespace {
+
+const std::filesystem::path& scratch() {
+  static const std::filesystem::path dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "waterpark-fuzz-store-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    return std::filesystem::path(pattern);
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool quiet = (eng::setStoreErrorSink([](const std::string&) {}), true);
+  (void)quiet;
+  const std::filesystem::path dir = scratch();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(entry.path(), ec);
+  const std::string file = (dir / "progress.db").string();
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  {
+    auto s = eng::Store::open(file);
+    for (const auto& e : s->all()) {
+      s->getInt(e.key);
+      s->getFloat(e.key);
+      s->getString(e.key);
+    }
+    int cash = s->getInt("Cash");
+    s->setInt("Cash", cash == INT32_MAX ? 0 : cash + 1);
+    s->setString("a", "rewarded ad is called");
+  }
+  // Whatever was made of the bytes must open again as it was left.
+  auto again = eng::Store::open(file);
+  if (!again->has("Cash") || !again->has("a")) std::abort();
+  return 0;
+}
