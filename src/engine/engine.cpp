@@ -191,10 +191,17 @@ void Engine::wake(Object& o) {
     }
     if (b->enabled() && !b->live_ && o.activeInHierarchy()) behaviourLive(*b, true);
   }
-  for (size_t i = 0; i < o.children_.size(); ++i) {
-    Object* c = o.children_[i];
-    if (c->activeSelf() && c->activeInHierarchy()) wake(*c);
+  // The children as they were when the walk reached them: a creation or enable event below may
+  // move a child out (or in). One that left is woken only if where it went is active; one that
+  // came in is woken by its own move.
+  const size_t base = walk_.size();
+  walk_.insert(walk_.end(), o.children_.begin(), o.children_.end());
+  const size_t end = walk_.size();
+  for (size_t i = base; i < end; ++i) {
+    Object* c = walk_[i];
+    if (c->activeInHierarchy()) wake(*c);
   }
+  walk_.resize(base);
 }
 
 void Engine::sleep(Object& o) {
@@ -204,8 +211,16 @@ void Engine::sleep(Object& o) {
     stopSequences(*b);
     if (b->live_) behaviourLive(*b, false);
   }
-  for (size_t i = 0; i < o.children_.size(); ++i)
-    if (o.children_[i]->activeSelf()) sleep(*o.children_[i]);
+  // As in wake(), the children as they were: one that a disable event moved out sleeps only if
+  // where it went is inactive (an active place keeps it awake).
+  const size_t base = walk_.size();
+  walk_.insert(walk_.end(), o.children_.begin(), o.children_.end());
+  const size_t end = walk_.size();
+  for (size_t i = base; i < end; ++i) {
+    Object* c = walk_[i];
+    if (c->parent_ == &o ? c->activeSelf() : !c->activeInHierarchy()) sleep(*c);
+  }
+  walk_.resize(base);
 }
 
 void Engine::behaviourLive(Behaviour& b, bool live) {

@@ -190,6 +190,7 @@ class Engine {
   std::vector<Component*> doomedComponents_;
   std::vector<Behaviour*> startQueue_;
   std::vector<Behaviour*> startBatch_;
+  std::vector<Object*> walk_;  // children being woken or put to sleep, one stretch per level
   EventList lists_[kEventLists];
   std::vector<std::unique_ptr<SeqState>> sequences_;
   std::vector<Timer> timers_;

@@ -97,6 +97,73 @@ TEST_F(Lifecycle, ACreationStepThatSwitchesItsObjectOffHoldsBackTheRest) {
   EXPECT_EQ(take(), (Trace{"h:enabled", "p:created", "p:enabled", "c:created", "c:enabled"}));
 }
 
+// Waking or putting a hierarchy to sleep walks the children it had when the walk began: a
+// creation or disable event that moves a child out must not make the walk skip its sibling.
+// Whatever moves where, a behaviour steps exactly while its object is active in the hierarchy.
+struct TreeChange {
+  const char* name;
+  bool inCreation;  // else in the disable event, as the parent is switched off
+  enum { DetachesItself, MovesSiblingToTop, MovesSiblingUnderHiddenHolder } what;
+};
+void PrintTo(const TreeChange& c, std::ostream* os) { *os << c.name; }
+
+class ActivationWalk : public CoreTest, public testing::WithParamInterface<TreeChange> {};
+
+TEST_P(ActivationWalk, ChildrenMovedByAnEventOfTheirSiblingAreNeitherSkippedNorLeftStepping) {
+  struct Mover : Stepper {
+    using Stepper::Stepper;
+    std::function<void()> onCreated, onDisabled;
+    void whenCreated() override {
+      Stepper::whenCreated();
+      if (auto f = std::exchange(onCreated, nullptr)) f();
+    }
+    void whenDisabled() override {
+      Stepper::whenDisabled();
+      if (auto f = std::exchange(onDisabled, nullptr)) f();
+    }
+  };
+  const TreeChange c = GetParam();
+  Object& holder = engine().create("Holder");
+  holder.setActive(false);
+  Object& p = engine().create("P");
+  if (c.inCreation) p.setActive(false);
+  Object& a = engine().create("A", &p);
+  Object& b = engine().create("B", &p);
+  Object& third = engine().create("C", &p);
+  auto& ma = a.add<Mover>("a");
+  Stepper* steppers[] = {&ma, &b.add<Stepper>("b"), &third.add<Stepper>("c")};
+  std::function<void()> change = [&] {
+    switch (c.what) {
+      case TreeChange::DetachesItself: a.setParent(nullptr); break;
+      case TreeChange::MovesSiblingToTop: b.setParent(nullptr); break;
+      case TreeChange::MovesSiblingUnderHiddenHolder: b.setParent(&holder); break;
+    }
+  };
+  (c.inCreation ? ma.onCreated : ma.onDisabled) = change;
+  frames(1);
+  int before[3];
+  for (int i = 0; i < 3; ++i) before[i] = steppers[i]->frames;
+
+  p.setActive(c.inCreation);
+  frames(1);
+  for (int i = 0; i < 3; ++i) {
+    const bool active = steppers[i]->object().activeInHierarchy();
+    EXPECT_EQ(steppers[i]->frames - before[i], active ? 1 : 0)
+        << steppers[i]->id << (active ? " is active but did not step" : " is inactive but stepped");
+  }
+  EXPECT_EQ(platformErrors(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, ActivationWalk,
+    testing::Values(TreeChange{"CreationDetachesItself", true, TreeChange::DetachesItself},
+                    TreeChange{"CreationMovesSiblingToTop", true, TreeChange::MovesSiblingToTop},
+                    TreeChange{"CreationHidesSibling", true, TreeChange::MovesSiblingUnderHiddenHolder},
+                    TreeChange{"DisableDetachesItself", false, TreeChange::DetachesItself},
+                    TreeChange{"DisableMovesSiblingToTop", false, TreeChange::MovesSiblingToTop},
+                    TreeChange{"DisableHidesSibling", false, TreeChange::MovesSiblingUnderHiddenHolder}),
+    [](const testing::TestParamInfo<TreeChange>& i) { return std::string(i.param.name); });
+
 TEST_F(Lifecycle, ABehaviourStartedWhileDisabledInItsOwnEnableIsNotStarted) {
   struct Shy : Stepper {
     using Stepper::Stepper;
