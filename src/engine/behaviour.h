@@ -12,14 +12,17 @@
 
 namespace eng {
 
-enum EventBit : uint32_t {
-  kEvFrame = 1u << 0,
-  kEvAfterFrame = 1u << 1,
-  kEvPhysics = 1u << 2,
-  kEvIk = 1u << 3,
-  kEvZone = 1u << 4,
+// The events the engine tracks per behaviour. Each value is the event's bit in a behaviour's
+// event mask (eventBit) and, for the events walked every frame, the index of that event's list.
+enum class Event : uint32_t {
+  Frame,       // everyFrame
+  AfterFrame,  // afterFrame
+  Physics,     // physicsStep
+  Ik,          // ikPass
+  Zone,        // zoneEntered, zoneLeft: no list, a contact goes to the behaviours of its object
 };
-constexpr int kEventLists = 4;  // frame, after-frame, physics and ik have lists
+constexpr int kEventLists = static_cast<int>(Event::Zone);  // the events before Zone have lists
+constexpr uint32_t eventBit(Event e) { return 1u << static_cast<uint32_t>(e); }
 
 class Behaviour : public Component {
  public:
@@ -72,13 +75,16 @@ class Behaviour : public Component {
   template <class T>
   static constexpr uint32_t eventMaskOf() {
     uint32_t m = 0;
-    if constexpr (!std::is_same_v<decltype(&T::everyFrame), decltype(&Behaviour::everyFrame)>) m |= kEvFrame;
-    if constexpr (!std::is_same_v<decltype(&T::afterFrame), decltype(&Behaviour::afterFrame)>) m |= kEvAfterFrame;
-    if constexpr (!std::is_same_v<decltype(&T::physicsStep), decltype(&Behaviour::physicsStep)>) m |= kEvPhysics;
-    if constexpr (!std::is_same_v<decltype(&T::ikPass), decltype(&Behaviour::ikPass)>) m |= kEvIk;
+    if constexpr (!std::is_same_v<decltype(&T::everyFrame), decltype(&Behaviour::everyFrame)>)
+      m |= eventBit(Event::Frame);
+    if constexpr (!std::is_same_v<decltype(&T::afterFrame), decltype(&Behaviour::afterFrame)>)
+      m |= eventBit(Event::AfterFrame);
+    if constexpr (!std::is_same_v<decltype(&T::physicsStep), decltype(&Behaviour::physicsStep)>)
+      m |= eventBit(Event::Physics);
+    if constexpr (!std::is_same_v<decltype(&T::ikPass), decltype(&Behaviour::ikPass)>) m |= eventBit(Event::Ik);
     if constexpr (!std::is_same_v<decltype(&T::zoneEntered), decltype(&Behaviour::zoneEntered)> ||
                   !std::is_same_v<decltype(&T::zoneLeft), decltype(&Behaviour::zoneLeft)>)
-      m |= kEvZone;
+      m |= eventBit(Event::Zone);
     return m;
   }
   uint32_t eventMask() const { return events_; }

@@ -260,7 +260,7 @@ void Engine::componentAdded(Component& c) {
 
 void Engine::addToLists(Behaviour& b) {
   for (int i = 0; i < kEventLists; ++i)
-    if ((b.events_ & (1u << i)) && b.listIndex_[i] < 0) {
+    if ((b.events_ & eventBit(static_cast<Event>(i))) && b.listIndex_[i] < 0) {
       b.listIndex_[i] = static_cast<int32_t>(lists_[i].items.size());
       lists_[i].items.push_back(&b);
     }
@@ -294,7 +294,7 @@ void Engine::deliverZone(Object& receiver, Object& other, bool entered) {
   if (receiver.doomed() || !receiver.activeInHierarchy()) return;
   for (size_t i = 0; i < receiver.components_.size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(receiver.components_[i].get());
-    if (!b || !b->created_ || b->doomed() || !(b->events_ & kEvZone)) continue;
+    if (!b || !b->created_ || b->doomed() || !(b->events_ & eventBit(Event::Zone))) continue;
     if (entered)
       guarded(*b, "zoneEntered", [&] { b->zoneEntered(other); });
     else
@@ -628,12 +628,13 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::runList(int which, const char* event, void (Behaviour::*fn)()) {
-  EventList& l = lists_[which];
+void Engine::runList(Event which, const char* event, void (Behaviour::*fn)()) {
+  const int index = static_cast<int>(which);
+  EventList& l = lists_[index];
   size_t n = l.items.size();
   for (size_t i = 0; i < n; ++i)
     if (Behaviour* b = l.items[i]) guarded(*b, event, [&] { (b->*fn)(); });
-  if (l.holes) compact(l, which);
+  if (l.holes) compact(l, index);
 }
 
 void Engine::runPhysics() {
@@ -644,7 +645,7 @@ void Engine::runPhysics() {
     clock.physicsAccumulator -= clock.physicsStep;
     ++steps;
     clock.inPhysics = true;
-    runList(2, "physicsStep", &Behaviour::physicsStep);
+    runList(Event::Physics, "physicsStep", &Behaviour::physicsStep);
     for (size_t i = 0; i < services_.size(); ++i) services_[i].service->physics(clock.physicsStep);
     clock.inPhysics = false;
   }
@@ -658,12 +659,12 @@ void Engine::step() {
   for (size_t i = 0; i < services_.size(); ++i) services_[i].service->frameBegins();
   runStarts();
   runPhysics();
-  runList(0, "everyFrame", &Behaviour::everyFrame);
+  runList(Event::Frame, "everyFrame", &Behaviour::everyFrame);
   for (size_t i = 0; i < services_.size(); ++i) services_[i].service->frame();
   runTimersAndSequences();
   for (size_t i = 0; i < services_.size(); ++i) services_[i].service->animate();
-  runList(3, "ikPass", &Behaviour::ikPass);
-  runList(1, "afterFrame", &Behaviour::afterFrame);
+  runList(Event::Ik, "ikPass", &Behaviour::ikPass);
+  runList(Event::AfterFrame, "afterFrame", &Behaviour::afterFrame);
   runEndOfFrame();
   flushDestructions();
   if (pendingScene_ >= 0) performLoad();

@@ -173,7 +173,7 @@ class Engine {
   void compact(EventList& l, int which);
   void runStarts();
   void runPhysics();
-  void runList(int which, const char* event, void (Behaviour::*fn)());
+  void runList(Event which, const char* event, void (Behaviour::*fn)());
   void runTimersAndSequences();
   void runEndOfFrame();
   void flushDestructions();

@@ -201,10 +201,13 @@ TEST_F(Lifecycle, OnlyBehavioursWithAStepTakePartInIt) {
     const eng::Behaviour& b;
     uint32_t events;
   };
-  for (const Case& c : {Case{o.add<Probe>(), 0}, Case{o.add<Stepper>(), eng::kEvFrame},
-                        Case{o.add<InheritsTheStep>(), eng::kEvFrame}, Case{o.add<Late>(), eng::kEvAfterFrame},
-                        Case{o.add<Physical>(), eng::kEvPhysics}, Case{o.add<Zone>(), eng::kEvZone},
-                        Case{o.add<Rig>(), eng::kEvIk}})
+  using eng::Event;
+  using eng::eventBit;
+  for (const Case& c : {Case{o.add<Probe>(), 0}, Case{o.add<Stepper>(), eventBit(Event::Frame)},
+                        Case{o.add<InheritsTheStep>(), eventBit(Event::Frame)},
+                        Case{o.add<Late>(), eventBit(Event::AfterFrame)},
+                        Case{o.add<Physical>(), eventBit(Event::Physics)}, Case{o.add<Zone>(), eventBit(Event::Zone)},
+                        Case{o.add<Rig>(), eventBit(Event::Ik)}})
     EXPECT_EQ(c.b.eventMask(), c.events) << c.b.typeName();
   frames(3);
   EXPECT_EQ(o.get<InheritsTheStep>()->frames, 3);
