@@ -1,17 +1,17 @@
 #include "engine/behaviour.h"
 
-#include "engine/engine.h"
+#include "engine/engine_hooks.h"
 #include "engine/log.h"
 
 namespace eng {
 
 Behaviour::Behaviour(const Behaviour& o) : Component(o), ops_(o.ops_), events_(o.events_) {}
 
-void Behaviour::enabledChanged() { engine().componentEnabledChanged(*this); }
+void Behaviour::enabledChanged() { EngineHooks::componentEnabledChanged(*this); }
 
-SequenceRef Behaviour::startSequence(Sequence s) { return engine().startSequence(*this, std::move(s)); }
+SequenceRef Behaviour::startSequence(Sequence s) { return EngineHooks::startSequence(*this, std::move(s)); }
 
-void Behaviour::stopSequences() { engine().stopSequences(*this); }
+void Behaviour::stopSequences() { EngineHooks::stopSequences(*this); }
 
 bool Behaviour::hasOp(const std::string& name) const {
   for (const Op& o : ops_)
@@ -43,9 +43,9 @@ void Behaviour::callLater(const std::string& name, float seconds) {
     log::platformError(typeName() + " has no operation named \"" + name + "\" to call later");
     return;
   }
-  engine().scheduleCall(*this, name, seconds);
+  EngineHooks::scheduleCall(*this, name, seconds);
 }
 
-bool Behaviour::hasPendingCall(const std::string& name) const { return engine().hasPendingCall(*this, name); }
+bool Behaviour::hasPendingCall(const std::string& name) const { return EngineHooks::hasPendingCall(*this, name); }
 
 }  // namespace eng

@@ -122,17 +122,8 @@ class Engine {
     return static_cast<S&>(*services_.back().service);
   }
 
-  // Internals used by objects, behaviours and sequences.
-  void objectActivityChanged(Object& o, bool wasActiveInHierarchy);
-  void componentEnabledChanged(Behaviour& b);
-  void componentAdded(Component& c);
-  SequenceRef startSequence(Behaviour& owner, Sequence s);
-  void stopSequences(const Behaviour& owner);
-  void park(SeqState* st, WaitKind kind, float seconds, std::shared_ptr<SeqShared> waitFor);
-  void scheduleCall(Behaviour& b, const std::string& name, float seconds);
-  bool hasPendingCall(const Behaviour& b, const std::string& name) const;
-  bool building() const { return building_; }
-  // Runs `fn` as behaviour `b`'s `event`: an exception is logged and the frame goes on.
+  // Runs `fn` as behaviour `b`'s `event`: an exception is logged and the frame goes on. For
+  // work that reaches a behaviour from outside its own events (a callback of an outside service).
   template <class F>
   void guarded(const Component& b, const char* event, F&& fn) {
     try {
@@ -143,10 +134,20 @@ class Engine {
       reportFailure(b, event, "unknown error");
     }
   }
-  // Zone contacts from the physics service.
-  void deliverZone(Object& receiver, Object& other, bool entered);
 
  private:
+  // What objects, behaviours, sequences and the physics service tell the engine (engine_hooks.h).
+  friend struct EngineHooks;
+  void objectActivityChanged(Object& o, bool wasActiveInHierarchy);
+  void componentEnabledChanged(Behaviour& b);
+  void componentAdded(Component& c);
+  SequenceRef startSequence(Behaviour& owner, Sequence s);
+  void stopSequences(const Behaviour& owner);
+  void park(SeqState* st, WaitKind kind, float seconds, std::shared_ptr<SeqShared> waitFor);
+  void scheduleCall(Behaviour& b, const std::string& name, float seconds);
+  bool hasPendingCall(const Behaviour& b, const std::string& name) const;
+  void deliverZone(Object& receiver, Object& other, bool entered);
+
   struct EventList {
     std::vector<Behaviour*> items;
     bool holes = false;

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/engine.h"
+#include "engine/engine_hooks.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -55,7 +55,7 @@ void Object::setActive(bool on) {
   if (active_ == on) return;
   bool was = activeInHierarchy();
   active_ = on;
-  engine_->objectActivityChanged(*this, was);
+  EngineHooks::objectActivityChanged(*this, was);
 }
 
 Object* Object::child(size_t i) const {
@@ -121,7 +121,7 @@ void Object::setParent(Object* p, bool keepWorldPlacement) {
     Vec3 ps = p ? p->lossyScale() : Vec3::one();
     localScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
   }
-  if (!template_) engine_->objectActivityChanged(*this, was);
+  if (!template_) EngineHooks::objectActivityChanged(*this, was);
 }
 
 Vec3 Object::position() const {
@@ -176,7 +176,7 @@ void Object::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
-  engine_->componentAdded(ref);
+  EngineHooks::componentAdded(ref);
 }
 
 }  // namespace eng

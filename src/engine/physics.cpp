@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/engine.h"
+#include "engine/engine_hooks.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -304,10 +304,9 @@ class PhysicsWorld : public Service {
   // The object of each collider hears of the other's object; so does the object that carries
   // the body, when the collider sits below it.
   void tell(Collider& self, Object& other, bool entered) {
-    Engine& e = Engine::current();
     Object& own = self.object();
-    e.deliverZone(own, other, entered);
-    if (Body* b = bodyOf(self); b && &b->object() != &own) e.deliverZone(b->object(), other, entered);
+    EngineHooks::deliverZone(own, other, entered);
+    if (Body* b = bodyOf(self); b && &b->object() != &own) EngineHooks::deliverZone(b->object(), other, entered);
   }
 
   void deliver() {

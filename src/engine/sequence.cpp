@@ -1,6 +1,6 @@
 #include "engine/sequence.h"
 
-#include "engine/engine.h"
+#include "engine/engine_hooks.h"
 
 namespace eng {
 
@@ -19,11 +19,11 @@ const SeqValue& SequenceRef::result() const {
 }
 
 void SequenceRef::await_suspend(Sequence::Handle h) const {
-  Engine::current().park(h.promise().state, WaitKind::Sequence, 0, shared_);
+  EngineHooks::park(h.promise().state, WaitKind::Sequence, 0, shared_);
 }
 
 void WaitAwaiter::await_suspend(Sequence::Handle h) const {
-  Engine::current().park(h.promise().state, kind, seconds, nullptr);
+  EngineHooks::park(h.promise().state, kind, seconds, nullptr);
 }
 
 }  // namespace eng
