@@ -11,7 +11,6 @@ namespace eng {
 struct SeqState {
   Sequence::Handle h;
   const Behaviour* owner = nullptr;
-  Handle<Behaviour> ownerHandle;
   std::shared_ptr<SeqShared> shared;
   WaitKind kind = WaitKind::None;
   double resumeAt = 0;
@@ -322,7 +321,6 @@ SequenceRef Engine::startSequence(Behaviour& owner, Sequence s) {
   auto st = std::make_unique<SeqState>();
   st->h = h;
   st->owner = &owner;
-  st->ownerHandle = Handle<Behaviour>(&owner);
   st->shared = h.promise().shared;
   h.promise().state = st.get();
   SeqState* raw = st.get();
