@@ -4,7 +4,7 @@
 //   "TicketBoxDialouge": "BuyTicketButton", "WatchVideoTicketButton"; "ExitButton" (shown
 //   while riding). The tube buttons of "TubeSelectionPanel" come with the water park.
 // Labels: "CoinText" (the balance on screen), in the ticket dialog "ObjectiveText",
-//   "PriceText" and "TicketCashText"; "PauseTitleText", "TubeTitleText"; every button also
+//   "PriceText"; "PauseTitleText", "TubeTitleText"; every button also
 //   shows its caption as a label of the same name.
 // Other objects: "GameManager" (GameManagerScript), "SoundManager" and its eight sources,
 //   "World" with "PlayerCam", "SwingsCamera", "AdCallerObject" and "StartPoints/StartPoint<n>";
@@ -146,7 +146,9 @@ eng::Object& startPointObjects(eng::Engine& e, eng::Object& world, GameManagerSc
 void hud(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
   eng::Object& hud = e.create("HUD", &canvas);
   uiImage(e, "CoinIcon", hud, -580, 310, 56, 56).color = {1, 0.85f, 0.1f, 1};
-  uiLabel(e, "CoinText", hud, -480, 310, 160, 56, "0");
+  // The one balance on screen: the coin wallet credits into it and tickets and tubes show what
+  // they leave in it.
+  gm.cashText = &uiLabel(e, "CoinText", hud, -480, 310, 160, 56, "0");
   uiButton(e, "PauseButton", hud, 590, 310, 80, 80, "II").bind(gm, "PauseGame");
   uiButton(e, "FreeCoinsButton", hud, -480, 230, 200, 70, "Free coins").bind(gm, "ShowRewardedAd");
   eng::Object& bar = e.create("CharacterBar", &hud);
@@ -180,7 +182,6 @@ void dialogs(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
   gm.ObjectiveText = &uiLabel(e, "ObjectiveText", ticket, 0, 120, 560, 90, "");
   gm.PriceText = &uiLabel(e, "PriceText", ticket, -100, 20, 180, 60, "");
   uiImage(e, "TicketCoinIcon", ticket, 100, 20, 48, 48).color = {1, 0.85f, 0.1f, 1};
-  gm.cashText = &uiLabel(e, "TicketCashText", ticket, 190, 20, 140, 60, "");
   uiButton(e, "BuyTicketButton", ticket, -140, -120, 240, 80, "Buy ticket").bind(gm, "BuyTicket");
   uiButton(e, "WatchVideoTicketButton", ticket, 140, -120, 240, 80, "Watch video").bind(gm, "WatchVideoTicketBox");
   ticket.setActive(false);

@@ -78,6 +78,7 @@ TEST_F(ParkAttractions, EveryZoneOpensItsTicketAndEveryRideCanBeBoardedAndLeft) 
     ASSERT_TRUE(press("BuyTicketButton"));
     cash -= c.price;
     EXPECT_EQ(eng::store().getInt("Cash", 0), cash);
+    EXPECT_EQ(labelText("CoinText"), std::to_string(cash)) << "the park's balance shows what is left";
     EXPECT_TRUE(gm->FakeCharacter->activeSelf());
     EXPECT_TRUE(gm->FakeCharacter->parent() != nullptr);
     EXPECT_FALSE(walker().activeSelf());

@@ -191,6 +191,7 @@ TEST_F(WaterPark, TheTubePanelSellsEveryTubeAndOffersVideosForTheOnesThatCost) {
   ASSERT_NE(gm().SelectedTube.get(), nullptr);
   EXPECT_EQ(gm().SelectedTube->name, "fishnew(Clone)");
   EXPECT_EQ(cash(), 0);
+  EXPECT_EQ(testing_support::labelText("CoinText"), "0") << "the park's balance shows what is left";
   EXPECT_TRUE(eng::log::contains("Fish Tube Selected"));
 }
 
