@@ -2,10 +2,10 @@
 
 #include "engine/character.h"
 #include "engine/engine.h"
-#include "engine/store.h"
 #include "engine/ui.h"
 #include "park/GameManagerScript.h"
 #include "park/ride_kinds.h"
+#include "progress/coins.h"
 
 namespace app {
 
@@ -50,7 +50,7 @@ void printStatus(const eng::Engine& engine, std::ostream& out) {
   auto buttons = pressableButtons(engine);
   for (size_t i = 0; i < buttons.size(); ++i) out << "button " << i + 1 << ": " << buttons[i]->object().name << '\n';
   if (buttons.empty()) out << "buttons: none\n";
-  out << "Cash: " << eng::store().getInt("Cash", 0) << '\n';
+  out << "Cash: " << coins::balance() << '\n';
   out << "player: " << playerState() << '\n';
 }
 

@@ -7,8 +7,8 @@
 #include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/platform.h"
-#include "engine/store.h"
 #include "menus/store_links.h"
+#include "progress/coins.h"
 
 eng::Handle<MainMenuScript> MainMenuScript::instance;
 
@@ -41,7 +41,7 @@ void MainMenuScript::whenStarted() {
     source->play();
   else
     eng::log::error("MainMenuScript: the scene has no \"MAINMEUSOUND\" with a sound source");
-  cashText->text = std::to_string(eng::store().getInt("Cash", 0));
+  cashText->text = std::to_string(coins::balance());
 }
 
 void MainMenuScript::PlayClicked() {
@@ -64,9 +64,7 @@ void MainMenuScript::ShowExitdialouge() { ExitDialouge->setActive(true); }
 void MainMenuScript::ConfirmExit() { eng::platform().quit(); }
 
 void MainMenuScript::AddCashOnRewardedVideo() {
-  int cash = eng::store().getInt("Cash", 0) + 500;
-  cashText->text = std::to_string(cash);
-  eng::store().setInt("Cash", cash);
+  if (const std::optional<int> cash = coins::credit(500)) cashText->text = std::to_string(*cash);
 }
 
 void MainMenuScript::inspect(eng::Inspector& in) const {

@@ -8,6 +8,7 @@
 #include "engine/platform.h"
 #include "engine/store.h"
 #include "progress/Data_Kestrix.h"
+#include "progress/coins.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ bool WatchVideoStore::slotLabel(const std::vector<eng::Handle<eng::Label>>& labe
 
 void WatchVideoStore::whenStarted() {
   eng::Store& store = eng::store();
-  if (eng::Label* m = money.get()) m->text = std::to_string(store.getInt("Cash", 0));
+  if (eng::Label* m = money.get()) m->text = std::to_string(coins::balance());
   nextvideoNo = 1;
   for (int n = 1; n <= kSlots; ++n, ++nextvideoNo) {
     eng::Label* label;
@@ -103,12 +104,12 @@ void WatchVideoStore::WatchStatus() {
   store.setInt(key, store.getInt(key, 0) + 1);
   // Equality, not at-least: a count left above a lowered target never pays again.
   if (store.getInt(key, 0) == numberOfvideo[static_cast<size_t>(n - 1)]) {
-    store.setInt("Cash", store.getInt("Cash", 0) + reward[static_cast<size_t>(n - 1)]);
+    coins::credit(reward[static_cast<size_t>(n - 1)]);
     store.setInt(key, 0);
   }
   eng::Label* label;
   if (slotLabel(watchvideoCount, n - 1, label)) label->text = std::to_string(store.getInt(key, 0));
-  if (eng::Label* m = money.get()) m->text = std::to_string(store.getInt("Cash", 0));
+  if (eng::Label* m = money.get()) m->text = std::to_string(coins::balance());
 }
 
 void WatchVideoStore::inspect(eng::Inspector& in) const {

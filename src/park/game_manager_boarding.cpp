@@ -9,12 +9,12 @@
 #include "characters/ik_family.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/store.h"
 #include "engine/vehicle.h"
 #include "park/GameManagerScript.h"
 #include "park/SoundManager.h"
 #include "park/ride_kinds.h"
 #include "progress/CoinManagerScript.h"
+#include "progress/coins.h"
 #include "progress/Data_Kestrix.h"
 #include "water/LiftScript.h"
 
@@ -108,14 +108,13 @@ void GameManagerScript::AssignReferences(int _price, const std::string& objName,
 }
 
 void GameManagerScript::BuyTicket() {
-  const int cash = eng::store().getInt("Cash", 0);
-  eng::log::info("CASH BEFORE : " + std::to_string(cash));
-  if (cash < price) return;
+  eng::log::info("CASH BEFORE : " + std::to_string(coins::balance()));
+  const std::optional<int> left = coins::spend(price);
+  if (!left) return;
   if (eng::Label* l = cashText.get())
-    l->text = std::to_string(cash - price);
+    l->text = std::to_string(*left);
   else
     eng::log::error("GameManagerScript: cashText is not set");
-  eng::store().setInt("Cash", cash - price);
   BuyTicketSucessfully();
 }
 

@@ -3,8 +3,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/store.h"
 #include "park/GameManagerScript.h"
+#include "progress/coins.h"
 
 namespace {
 // Whether tube `no` can be launched now; says why not. Checked before any coins are taken.
@@ -31,11 +31,9 @@ void GameManagerScript::SelectTube(int no) {
     return;
   }
   if (!launchable(*this, no)) return;
-  const int cash = eng::store().getInt("Cash", 0);
-  const int p = TubePrices[static_cast<size_t>(no)];
-  if (cash < p) return;
-  eng::store().setInt("Cash", cash - p);
-  if (eng::Label* label = cashText.get()) label->text = std::to_string(cash - p);
+  const std::optional<int> left = coins::spend(TubePrices[static_cast<size_t>(no)]);
+  if (!left) return;
+  if (eng::Label* label = cashText.get()) label->text = std::to_string(*left);
   launchTube(no);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The coin wallet of the park scene: credits coins to "Cash", shows the balance and plays the
+// The coin wallet of the park scene: credits coins to the balance, shows it and plays the
 // pickup sound.
 #include <memory>
 
@@ -10,7 +10,7 @@
 class CoinManagerScript : public eng::Behaviour {
  public:
   static eng::Handle<CoinManagerScript> instance;
-  // The balance after the last credit; readers of the balance read "Cash" itself.
+  // The balance after the last credit; readers of the balance read the stored one (coins.h).
   static int cointCount;
 
   eng::Handle<eng::Label> coinText;

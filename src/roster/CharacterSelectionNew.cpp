@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/store.h"
 #include "engine/time.h"
+#include "progress/coins.h"
 
 eng::Handle<CharacterSelectionNew> CharacterSelectionNew::instance;
 
@@ -73,7 +74,7 @@ void CharacterSelectionNew::whenCreated() {
   instance = this;
   eng::setTimeScale(1);
   characterNo = 0;
-  showCoins(cashText, " " + std::to_string(eng::store().getInt("Cash", 0)));
+  showCoins(cashText, " " + std::to_string(coins::balance()));
   eng::store().setInt("SelectedCharacter", 0);
   for (size_t i = 0; i < Kids.size(); ++i) {
     const KidsData& kid = Kids[i];
@@ -149,15 +150,13 @@ void CharacterSelectionNew::BuyKidTextures() {
     eng::log::error("CharacterSelectionNew: no price for skin " + std::to_string(CurrentKidNum) + " of " + kid.name);
     return;
   }
-  int cash = eng::store().getInt("Cash", 0);
-  int price = kid.KidTexturePrices[static_cast<size_t>(CurrentKidNum)];
-  if (cash < price) {
+  const std::optional<int> left = coins::spend(kid.KidTexturePrices[static_cast<size_t>(CurrentKidNum)]);
+  if (!left) {
     eng::log::info("go to Store");
     show(StorePanel, true, "store panel");
     return;
   }
-  eng::store().setInt("Cash", cash - price);
-  showCoins(cashText, std::to_string(cash - price));
+  showCoins(cashText, std::to_string(*left));
   if (eng::Object* lock = entry(kid.KidTextureLocks, CurrentKidNum, "lock icon")) lock->setActive(false);
   eng::store().setInt(ownershipKey(kid.KidNumber, CurrentKidNum), 1);
   show(KidBuyButton, false, "buy button");

@@ -1,0 +1,31 @@
+#include "progress/coins.h"
+
+#include <climits>
+
+#include "engine/store.h"
+
+namespace coins {
+
+namespace {
+constexpr const char* kKey = "Cash";
+
+// Writes a total worked out in a wider type, so no sum of two counts can overflow on the way.
+std::optional<int> write(long long total) {
+  if (total < 0) return std::nullopt;
+  const int value = total > INT_MAX ? INT_MAX : static_cast<int>(total);
+  eng::store().setInt(kKey, value);
+  return value;
+}
+}  // namespace
+
+int balance() { return eng::store().getInt(kKey, 0); }
+
+std::optional<int> credit(int amount) { return write(static_cast<long long>(balance()) + amount); }
+
+std::optional<int> spend(int price) {
+  const int cash = balance();
+  if (cash < price) return std::nullopt;
+  return write(static_cast<long long>(cash) - price);
+}
+
+}  // namespace coins
