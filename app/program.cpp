@@ -140,9 +140,22 @@ int tourJob(const Flags& f, ProgramIo& io) {
   return status;
 }
 
+// The options that take a value in the next word: their values are never the subcommand.
+bool takesValue(std::string_view a) { return a == "--data-dir" || a == "--seed" || a == "--fps" || a == "--net"; }
+
+// Where the subcommand's word is in argv, or 0.
+int subcommandAt(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    if (a.empty() || a.front() != '-') return i;
+    if (takesValue(a)) ++i;
+  }
+  return 0;
+}
+
 // The window is a program of its own, so that this one needs nothing of SDL or OpenGL; it
 // lies beside this one and takes the same arguments without the subcommand's word.
-int windowJob(int argc, const char* const* argv, ProgramIo& io) {
+int windowJob(int argc, const char* const* argv, int word, ProgramIo& io) {
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   std::filesystem::path program = self.parent_path() / "waterpark-window";
@@ -152,18 +165,8 @@ int windowJob(int argc, const char* const* argv, ProgramIo& io) {
     return kExitError;
   }
   std::vector<std::string> args{program.string()};
-  bool dropped = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    // The values of the common options are not the subcommand, even when one reads "window".
-    bool takesValue = a == "--data-dir" || a == "--seed" || a == "--fps" || a == "--net";
-    if (!dropped && a == "window") {
-      dropped = true;
-      continue;
-    }
-    args.emplace_back(a);
-    if (!dropped && takesValue && i + 1 < argc) args.emplace_back(argv[++i]);
-  }
+  for (int i = 1; i < argc; ++i)
+    if (i != word) args.emplace_back(argv[i]);
   std::vector<char*> cargs;
   for (std::string& a : args) cargs.push_back(a.data());
   cargs.push_back(nullptr);
@@ -184,6 +187,8 @@ int windowJob(int argc, const char* const* argv, ProgramIo& io) {
 }  // namespace
 
 int runProgram(int argc, const char* const* argv, ProgramIo io) {
+  if (int word = subcommandAt(argc, argv); word && std::string_view(argv[word]) == "window")
+    return windowJob(argc, argv, word, io);
   Flags f;
   CLI::App cli{"A children's water park and fun fair, played headless on a fixed frame clock.", "waterpark"};
   cli.footer(std::string(commandHelp()) + "\n" + kFooter);
@@ -201,12 +206,11 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
                                       "shown after each (also: help, quit)");
   CLI::App* run = cli.add_subcommand("run", "run the commands of the scenario script SCRIPT");
   run->add_option("SCRIPT", f.script, "the script file")->required();
-  CLI::App* window = cli.add_subcommand("window",
-                                        "play in a window (SDL2 and OpenGL): the separate program\n"
-                                        "waterpark-window beside this one, given the same arguments;\n"
-                                        "waterpark window --help lists its own");
-  // Its arguments are the window program's to read.
-  window->prefix_command();
+  // Only listed here: the window program reads its own arguments (see windowJob).
+  cli.add_subcommand("window",
+                     "play in a window (SDL2 and OpenGL): the separate program\n"
+                     "waterpark-window beside this one, given the same arguments;\n"
+                     "waterpark window --help lists its own");
 
   try {
     cli.parse(argc, argv);
@@ -221,8 +225,6 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
     int code = cli.exit(e, io.out, io.err);
     return code == 0 ? kExitOk : kExitError;
   }
-
-  if (window->parsed()) return windowJob(argc, argv, io);
 
   // Store errors (a damaged file moved aside) are the platform's lines of the log, which is
   // printed as it happens; until the session prints it, print it here.

@@ -58,6 +58,7 @@ class MeshRenderer : public Component {
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
+  float orthographicSize = 0;  // above 0: a flat view, this many metres from its centre to the top
   float nearClip = 0.3f, farClip = 1000;
   int depth = 0;
   uint32_t layers = ~0u;  // bit n set: the camera shows objects of layer n

@@ -1,0 +1,380 @@
+// waterpark window: the game in an SDL2 window with an OpenGL 3.3 core context and Dear ImGui
+// for the screen's UI. The simulation keeps the fixed frame clock of the headless program;
+// the display shows the latest frame whenever it refreshes.
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/store.h"
+#include "engine/ui_layout.h"
+#include "gl.h"
+#include "inspector_panel.h"
+#include "options.h"
+#include "png_file.h"
+#include "scene_view.h"
+#include "screen_ui.h"
+#include "script.h"
+#include "session.h"
+
+namespace {
+
+struct Flags : app::CommonFlags {
+  std::string script;
+  std::string screenshot;
+  float at = 0;
+  int width = 1280, height = 720;
+};
+
+constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kPanelFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kMaxFramesPerRefresh = 8;  // past this the simulation lets real time go rather than race
+
+// Keys, by the names the engine's input knows them by.
+struct KeyName {
+  SDL_Scancode code;
+  const char* name;
+};
+constexpr KeyName kKeys[] = {
+    {SDL_SCANCODE_W, "W"},       {SDL_SCANCODE_A, "A"},       {SDL_SCANCODE_S, "S"},
+    {SDL_SCANCODE_D, "D"},       {SDL_SCANCODE_E, "E"},       {SDL_SCANCODE_Q, "Q"},
+    {SDL_SCANCODE_SPACE, "Space"}, {SDL_SCANCODE_LSHIFT, "Left Shift"}, {SDL_SCANCODE_UP, "Up"},
+    {SDL_SCANCODE_DOWN, "Down"}, {SDL_SCANCODE_LEFT, "Left"}, {SDL_SCANCODE_RIGHT, "Right"},
+};
+
+std::optional<std::string> readScript(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  if (file) content << file.rdbuf();
+  if (!file || file.bad()) return std::nullopt;
+  return content.str();
+}
+
+class Window {
+ public:
+  Window(const Flags& f, app::Session& session) : flags_(f), session_(session) {}
+  ~Window();
+  // Opens the window; false (with a line on standard error) when it cannot.
+  bool open();
+  int play();
+  int screenshot(const std::string& path);
+
+ private:
+  void render(int width, int height);
+  void handle(const SDL_Event& ev);
+  void feedKeys();
+  eng::Engine& engine() { return session_.engine(); }
+
+  const Flags& flags_;
+  app::Session& session_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext gl_ = nullptr;
+  bool imgui_ = false;
+  std::unique_ptr<window::SceneView> view_;
+  window::ScreenUi ui_;
+  window::InspectorPanel inspector_;
+  bool running_ = true;
+  bool looking_ = false;  // a drag that turns the world, not the UI's
+  float mouseX_ = -1, mouseY_ = -1;
+  float pointerDx_ = 0, pointerDy_ = 0, scroll_ = 0;
+  float horizontal_ = 0, vertical_ = 0;
+};
+
+Window::~Window() {
+  view_.reset();
+  if (imgui_) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+  if (gl_) SDL_GL_DeleteContext(gl_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool Window::open() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::cerr << "waterpark window: cannot open a window: " << SDL_GetError() << "\n";
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  window_ = SDL_CreateWindow("Water Park & Fun Fair", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, flags_.width,
+                             flags_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_) gl_ = SDL_GL_CreateContext(window_);
+  if (!gl_) {
+    std::cerr << "waterpark window: cannot make an OpenGL 3.3 context: " << SDL_GetError() << "\n";
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, gl_);
+  SDL_GL_SetSwapInterval(1);
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing written beside the player's files
+  std::error_code ec;
+  if (std::filesystem::exists(kPanelFont, ec)) io.Fonts->AddFontFromFileTTF(kPanelFont, 15);
+  if (std::filesystem::exists(kUiFont, ec)) ui_.font = io.Fonts->AddFontFromFileTTF(kUiFont, 48);
+  ImGui::StyleColorsDark();
+  ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  imgui_ = true;
+  try {
+    view_ = std::make_unique<window::SceneView>();
+  } catch (const std::exception& e) {
+    std::cerr << "waterpark window: " << e.what() << "\n";
+    return false;
+  }
+  int w, h;
+  SDL_GetWindowSize(window_, &w, &h);
+  eng::display().width = w;
+  eng::display().height = h;
+  return true;
+}
+
+void Window::render(int width, int height) {
+  eng::Engine& e = engine();
+  int pw, ph;
+  SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  const float density = width > 0 ? static_cast<float>(pw) / static_cast<float>(width) : 1;
+  // Cameras that draw into UI images (the radar) go first, into pictures of their own.
+  ui_.cameraPictures.clear();
+  const std::vector<eng::PlacedElement> placed = eng::layOutUi(e, width, height);
+  for (eng::Camera* c : e.findAll<eng::Camera>()) {
+    eng::Image* target = c->target.get();
+    if (!c->enabled() || !target || !target->activeAndEnabled()) continue;
+    for (const eng::PlacedElement& p : placed)
+      if (p.object == &target->object())
+        if (GLuint tex = view_->drawToTexture(e, *c, static_cast<int>(p.box.w * density),
+                                              static_cast<int>(p.box.h * density)))
+          ui_.cameraPictures[p.object] = tex;
+  }
+  view_->draw(e, eng::screenCamera(e), pw, ph);
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  ui_.draw(e, width, height, mouseX_, mouseY_);
+  inspector_.draw(e);
+  ImGui::Render();
+  glViewport(0, 0, pw, ph);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void Window::handle(const SDL_Event& ev) {
+  ImGui_ImplSDL2_ProcessEvent(&ev);
+  const bool panelHasPointer = ImGui::GetIO().WantCaptureMouse;
+  eng::Display& d = eng::display();
+  switch (ev.type) {
+    case SDL_QUIT:
+      running_ = false;
+      break;
+    case SDL_KEYDOWN:
+      if (ev.key.repeat) break;
+      if (ev.key.keysym.scancode == SDL_SCANCODE_F1) {
+        inspector_.shown = !inspector_.shown;
+        break;
+      }
+      if (ImGui::GetIO().WantCaptureKeyboard) break;
+      for (const KeyName& k : kKeys)
+        if (k.code == ev.key.keysym.scancode) eng::input().press(k.name);
+      break;
+    case SDL_KEYUP:
+      for (const KeyName& k : kKeys)
+        if (k.code == ev.key.keysym.scancode) eng::input().release(k.name);
+      break;
+    case SDL_MOUSEMOTION:
+      mouseX_ = static_cast<float>(ev.motion.x);
+      mouseY_ = static_cast<float>(ev.motion.y);
+      ui_.pointerMoved(d.width, d.height, mouseX_);
+      if (looking_) {
+        pointerDx_ += static_cast<float>(ev.motion.xrel) * 0.1f;
+        pointerDy_ -= static_cast<float>(ev.motion.yrel) * 0.1f;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (panelHasPointer) break;
+      if (ev.button.button == SDL_BUTTON_LEFT &&
+          ui_.pointerDown(engine(), d.width, d.height, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)))
+        break;
+      looking_ = true;
+      break;
+    case SDL_MOUSEBUTTONUP:
+      looking_ = false;
+      if (ev.button.button == SDL_BUTTON_LEFT)
+        ui_.pointerUp(engine(), d.width, d.height, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+      break;
+    case SDL_MOUSEWHEEL:
+      if (!panelHasPointer) scroll_ += static_cast<float>(ev.wheel.y) * 0.1f;
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        d.width = ev.window.data1;
+        d.height = ev.window.data2;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// The named axes follow the arrow and WASD keys; they are written only when the keys change
+// them, so an axis a script holds stays held until a key says otherwise.
+void Window::feedKeys() {
+  eng::Input& in = eng::input();
+  auto held = [&](const char* a, const char* b) { return in.held(a) || in.held(b); };
+  float v = static_cast<float>(held("W", "Up")) - static_cast<float>(held("S", "Down"));
+  float h = static_cast<float>(held("D", "Right")) - static_cast<float>(held("A", "Left"));
+  if (v != vertical_) in.setAxis("Vertical", vertical_ = v);
+  if (h != horizontal_) in.setAxis("Horizontal", horizontal_ = h);
+}
+
+int Window::play() {
+  eng::Engine& e = engine();
+  double behind = 0;
+  uint64_t last = SDL_GetPerformanceCounter();
+  const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (running_) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) handle(ev);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    behind += static_cast<double>(now - last) / tick;
+    last = now;
+    feedKeys();
+    int frames = 0;
+    while (behind >= e.clock.frameTime && frames < kMaxFramesPerRefresh) {
+      // Pointer motion and scrolling since the last frame count once.
+      eng::input().setAxis("Mouse X", frames == 0 ? pointerDx_ : 0);
+      eng::input().setAxis("Mouse Y", frames == 0 ? pointerDy_ : 0);
+      eng::input().setAxis("Mouse ScrollWheel", frames == 0 ? scroll_ : 0);
+      e.step();
+      behind -= e.clock.frameTime;
+      ++frames;
+    }
+    if (frames > 0) pointerDx_ = pointerDy_ = scroll_ = 0;
+    if (frames == kMaxFramesPerRefresh) behind = 0;
+    render(eng::display().width, eng::display().height);
+    SDL_GL_SwapWindow(window_);
+  }
+  return app::kExitOk;
+}
+
+int Window::screenshot(const std::string& path) {
+  if (flags_.at > 0) engine().stepSeconds(flags_.at);
+  int pw, ph;
+  SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  // Drawn off screen, so the picture does not depend on the window being visible.
+  GLuint fbo, colour, depth;
+  glGenFramebuffers(1, &fbo);
+  glGenTextures(1, &colour);
+  glGenRenderbuffers(1, &depth);
+  glBindTexture(GL_TEXTURE_2D, colour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pw, ph, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, pw, ph);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  // ImGui settles its layout over the first frames; the picture is the third.
+  for (int i = 0; i < 3; ++i) render(eng::display().width, eng::display().height);
+  std::vector<unsigned char> pixels(static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteTextures(1, &colour);
+  glDeleteRenderbuffers(1, &depth);
+  // OpenGL's rows run bottom-up; a PNG's top-down. The picture is opaque, as the screen is.
+  std::vector<unsigned char> rows(pixels.size());
+  const size_t stride = static_cast<size_t>(pw) * 4;
+  for (int y = 0; y < ph; ++y)
+    std::copy_n(pixels.data() + static_cast<size_t>(ph - 1 - y) * stride, stride, rows.data() + y * stride);
+  for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+  std::string error = window::writePng(path, pw, ph, rows);
+  if (!error.empty()) {
+    std::cerr << "waterpark window: cannot write " << path << ": " << error << "\n";
+    return app::kExitError;
+  }
+  std::cout << "screenshot " << path << " (" << pw << " x " << ph << ") at frame " << engine().clock.frame << "\n";
+  return app::kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Flags f;
+  CLI::App cli{"The water park and fun fair in a window (SDL2, OpenGL 3.3 and Dear ImGui). The mouse touches\n"
+               "the buttons; W/A/S/D or the arrows, Left Shift, Space, E and Q are the keys; dragging looks\n"
+               "around and the wheel zooms; F1 shows the inspector.",
+               "waterpark window"};
+  cli.get_formatter()->column_width(22);
+  app::addCommonFlags(cli, f);
+  cli.add_option("--script", f.script, "run this scenario script first (commands and expectations;\n"
+                                       "a failure ends the program as `waterpark run` does)")
+      ->type_name("FILE");
+  CLI::Option* shot =
+      cli.add_option("--screenshot", f.screenshot, "write a PNG of the window and exit, instead of playing")
+          ->type_name("FILE");
+  cli.add_option("--at", f.at, "seconds of frame time played (after the script) before the\nscreenshot (default 0)")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0.0f, 86400.0f).description(""))
+      ->needs(shot);
+  cli.add_option("--width", f.width, "window width in pixels (default 1280)")
+      ->type_name("N")
+      ->check(CLI::Range(160, 7680).description(""));
+  cli.add_option("--height", f.height, "window height in pixels (default 720)")
+      ->type_name("N")
+      ->check(CLI::Range(120, 4320).description(""));
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e) == 0 ? app::kExitOk : app::kExitError;
+  }
+
+  std::optional<std::string> script;
+  if (!f.script.empty() && !(script = readScript(f.script))) {
+    std::cerr << "waterpark window: cannot read script " << f.script << "\n";
+    return app::kExitError;
+  }
+  app::applyNetMode(f);
+  eng::setStoreErrorSink([](const std::string& line) { eng::log::platformError(line); });
+  eng::log::setSink([](const eng::LogLine& line) { std::cout << eng::log::format(line) << '\n'; });
+  auto store = app::playerStore(f, std::cerr);
+  if (!store) return app::kExitError;
+  eng::installStore(std::move(store));
+
+  int status;
+  {
+    app::Session session(std::cout, app::sessionOptions(f));
+    Window w(f, session);
+    if (!session.started()) {
+      std::cerr << "waterpark window: the build has no scene to start on\n";
+      return app::kExitError;
+    }
+    if (!w.open()) return app::kExitError;
+    status = script ? app::runScript(session, *script, f.script, std::cerr) : app::kExitOk;
+    if (status == app::kExitOk) status = f.screenshot.empty() ? w.play() : w.screenshot(f.screenshot);
+  }
+  eng::installStore(eng::Store::inMemory());
+  eng::log::setSink(nullptr);
+  eng::setStoreErrorSink(nullptr);
+  std::cout.flush();
+  return status;
+}
