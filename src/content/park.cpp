@@ -18,6 +18,7 @@
 #include "content/builders.h"
 #include "content/park_content.h"
 #include "engine/audio.h"
+#include "engine/character.h"
 #include "engine/display.h"
 #include "park/GameManagerScript.h"
 #include "park/SoundManager.h"
@@ -212,6 +213,7 @@ void buildParkScene(eng::Engine& e) {
   eng::Object& playerCam = e.create("PlayerCam", &world);
   playerCam.localPosition = {0, 2.5f, -5};
   gm.PlayerCam = playerCam.handle();
+  playerCam.add<eng::CameraRig>();
   // The walking view looks over the character's shoulder from above and behind the rig.
   eng::Object& playerView = e.create("PlayerView", &playerCam);
   playerView.localPosition = {0, 3, -6};

@@ -1,5 +1,7 @@
 #include "engine/character.h"
 
+#include "engine/engine.h"
+
 #include "engine/input.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
@@ -30,6 +32,29 @@ void CharacterController::everyFrame() {
 
 float CharacterInput::turn() const { return input().virtualAxis("Horizontal"); }
 float CharacterInput::forward() const { return input().virtualAxis("Vertical"); }
+
+void CameraRig::afterFrame() {
+  Object* t = target.get();
+  if (!t || !t->activeInHierarchy()) {
+    t = nullptr;
+    for (const auto& o : engine().objects())
+      if (o->tag == targetTag && o->activeInHierarchy() && !o->doomed()) {
+        t = o.get();
+        break;
+      }
+    target = t;
+  }
+  if (!t) return;
+  object().setPosition(t->position());
+  const float yaw = lerpAngle(object().eulerAngles().y, t->eulerAngles().y, clamp01(turnDamping * deltaTime()));
+  object().setRotation(Quat::euler(0, yaw, 0));
+}
+
+void CameraRig::inspect(Inspector& in) const {
+  in.field("target", target);
+  in.field("targetTag", targetTag);
+  in.field("turnDamping", turnDamping);
+}
 
 void CharacterController::inspect(Inspector& in) const {
   in.field("swimming", swimming_);

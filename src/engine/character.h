@@ -1,6 +1,9 @@
 #pragma once
 // The third-person character controller of the walking character: movement under the
-// on-screen controls, its input reader, head-look, and a swimming mode.
+// on-screen controls, its input reader, head-look, a swimming mode, and the camera rig that
+// keeps the walking view with the character.
+#include <string>
+
 #include "engine/behaviour.h"
 
 namespace eng {
@@ -34,6 +37,18 @@ class CharacterInput : public Component {
 class HeadLook : public Component {
  public:
   Handle<Object> lookFrom;
+};
+
+// Follows the walking character: after every frame's updates the rig stands where the
+// character stands and turns towards its heading, damped (the view, a child of the rig, rides
+// along behind it). Its target is the active object tagged `targetTag` unless one is set.
+class CameraRig : public Behaviour {
+ public:
+  Handle<Object> target;
+  std::string targetTag = "Player";
+  float turnDamping = 3;  // fraction of the way to the heading per second (1 per frame at most)
+  void afterFrame() override;
+  void inspect(Inspector& in) const override;
 };
 
 }  // namespace eng

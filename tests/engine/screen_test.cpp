@@ -2,6 +2,7 @@
 // different sizes (the window draws it there and a click presses what lies under it).
 #include <gtest/gtest.h>
 
+#include "engine/character.h"
 #include "engine/display.h"
 #include "engine/ui_layout.h"
 #include "support/fixtures.h"
@@ -41,6 +42,34 @@ TEST_F(ScreenCamera, HighestDepthOfTheActiveOnesWinsAndTheLaterOneBreaksATie) {
   engine().destroy(mapImage);
   frames(1);
   EXPECT_EQ(&eng::screenCamera(engine())->object(), &fallback) << "a map camera whose image is gone stays off screen";
+}
+
+using CameraRigTest = EngineTest;
+
+TEST_F(CameraRigTest, StandsOnTheWalkingCharacterTurnsTowardsItsHeadingAndFindsTheNextOne) {
+  eng::Object& rig = engine().create("PlayerCam");
+  auto& follow = rig.add<eng::CameraRig>();
+  frames(1);
+  EXPECT_EQ(rig.position(), eng::Vec3{}) << "without a character the rig stays";
+  eng::Object& walker = engine().create("Walker");
+  walker.tag = "Player";
+  walker.localPosition = {3, 0, 4};
+  walker.setEulerAngles({0, 90, 0});
+  frames(1);
+  EXPECT_TRUE(eng::nearlyEqual(rig.position(), {3, 0, 4}));
+  const float firstTurn = rig.eulerAngles().y;
+  EXPECT_GT(firstTurn, 0);
+  EXPECT_LT(firstTurn, 90) << "damped";
+  follow.turnDamping = 1000;
+  frames(1);
+  EXPECT_NEAR(rig.eulerAngles().y, 90, 1e-3);
+  walker.setActive(false);
+  eng::Object& swimmer = engine().create("Swimmer");
+  swimmer.tag = "Player";
+  swimmer.localPosition = {-5, 0, 1};
+  frames(1);
+  EXPECT_TRUE(eng::nearlyEqual(rig.position(), {-5, 0, 1}));
+  EXPECT_EQ(follow.target.get(), &swimmer);
 }
 
 class UiLayout : public EngineTest {
