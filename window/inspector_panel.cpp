@@ -34,8 +34,10 @@ class PanelInspector : public eng::Inspector {
  private:
   void line(std::string_view name, const std::string& value) {
     ++count;
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
     ImGui::Text("%.*s", static_cast<int>(name.size()), name.data());
-    ImGui::SameLine(180);
+    ImGui::TableNextColumn();
     ImGui::TextUnformatted(value.c_str());
   }
 };
@@ -72,10 +74,13 @@ void InspectorPanel::details(eng::Object& o) {
     ImGui::Separator();
     ImGui::Text("%s%s", c->typeName().c_str(), c->enabled() ? "" : " (disabled)");
     PanelInspector in;
-    ImGui::Indent();
-    c->inspect(in);
-    if (in.count == 0) ImGui::TextDisabled("publishes no fields");
-    ImGui::Unindent();
+    ImGui::PushID(c.get());
+    if (ImGui::BeginTable("fields", 2, ImGuiTableFlags_SizingStretchProp)) {
+      c->inspect(in);
+      ImGui::EndTable();
+    }
+    ImGui::PopID();
+    if (in.count == 0) ImGui::TextDisabled("  publishes no fields");
   }
 }
 

@@ -36,6 +36,7 @@ struct Flags : app::CommonFlags {
   std::string screenshot;
   float at = 0;
   int width = 1280, height = 720;
+  bool inspector = false;
 };
 
 constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -136,6 +137,7 @@ bool Window::open() {
   ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
   imgui_ = true;
+  inspector_.shown = flags_.inspector;
   try {
     view_ = std::make_unique<window::SceneView>();
   } catch (const std::exception& e) {
@@ -272,6 +274,10 @@ int Window::play() {
     if (frames == kMaxFramesPerRefresh) behind = 0;
     render(eng::display().width, eng::display().height);
     SDL_GL_SwapWindow(window_);
+    // Where the display does not hold the swap to its refresh, nothing new is drawn before the
+    // next frame is due.
+    const double wait = e.clock.frameTime - behind - static_cast<double>(SDL_GetPerformanceCounter() - last) / tick;
+    if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000) - 1);
   }
   return app::kExitOk;
 }
@@ -336,6 +342,7 @@ int main(int argc, char** argv) {
       ->type_name("SECONDS")
       ->check(CLI::Range(0.0f, 86400.0f).description(""))
       ->needs(shot);
+  cli.add_flag("--inspector", f.inspector, "start with the inspector shown (F1 shows and hides it)");
   cli.add_option("--width", f.width, "window width in pixels (default 1280)")
       ->type_name("N")
       ->check(CLI::Range(160, 7680).description(""));
