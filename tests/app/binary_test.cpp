@@ -47,6 +47,18 @@ TEST_F(Binary, AClickPressesTheButtonUnderItAndAClickOnNothingFails) {
   EXPECT_EQ(r.status, 2) << r.err;
 }
 
+TEST_F(Binary, WindowHandsItsArgumentsToTheWindowProgram) {
+  const std::string window = (std::filesystem::path(bin).parent_path() / "waterpark-window").string();
+  if (!std::filesystem::exists(window)) GTEST_SKIP() << "the window program is not built here";
+  // Both read before any window opens, so no display server is needed.
+  auto r = runChild(bin, {"--fresh", "window", "--help"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("--screenshot FILE"), std::string::npos) << r.out;
+  r = runChild(bin, {"--data-dir", "window", "window", "--at", "2"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--at requires --screenshot"), std::string::npos) << r.err;
+}
+
 TEST_F(Binary, AFailingExpectationNamesFileAndLineAndExitsWithOne) {
   const std::string script = scripts + "/failing_expectation.txt";
   auto r = runChild(bin, {"--fresh", "run", script});
