@@ -67,7 +67,8 @@ eng::Object& prop(eng::Engine& e, const std::string& name, eng::Object& parent, 
 // Terrain, paths and decor: scenery only, nothing in it touches the player.
 eng::Object& environment(eng::Engine& e) {
   eng::Object& env = e.createTemplate("Environment");
-  prop(e, "Terrain", env, {0, -1, 0}, {300, 1, 300}, 0, "Grass");
+  // Its top lies a little under the paths and the pool's water line, so both show over it.
+  prop(e, "Terrain", env, {0, -1.02f, 0}, {300, 1, 300}, 0, "Grass");
 
   eng::Object& paths = e.create("Paths", &env);
   prop(e, "MainAvenue", paths, {0, 0.01f, 0}, {8, 0.02f, 290}, 0, "Paving");

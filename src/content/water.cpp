@@ -227,12 +227,20 @@ void tower(ParkContent& park, const TowerPlan& plan) {
   }
 }
 
+// The burst a collected coin leaves: a small bright ball.
+void sparkleLook(Object& sparkle) {
+  auto& mesh = sparkle.add<eng::MeshRenderer>();
+  mesh.material = material("CoinSparkle");
+  mesh.shape = eng::Shape::Sphere;
+  mesh.size = {0.5f, 0.5f, 0.5f};
+}
+
 }  // namespace
 
 void addWalkingCharacterTriggers(eng::Object& walkingRoot) {
   eng::Engine& e = walkingRoot.engine();
   Object& sparkle = e.createTemplate("CoinSparkle");
-  sparkle.add<eng::MeshRenderer>().material = material("CoinSparkle");
+  sparkleLook(sparkle);
   walkingRoot.add<TriggersScript>().coinParticle = sparkle;
 }
 
@@ -242,14 +250,14 @@ void addWaterPark(ParkContent& park) {
   for (const TowerPlan& plan : kTowers) tower(park, plan);
 
   Object& sparkle = e.createTemplate("SlideCoinSparkle");
-  sparkle.add<eng::MeshRenderer>().material = material("CoinSparkle");
+  sparkleLook(sparkle);
   gm.coinParticle = sparkle;
 
   // The slide-2 chase camera, switched on by the first run on that slide.
   Object& chase = e.create("ChaseCam", &park.world);
   chase.localPosition = kTowers[1].base + Vec3{0, kTowerHeight + 2, 2};
   // Seen through only when nothing else is: it is never switched off, only its follow is.
-  chase.add<eng::Camera>().depth = -1;
+  chase.add<eng::Camera>().depth = -2;
   auto& follow = chase.add<SmoothFollow>();
   follow.distance = 4;
   follow.height = 0.45f;

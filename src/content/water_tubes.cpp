@@ -8,6 +8,7 @@
 //   <Name>               SlideScript, Body (kinematic), its trigger volume, PathMover
 //     TubeController     first child: the chase camera aims at it, steering shifts it
 //       TubeMesh, KidPos (riders 0 … 2), PlayerPos (riders 3 … 6)
+//     TubeView           the rider's camera while the tube runs
 //       FishHandles      fish only: IKPointForFish with LeftHandle, RightHandle,
 //                        LeftFootrest, RightFootrest
 // The panel "TubeSelectionPanel" (park.cpp) gets, for each tube n, "TubeButton<n>" (SelectTube)
@@ -65,6 +66,12 @@ Object& tube(eng::Engine& e, const TubePlan& plan) {
   kid.localPosition = {0, 0.2f, 0};
   Object& older = e.createTemplate("PlayerPos", &controller);
   older.localPosition = {0, 0.3f, -0.1f};
+  // The rider's view down the slide, from behind and above the tube (the chase camera of slide 2
+  // follows the tube on its own, and shows only where no other camera is active).
+  Object& view = e.createTemplate("TubeView", &t);
+  view.localPosition = {0, 2.2f, -4.5f};
+  view.localRotation = eng::Quat::euler(16, 0, 0);
+  view.add<eng::Camera>().depth = -1;
 
   auto& slide = t.add<SlideScript>();
   slide.TubeController = controller;
