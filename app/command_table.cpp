@@ -18,6 +18,7 @@ const std::vector<const Command*>& allCommands() {
     append(v, coreCommands());
     append(v, pointerCommands());
     append(v, inspectCommands());
+    append(v, httpCommands());
     return v;
   }();
   return all;
@@ -28,6 +29,7 @@ const std::vector<const Expectation*>& allExpectations() {
     std::vector<const Expectation*> v;
     append(v, coreExpectations());
     append(v, inspectExpectations());
+    append(v, httpExpectations());
     return v;
   }();
   return all;

@@ -36,6 +36,8 @@ std::span<const Expectation> coreExpectations();
 std::span<const Command> pointerCommands();  // commands_pointer.cpp
 std::span<const Command> inspectCommands();
 std::span<const Expectation> inspectExpectations();
+std::span<const Command> httpCommands();
+std::span<const Expectation> httpExpectations();
 
 // Every command and expectation of every group.
 const std::vector<const Command*>& allCommands();

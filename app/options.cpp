@@ -6,10 +6,38 @@
 #include <filesystem>
 #include <system_error>
 
+#include "content/promo_settings.h"
 #include "engine/data_dir.h"
+#include "engine/files.h"
+#include "engine/http.h"
 #include "engine/net_mode.h"
 
 namespace app {
+namespace {
+
+// The data folder of a --fresh run: the player's is neither read nor written.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "waterpark-fresh-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    if (eng::dataFolder() == path_) eng::setDataFolder("");
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::optional<ScratchFolder> gScratch;
+
+}  // namespace
 
 void addCommonFlags(CLI::App& cli, CommonFlags& f) {
   cli.add_option("--data-dir", f.dataDir,
@@ -38,6 +66,15 @@ void addCommonFlags(CLI::App& cli, CommonFlags& f) {
                  "scripts; live: real ping and HTTP")
       ->type_name("offline|live")
       ->check(CLI::IsMember({"offline", "live"}).description(""));
+  cli.add_option("--promo-url", f.promoUrl,
+                 "address of the cross-promotion descriptor (http or https);\n"
+                 "default " + std::string(content::kDefaultPromoUrl))
+      ->type_name("URL")
+      ->check(CLI::Validator(
+          [](std::string& url) {
+            return eng::isWebAddress(url) ? std::string() : "Value " + url + " is not an http or https address";
+          },
+          ""));
 }
 
 std::vector<std::string> commonFlagArgs(const CommonFlags& f) {
@@ -45,11 +82,13 @@ std::vector<std::string> commonFlagArgs(const CommonFlags& f) {
   if (!f.dataDir.empty()) args.insert(args.end(), {"--data-dir", f.dataDir});
   if (f.fresh) args.push_back("--fresh");
   args.insert(args.end(), {"--seed", std::to_string(f.seed), "--fps", std::to_string(f.fps), "--net", f.net});
+  if (!f.promoUrl.empty()) args.insert(args.end(), {"--promo-url", f.promoUrl});
   return args;
 }
 
 void applyNetMode(const CommonFlags& f) {
   eng::setNetMode(f.net == "live" ? eng::NetMode::Live : eng::NetMode::Offline);
+  content::promoDescriptorUrl() = f.promoUrl.empty() ? content::kDefaultPromoUrl : f.promoUrl;
 }
 
 // A folder that cannot be made or used is a mistake in the command line: playing on from an
@@ -68,9 +107,19 @@ std::optional<std::string> usableDataDir(const CommonFlags& f, std::ostream& err
 }
 
 std::unique_ptr<eng::Store> playerStore(const CommonFlags& f, std::ostream& err) {
-  if (f.fresh) return eng::Store::inMemory();
+  if (f.fresh) {
+    gScratch.reset();
+    gScratch.emplace();
+    if (gScratch->path().empty()) {
+      err << "waterpark: cannot make a temporary data folder\n";
+      return nullptr;
+    }
+    eng::setDataFolder(gScratch->path());
+    return eng::Store::inMemory();
+  }
   auto dir = usableDataDir(f, err);
   if (!dir) return nullptr;
+  eng::setDataFolder(*dir);
   return eng::Store::open(eng::storePathIn(*dir));
 }
 

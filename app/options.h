@@ -19,6 +19,7 @@ struct CommonFlags {
   uint64_t seed = 1;
   int fps = 60;
   std::string net = "offline";
+  std::string promoUrl;  // empty: the content's default
 };
 
 // Adds the common flags to `cli` (they may come before or after a subcommand).
@@ -27,7 +28,8 @@ void addCommonFlags(CLI::App& cli, CommonFlags& f);
 // The same flags written out again, for handing them on to another program.
 std::vector<std::string> commonFlagArgs(const CommonFlags& f);
 
-// Sets the outside world (--net) for the whole run.
+// Sets the outside world (--net, and --promo-url where the promotion panel fetches) for the
+// whole run.
 void applyNetMode(const CommonFlags& f);
 
 // The data folder named by the flag or the environment, made when missing; none (with an error
@@ -35,7 +37,8 @@ void applyNetMode(const CommonFlags& f);
 std::optional<std::string> usableDataDir(const CommonFlags& f, std::ostream& err);
 
 // The player's store: the data folder's, or an empty one in memory with --fresh; none when the
-// data folder cannot be used.
+// data folder cannot be used. The game's files go to the same data folder, or with --fresh to a
+// folder of this process only, removed when the next run replaces it or the process ends.
 std::unique_ptr<eng::Store> playerStore(const CommonFlags& f, std::ostream& err);
 
 SessionOptions sessionOptions(const CommonFlags& f, std::function<void(eng::Engine&)> registerScenes = nullptr);

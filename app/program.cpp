@@ -19,6 +19,7 @@
 #include "commands.h"
 #include "options.h"
 #include "engine/data_dir.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/store.h"
 #include "script.h"
@@ -108,10 +109,13 @@ void printKeys(std::ostream& out) {
 int tourJob(const Flags& f, ProgramIo& io) {
   std::optional<TempDir> temp;
   if (f.fresh) {
-    eng::installStore(eng::Store::inMemory());
+    std::unique_ptr<eng::Store> store = playerStore(f, io.err);
+    if (!store) return kExitError;
+    eng::installStore(std::move(store));
   } else if (!f.dataDir.empty()) {
     auto dir = usableDataDir(f, io.err);
     if (!dir) return kExitError;
+    eng::setDataFolder(*dir);
     eng::installStore(eng::Store::open(eng::storePathIn(*dir)));
     if (size_t n = eng::store().all().size()) {
       io.err << "waterpark tour: the store in " << f.dataDir << " already holds progress (" << n
@@ -126,6 +130,7 @@ int tourJob(const Flags& f, ProgramIo& io) {
       io.err << "waterpark tour: cannot make a temporary data folder\n";
       return kExitError;
     }
+    eng::setDataFolder(temp->path());
     eng::installStore(eng::Store::open(eng::storePathIn(temp->path())));
   }
   int status;
@@ -137,11 +142,14 @@ int tourJob(const Flags& f, ProgramIo& io) {
   }
   // Closes the tour's store file before its folder goes.
   eng::installStore(eng::Store::inMemory());
+  eng::setDataFolder("");
   return status;
 }
 
 // The options that take a value in the next word: their values are never the subcommand.
-bool takesValue(std::string_view a) { return a == "--data-dir" || a == "--seed" || a == "--fps" || a == "--net"; }
+bool takesValue(std::string_view a) {
+  return a == "--data-dir" || a == "--seed" || a == "--fps" || a == "--net" || a == "--promo-url";
+}
 
 // Where the subcommand's word is in argv, or 0.
 int subcommandAt(int argc, const char* const* argv) {

@@ -10,10 +10,26 @@ namespace app {
 // arrival waits a little before touching the new screen.
 // ======================================================================================
 const char* tourScript() {
-  return R"(# 1. The launch scene hands over to the main menu after its splash.
+  return R"(# 1. The publisher's list of its other apps, as its server answers it (the offline stand-in).
+http https://promo.splashlane.example/waterpark/crosspromo.json text {"Version": 3, "AppsList-Android": [{"AppTitle": "Ferris Wheel Fun", "IconUrl": "https://promo.splashlane.example/icons/ferris.png", "Id": "com.splashlane.ferris"}, {"AppTitle": "Go-Kart Kids", "IconUrl": "https://promo.splashlane.example/icons/karts.png", "Id": "com.splashlane.karts"}], "AppsList-iOS": []}
+http https://promo.splashlane.example/icons/ferris.png image 128 128
+http https://promo.splashlane.example/icons/karts.png image 96 96
+# 1. The launch scene hands over to the main menu after its splash; the promotion panel
+#    fetches the list and its icons, caches them and shows one of the apps.
 wait 3.5
 expect scene MainMenu
 expect label CoinText 0
+http wait
+expect log SelfCrossPromo: Descriptor downloaded
+expect log SelfCrossPromo: First time file load
+expect file Vantor_SelfCrossPromo.json exists
+expect file SelfCrossPromo_0.png exists
+expect file SelfCrossPromo_1.png exists
+expect active PromoPanel true
+expect picture PromoImage 96 96
+press PromoPlayButton
+press ClosePromoButton
+expect active PromoPanel false
 # 1. The settings panel: one step down to Medium quality.
 press SettingsButton
 wait 0.1

@@ -84,6 +84,8 @@ eng::Object& uiLoadingOverlay(eng::Engine& e, eng::Object& canvas);
 eng::Object& coinStorePanel(eng::Engine& e, eng::Object& canvas);
 // The settings panel "SettingsPanel", inactive until its button opens it.
 eng::Object& settingsPanel(eng::Engine& e, eng::Object& canvas);
+// The cross-promotion panel "PromoPanel", shown when the scene opens.
+eng::Object& promoPanel(eng::Engine& e, eng::Object& canvas);
 // A button that only closes `dialog`, for dialogs that no behaviour closes.
 eng::Button& uiCloseButton(eng::Engine& e, const std::string& name, eng::Object& dialog, float x, float y,
                            const std::string& caption);

@@ -1,6 +1,7 @@
 // The main menu ("MainMenu", build index 1).
 // Buttons: "PlayButton", "LikeButton", "MoreAppsButton", "ExitGameButton", "SettingsButton"
-//   (opens the settings panel of settings_panel.cpp); in the exit dialog
+//   (opens the settings panel of settings_panel.cpp); the cross-promotion panel of
+//   promo_panel.cpp shows when the menu opens; in the exit dialog
 //   "ExitDialouge": "ConfirmExitButton", "CancelExitButton"; in "RateDialouge": "CloseRateButton".
 // Labels: "CoinText", "TitleText", "ExitQuestionText", "RateText", "LoadingText"; every button
 //   also shows its caption as a label of the same name.
@@ -47,6 +48,8 @@ void buildMainMenuScene(eng::Engine& e) {
       .onPressCode.push_back([panel = settings.handle()] {
         if (eng::Object* p = panel.get()) p->setActive(true);
       });
+
+  promoPanel(e, canvas);
 
   eng::Object& loading = uiLoadingOverlay(e, canvas);
 

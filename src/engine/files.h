@@ -1,0 +1,26 @@
+#pragma once
+// Files in the game's persistent data folder. Replacing a file is atomic: the new bytes are
+// written beside it, flushed to disk and renamed over it, so a stop at any instant leaves
+// either the old file or the new one, never a torn one.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+// The folder the program chose at start; empty until then (every write is then refused).
+const std::string& dataFolder();
+void setDataFolder(std::string folder);
+// `name` joined to the data folder.
+std::string dataPath(const std::string& name);
+
+bool fileExists(const std::string& path);
+// The whole file, or none with `error` set; a file larger than `maxBytes` is refused.
+std::optional<std::string> readFile(const std::string& path, size_t maxBytes, std::string& error);
+// Replaces (or creates) the file at `path` with `bytes`; false with `error` set when it failed,
+// in which case the old file is untouched.
+bool replaceFile(const std::string& path, const std::string& bytes, std::string& error);
+// Deletes the file if it exists; false with `error` set when it could not be deleted.
+bool removeFile(const std::string& path, std::string& error);
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#include "promo/SelfCrossPromoUtils.h"
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/png.h"
+
+namespace {
+// An icon file is whatever the icon fetch accepted, which is capped at this size.
+constexpr size_t kMaxIconBytes = 8u << 20;
+}  // namespace
+
+std::string SelfCrossPromoUtils::GetSettingsFilePath() { return eng::dataPath("Vantor_SelfCrossPromo.json"); }
+
+bool SelfCrossPromoUtils::ConfigFileExists() { return eng::fileExists(GetSettingsFilePath()); }
+
+std::string SelfCrossPromoUtils::GetImagePath(int index) {
+  return eng::dataPath("SelfCrossPromo_" + std::to_string(index) + ".png");
+}
+
+std::shared_ptr<const eng::Picture> SelfCrossPromoUtils::GetSprite(int index) {
+  std::string error;
+  const std::string path = GetImagePath(index);
+  auto bytes = eng::readFile(path, kMaxIconBytes, error);
+  std::shared_ptr<eng::Picture> picture = bytes ? eng::decodePng(*bytes, error) : nullptr;
+  if (!picture) {
+    eng::log::error(error);
+    return nullptr;
+  }
+  picture->pixelsPerUnit = 40;
+  picture->pivotX = 0.5f;
+  picture->pivotY = 0.5f;
+  picture->source = path;
+  return picture;
+}
