@@ -38,12 +38,12 @@ Exit status: 0 when the job ran to its end, 1 when an expectation (or a press or
 screen did not allow) failed, 2 for a bad command line, script or data folder.
 )";
 
-// The tour's own data folder, removed with everything in it when the tour is over. Only the
-// folder made here is ever removed: the player's data folder is never touched by the tour.
+// A data folder of one run (the tour's, or --fresh's), removed with everything in it when the
+// run is over. Only the folder made here is ever removed: the player's is never touched.
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "waterpark-tour-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "waterpark-run-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
   ~TempDir() {

@@ -59,6 +59,22 @@ TEST_F(Binary, WindowHandsItsArgumentsToTheWindowProgram) {
   EXPECT_NE(r.err.find("--at requires --screenshot"), std::string::npos) << r.err;
 }
 
+TEST_F(Binary, ThePromotionCacheLivesInTheDataFolderAcrossProcesses) {
+  const std::string url = "http://promo.test/list.json";
+  auto offline = runChild(bin, {"--fresh", "--promo-url", url, "run", scripts + "/promo_first_start_offline.txt"});
+  EXPECT_EQ(offline.status, 0) << offline.err << offline.out;
+
+  app_test::ScratchDir data;
+  for (const char* script : {"/promo_first_list.txt", "/promo_new_list.txt"}) {
+    auto r = runChild(bin, {"--data-dir", data.path(), "--promo-url", url, "run", scripts + script});
+    EXPECT_EQ(r.status, 0) << script << "\n" << r.err << r.out;
+  }
+  EXPECT_TRUE(std::filesystem::exists(data.path() + "/Vantor_SelfCrossPromo.json"));
+  auto bad = runChild(bin, {"--promo-url", "file:///etc/passwd", "--fresh", "run", scripts + "/promo_new_list.txt"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("is not an http or https address"), std::string::npos) << bad.err;
+}
+
 TEST_F(Binary, AFailingExpectationNamesFileAndLineAndExitsWithOne) {
   const std::string script = scripts + "/failing_expectation.txt";
   auto r = runChild(bin, {"--fresh", "run", script});
@@ -87,7 +103,10 @@ TEST_F(Binary, TheTourPlaysOnItsOwnFolderAndPrintsTheKeys) {
 TEST_F(Binary, PlayReadsAPipeWithoutPrompting) {
   auto r = runChild(bin, {"--fresh", "play"}, "wait 3.5\nshow\nquit\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("> wait 3.5\nscene: MainMenu\nbutton 1: PlayButton\n"), std::string::npos) << r.out;
+  // The main menu's log lines (the promotion panel's fetch) come before the state shown.
+  size_t waited = r.out.find("> wait 3.5\n");
+  ASSERT_NE(waited, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("scene: MainMenu\nbutton 1: PlayButton\n", waited), std::string::npos) << r.out;
 }
 
 TEST_F(Binary, ABadFlagExitsWithTwo) {

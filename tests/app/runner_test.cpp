@@ -127,6 +127,18 @@ TEST_F(RunnerTest, FailuresStopTheRunWithFileLineAndStatus) {
       {"expect log", 2, "expect log needs a text"},
       {"ads video next exploded", 2, "bad end \"exploded\" for ads video next (finished, skipped or failed)"},
       {"ads chartboost ready", 2, "bad network \"chartboost\" for ads (video or applovin)"},
+      {"http http://x bogus", 2, "bad answer \"bogus\" for http (file, text, image or error)"},
+      {"http http://x image 0 5", 2, "bad width \"0\" for http (1 to 4096)"},
+      {"http http://x file /nonexistent/f", 2,
+       "http http://x file: cannot open /nonexistent/f: No such file or directory"},
+      {"http http://x error", 2, "http http://x error needs a text"},
+      {"http wait now", 2, "unexpected \"now\" after http"},
+      {"expect file ../progress.db exists", 2,
+       "bad file name \"../progress.db\" for expect file (a name in the data folder)"},
+      {"expect file a.json maybe", 2, "bad state \"maybe\" for expect (exists or absent)"},
+      {"expect file a.json exists", 1, "expected file \"a.json\" in the data folder but found none"},
+      {"expect fetched http://x 1", 1, "expected \"http://x\" fetched 1 times but found 0"},
+      {"expect picture Title none", 1, "expected an active image \"Title\" but found none"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

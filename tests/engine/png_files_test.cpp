@@ -1,0 +1,130 @@
+// PNG pictures through libpng, and files in the data folder replaced whole or not at all.
+#include <zlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/files.h"
+#include "engine/png.h"
+#include "support/fixtures.h"
+
+namespace {
+
+eng::Picture gradient(int w, int h) {
+  eng::Picture p;
+  p.width = w;
+  p.height = h;
+  for (int i = 0; i < w * h; ++i)
+    for (int c = 0; c < 4; ++c) p.rgba.push_back(static_cast<unsigned char>(i * 7 + c * 50));
+  return p;
+}
+
+void be32(std::string& out, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((v >> s) & 0xff);
+}
+
+void chunk(std::string& out, const std::string& typeAndData) {
+  be32(out, static_cast<uint32_t>(typeAndData.size() - 4));
+  out += typeAndData;
+  be32(out, static_cast<uint32_t>(
+                crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()), static_cast<uInt>(typeAndData.size()))));
+}
+
+// A small PNG file claiming w x h pixels, with hardly any pixel data behind the claim.
+std::string headerOnly(uint32_t w, uint32_t h) {
+  std::string header = "IHDR";
+  be32(header, w);
+  be32(header, h);
+  header += std::string("\x08\x06\x00\x00\x00", 5);
+  std::string out = "\x89PNG\r\n\x1a\n";
+  chunk(out, header);
+  chunk(out, "IDAT");
+  chunk(out, "IEND");
+  return out;
+}
+
+TEST(Png, APictureSurvivesEncodingAndDecoding) {
+  eng::Picture p = gradient(5, 3);
+  std::string error;
+  auto back = eng::decodePng(eng::encodePng(p), error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->width, 5);
+  EXPECT_EQ(back->height, 3);
+  EXPECT_EQ(back->rgba, p.rgba);
+}
+
+TEST(Png, BytesThatAreNoWholePictureAreRefusedWithAReason) {
+  const std::string good = eng::encodePng(gradient(64, 64));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"empty", "", "not a PNG image"},
+      {"text", "<html>404</html>", "not a PNG image"},
+      {"a signature only", good.substr(0, 8), "not a PNG image"},
+      {"cut in the pixels", good.substr(0, good.size() / 2), "damaged PNG image"},
+      {"a huge picture", headerOnly(100000, 100000), "is larger than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_FALSE(eng::decodePng(c.bytes, error));
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+TEST(Png, APictureWhosePixelsAreAllThereDecodesWithoutItsEndMarker) {
+  const std::string good = eng::encodePng(gradient(4, 4));
+  std::string error;
+  EXPECT_TRUE(eng::decodePng(good.substr(0, good.size() - 12), error)) << error;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  FilesTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "files-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) dir = pattern;
+    eng::setDataFolder(dir);
+  }
+  ~FilesTest() override {
+    eng::setDataFolder("");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::string dir;
+};
+
+TEST_F(FilesTest, AReplacedFileIsWholeAndNothingIsLeftBeside) {
+  const std::string path = eng::dataPath("list.json");
+  EXPECT_EQ(path, (std::filesystem::path(dir) / "list.json").string());
+  std::string error;
+  ASSERT_TRUE(eng::replaceFile(path, std::string(300000, 'a'), error)) << error;
+  ASSERT_TRUE(eng::replaceFile(path, "short", error)) << error;
+  EXPECT_EQ(eng::readFile(path, 100, error), "short");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  EXPECT_FALSE(eng::readFile(path, 4, error));
+  EXPECT_NE(error.find("is larger than 4 bytes"), std::string::npos);
+  ASSERT_TRUE(eng::removeFile(path, error));
+  EXPECT_FALSE(eng::fileExists(path));
+  EXPECT_TRUE(eng::removeFile(path, error));  // already gone is no failure
+}
+
+TEST_F(FilesTest, AWriteThatCannotBeMadeSaysSoAndLeavesTheOldFile) {
+  const std::string path = eng::dataPath("list.json");
+  std::string error;
+  ASSERT_TRUE(eng::replaceFile(path, "old", error));
+  std::filesystem::create_directory(eng::dataPath("taken"));
+  EXPECT_FALSE(eng::replaceFile(eng::dataPath("taken"), "new", error));
+  EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+  EXPECT_FALSE(eng::replaceFile(eng::dataPath("missing/list.json"), "new", error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+  EXPECT_EQ(eng::readFile(path, 100, error), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);
+  eng::setDataFolder("");
+  EXPECT_FALSE(eng::replaceFile(eng::dataPath("x"), "new", error));
+  EXPECT_NE(error.find("there is no data folder"), std::string::npos) << error;
+}
+
+}  // namespace
