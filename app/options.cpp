@@ -35,7 +35,7 @@ class ScratchFolder {
   std::string path_;
 };
 
-std::optional<ScratchFolder> gScratch;
+std::unique_ptr<ScratchFolder> gScratch;
 
 }  // namespace
 
@@ -109,7 +109,7 @@ std::optional<std::string> usableDataDir(const CommonFlags& f, std::ostream& err
 std::unique_ptr<eng::Store> playerStore(const CommonFlags& f, std::ostream& err) {
   if (f.fresh) {
     gScratch.reset();
-    gScratch.emplace();
+    gScratch = std::make_unique<ScratchFolder>();
     if (gScratch->path().empty()) {
       err << "waterpark: cannot make a temporary data folder\n";
       return nullptr;

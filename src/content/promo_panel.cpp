@@ -16,12 +16,16 @@ std::string& promoDescriptorUrl() {
 }
 
 eng::Object& promoPanel(eng::Engine& e, eng::Object& canvas) {
-  eng::Object& panel = uiPanel(e, "PromoPanel", canvas, 0, 0, 720, 520);
-  uiLabel(e, "PromoTitleText", panel, 0, 210, 600, 60, "More fun from us");
-  eng::Image& picture = uiImage(e, "PromoImage", panel, 0, 40, 256, 256);
-  eng::Button& playButton = uiButton(e, "PromoPlayButton", panel, -150, -180, 220, 80, "Play now");
-  eng::Button& okButton = uiButton(e, "PromoOkButton", panel, 150, -180, 220, 80, "Get it");
-  eng::Button& close = uiCloseButton(e, "ClosePromoButton", panel, 310, 210, "X");
+  // A card beside the menu's buttons, so the menu stays usable while it shows.
+  eng::Object& panel = uiPanel(e, "PromoPanel", canvas, 500, 40, 260, 420);
+  uiLabel(e, "PromoTitleText", panel, -20, 170, 200, 50, "More fun from us");
+  eng::Image& picture = uiImage(e, "PromoImage", panel, 0, 40, 180, 180);
+  eng::Button& playButton = uiButton(e, "PromoPlayButton", panel, 0, -100, 200, 60, "Play now");
+  eng::Button& okButton = uiButton(e, "PromoOkButton", panel, 0, -170, 200, 60, "Get it");
+  eng::Button& close = uiButton(e, "ClosePromoButton", panel, 100, 180, 50, 50, "X");
+  close.onPressCode.push_back([target = panel.handle()] {
+    if (eng::Object* p = target.get()) p->setActive(false);
+  });
 
   auto& promo = e.create("SelfCrossPromotion", &panel).add<SelfCrossPromotionHandler>();
   promo.configFileUrl = promoDescriptorUrl();
