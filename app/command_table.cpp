@@ -19,6 +19,7 @@ const std::vector<const Command*>& allCommands() {
     append(v, pointerCommands());
     append(v, inspectCommands());
     append(v, httpCommands());
+    append(v, checkCommands());
     return v;
   }();
   return all;
@@ -30,6 +31,7 @@ const std::vector<const Expectation*>& allExpectations() {
     append(v, coreExpectations());
     append(v, inspectExpectations());
     append(v, httpExpectations());
+    append(v, checkExpectations());
     return v;
   }();
   return all;

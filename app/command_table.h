@@ -38,6 +38,8 @@ std::span<const Command> inspectCommands();
 std::span<const Expectation> inspectExpectations();
 std::span<const Command> httpCommands();
 std::span<const Expectation> httpExpectations();
+std::span<const Command> checkCommands();  // commands_checks.cpp
+std::span<const Expectation> checkExpectations();
 
 // Every command and expectation of every group.
 const std::vector<const Command*>& allCommands();

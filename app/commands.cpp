@@ -23,12 +23,6 @@ namespace {
 constexpr float kMaxWaitSeconds = 86400;
 constexpr long long kMaxFrames = 10'000'000;
 
-eng::Object* activePlayer(const eng::Engine& e) {
-  for (const auto& o : e.objects())
-    if (!o->doomed() && o->activeInHierarchy() && o->tag == "Player") return o.get();
-  return nullptr;
-}
-
 // Where contacts are tested for an object: its collider's centre, or none without a collider.
 std::optional<eng::Vec3> contactPoint(const eng::Object& o) {
   if (const auto* c = o.get<eng::Collider>()) return o.toWorld(c->center);
@@ -64,7 +58,9 @@ Outcome press(Session& s, Args& a) {
   if (!target) {
     if (s.engine().find(name)) return failed("expected a button " + quoted(name) + " on screen but found " +
                                              quoted(name) + " without a button that takes touches");
-    return failed("expected a button " + quoted(name) + " on screen but found none");
+    std::vector<std::string> names;
+    for (eng::Button* b : buttons) names.push_back(b->object().name);
+    return failed("expected a button " + quoted(printable(name)) + " on screen but found none" + didYouMean(name, names));
   }
   if (!target->press()) return failed("expected button " + quoted(name) + " to take the touch but it did not");
   return {};
@@ -89,7 +85,13 @@ Outcome frames(Session& s, Args& a) {
 Outcome walk(Session& s, Args& a) {
   std::string zoneName = a.name("a zone name");
   eng::Object* zone = s.engine().find(zoneName);
-  if (!zone) return failed("expected an active object " + quoted(zoneName) + " but found none");
+  if (!zone) {
+    std::vector<std::string> names;
+    for (const auto& o : s.engine().objects())
+      if (!o->doomed() && o->activeInHierarchy()) names.push_back(o->name);
+    return failed("expected an active object " + quoted(printable(zoneName)) + " but found none" +
+                  didYouMean(zoneName, names));
+  }
   eng::Object* player = activePlayer(s.engine());
   if (!player) return failed("expected an active object tagged \"Player\" but found none");
   s.leaveTo = player->position();

@@ -31,6 +31,7 @@ namespace {
 
 struct Flags : CommonFlags {
   std::string script;
+  std::string record;
 };
 
 constexpr const char* kFooter = R"(
@@ -69,35 +70,36 @@ bool startedOrSaid(Session& s, ProgramIo& io) {
 }
 
 int runJob(const Flags& f, ProgramIo& io) {
-  std::ifstream file;
-  std::string text;
-  if (std::error_code ec; std::filesystem::is_directory(f.script, ec)) {
-    io.err << "waterpark: cannot read script " << f.script << ": it is a folder\n";
+  std::string text, problem;
+  if (!readScriptFile(f.script, text, problem)) {
+    io.err << "waterpark: cannot read script " << f.script << ": " << problem << "\n";
     return kExitError;
   }
-  file.open(f.script, std::ios::binary);
-  std::ostringstream content;
-  if (file) content << file.rdbuf();
-  if (!file || file.bad()) {
-    io.err << "waterpark: cannot read script " << f.script << "\n";
-    return kExitError;
-  }
-  text = content.str();
   auto store = playerStore(f, io.err);
   if (!store) return kExitError;
   eng::installStore(std::move(store));
   Session s(io.out, sessionOptions(f, io));
   if (!startedOrSaid(s, io)) return kExitError;
+  s.scriptDir = folderOf(f.script);
   return runScript(s, text, f.script, io.err);
 }
 
 int playJob(const Flags& f, ProgramIo& io) {
+  std::ofstream record;
+  if (!f.record.empty()) {
+    record.open(f.record, std::ios::trunc);
+    if (!record) {
+      io.err << "waterpark: cannot write the record file " << f.record << "\n";
+      return kExitError;
+    }
+    record << "# recorded by waterpark play; replay it with waterpark run " << f.record << "\n";
+  }
   auto store = playerStore(f, io.err);
   if (!store) return kExitError;
   eng::installStore(std::move(store));
   Session s(io.out, sessionOptions(f, io));
   if (!startedOrSaid(s, io)) return kExitError;
-  return runInteractive(s, io.in, io.terminal);
+  return runInteractive(s, io.in, io.terminal, f.record.empty() ? nullptr : &record, &io.err);
 }
 
 void printKeys(std::ostream& out) {
@@ -212,6 +214,9 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
   CLI::App* play = cli.add_subcommand("play",
                                       "play interactively: commands from standard input, the state\n"
                                       "shown after each (also: help, quit)");
+  play->add_option("--record", f.record,
+                   "write every command that ran to FILE, as a script that run\nreplays to the same game")
+      ->type_name("FILE");
   CLI::App* run = cli.add_subcommand("run", "run the commands of the scenario script SCRIPT");
   run->add_option("SCRIPT", f.script, "the script file")->required();
   // Only listed here: the window program reads its own arguments (see windowJob).

@@ -1,11 +1,21 @@
 #include "script.h"
 
-#include "commands.h"
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "fields.h"
 #include "session.h"
 #include "status.h"
 
 namespace app {
 namespace {
+
+// Echoed commands and messages: a line can neither flood the screen nor drive the terminal.
+constexpr size_t kEchoBytes = 1000;
+constexpr size_t kMessageBytes = 500;
+
 std::string_view trimmed(std::string_view line) {
   size_t first = line.find_first_not_of(" \t");
   size_t last = line.find_last_not_of(" \t\r");
@@ -13,39 +23,131 @@ std::string_view trimmed(std::string_view line) {
 }
 
 std::string_view firstWord(std::string_view line) { return line.substr(0, line.find_first_of(" \t")); }
+
+std::string tooLong() { return "the line is longer than " + std::to_string(kMaxLineBytes / 1024) + " KiB"; }
+
+// The game asked to close: the frame it asked in runs to its end, then the run is over.
+bool ended(Session& s) {
+  if (!s.quitRequested()) return false;
+  if (!s.closed) {
+    s.engine().step();
+    s.closed = true;
+  }
+  return true;
+}
+
 }  // namespace
 
-int runScript(Session& session, std::string_view text, const std::string& name, std::ostream& err,
-              bool echoComments) {
+bool readScriptFile(const std::string& path, std::string& text, std::string& problem) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    problem = "it is a folder";
+    return false;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    problem = "it cannot be opened";
+    return false;
+  }
+  text.clear();
+  // Read in pieces: a device such as /dev/zero has no size to ask for and never ends.
+  char buf[64 * 1024];
+  while (file.read(buf, sizeof buf) || file.gcount() > 0) {
+    text.append(buf, static_cast<size_t>(file.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      problem = "it is larger than " + std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MiB";
+      text.clear();
+      return false;
+    }
+  }
+  if (file.bad()) {
+    problem = "it cannot be read";
+    return false;
+  }
+  return true;
+}
+
+std::string folderOf(const std::string& path) {
+  std::string parent = std::filesystem::path(path).parent_path().string();
+  return parent.empty() ? "." : parent;
+}
+
+Outcome runLines(Session& session, std::string_view text, const std::string& name, bool echoComments) {
   int lineNo = 0;
-  while (!text.empty()) {
+  while (!text.empty() && !ended(session)) {
     size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++lineNo;
+    std::string where = name + ":" + std::to_string(lineNo) + ": ";
+    if (line.size() > kMaxLineBytes) return {Outcome::Error, where + tooLong()};
     if (isBlankOrComment(line)) {
-      if (echoComments && !trimmed(line).empty()) session.out() << trimmed(line) << '\n';
+      if (echoComments && !trimmed(line).empty()) session.out() << printable(trimmed(line), kEchoBytes) << '\n';
       continue;
     }
-    session.out() << "> " << trimmed(line) << '\n';
+    session.out() << "> " << printable(trimmed(line), kEchoBytes) << '\n';
     Outcome o = runCommand(session, line);
     if (o.kind == Outcome::Ok) continue;
-    session.out().flush();
-    err << name << ':' << lineNo << ": " << o.message << std::endl;
-    return o.kind == Outcome::Failed ? kExitFailed : kExitError;
+    o.message = where + o.message;
+    return o;
   }
-  session.out().flush();
-  return kExitOk;
+  return {};
 }
 
-int runInteractive(Session& session, std::istream& in, bool terminal) {
+int runScript(Session& session, std::string_view text, const std::string& name, std::ostream& err,
+              bool echoComments) {
+  Outcome o = runLines(session, text, name, echoComments);
+  session.out().flush();
+  if (o.kind == Outcome::Ok) return kExitOk;
+  err << printable(o.message, kMessageBytes) << std::endl;
+  return o.kind == Outcome::Failed ? kExitFailed : kExitError;
+}
+
+namespace {
+enum class Read { Line, End, TooLong };
+
+// One line of at most kMaxLineBytes; a longer one is read to its end and dropped.
+Read readLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  bool any = false;
+  while (true) {
+    int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any ? Read::Line : Read::End;
+    }
+    any = true;
+    if (c == '\n') return Read::Line;
+    if (line.size() >= kMaxLineBytes) return Read::TooLong;
+    line += static_cast<char>(c);
+  }
+}
+}  // namespace
+
+int runInteractive(Session& session, std::istream& in, bool terminal, std::ostream* record, std::ostream* err) {
   std::ostream& out = session.out();
+  std::ostream& errors = err ? *err : out;
   printStatus(session.engine(), out);
   std::string line;
-  while (true) {
+  int status = kExitOk;
+  while (!ended(session)) {
     if (terminal) out << "> " << std::flush;
-    if (!std::getline(in, line)) break;
-    if (!terminal) out << "> " << trimmed(line) << '\n';
+    Read r = readLine(in, line);
+    if (r == Read::End) {
+      // The stream tells an end from a failed read only through the C stream under std::cin.
+      if (&in == &std::cin && std::ferror(stdin)) {
+        errors << "waterpark play: cannot read standard input" << std::endl;
+        status = kExitError;
+      }
+      break;
+    }
+    if (r == Read::TooLong) {
+      errors << "waterpark play: " << tooLong() << std::endl;
+      status = kExitError;
+      break;
+    }
+    if (!terminal) out << "> " << printable(trimmed(line), kEchoBytes) << '\n';
     if (isBlankOrComment(line)) continue;
     std::string_view command = firstWord(trimmed(line));
     if (command == "quit") break;
@@ -54,12 +156,13 @@ int runInteractive(Session& session, std::istream& in, bool terminal) {
       continue;
     }
     Outcome o = runCommand(session, line);
-    if (o.kind != Outcome::Ok) out << "! " << o.message << '\n';
+    if (o.kind != Outcome::Ok) out << "! " << printable(o.message, kMessageBytes) << '\n';
+    if (o.kind == Outcome::Ok && record) *record << trimmed(line) << std::endl;
     if (command != "show") printStatus(session.engine(), out);
   }
   if (terminal) out << '\n';
   out.flush();
-  return kExitOk;
+  return status;
 }
 
 }  // namespace app

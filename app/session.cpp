@@ -2,13 +2,19 @@
 
 #include "content/scenes.h"
 #include "engine/log.h"
+#include "engine/platform.h"
+#include "fields.h"
 
 namespace app {
 
 Session::Session(std::ostream& out, SessionOptions options) : out_(out) {
   eng::log::setSink([this](const eng::LogLine& line) {
-    if (!line.platform) gameTexts_.insert(line.text);
-    out_ << eng::log::format(line) << '\n';
+    if (line.platform)
+      notePlatformLine(line.text);
+    else
+      noteGameLine(line.text);
+    // Outside text (event texts, fetched names) reaches the log: never let it drive the terminal.
+    out_ << printable(eng::log::format(line), std::string::npos) << '\n';
   });
   engine_ = std::make_unique<eng::Engine>();
   engine_->clock.frameTime = 1.0f / static_cast<float>(options.fps);
@@ -22,6 +28,40 @@ Session::Session(std::ostream& out, SessionOptions options) : out_(out) {
   engine_->loadScene(0);
   if (engine_->loadPending()) engine_->step();
 }
+
+void Session::noteGameLine(const std::string& text) {
+  Seen& e = game_[text];
+  if (e.epoch != epoch_) {
+    e.countAtMark = e.count;
+    e.firstInMark = 0;
+    e.epoch = epoch_;
+  }
+  ++e.count;
+  ++lines_;
+  if (e.firstInMark == 0) e.firstInMark = lines_;
+}
+
+void Session::notePlatformLine(const std::string& text) {
+  constexpr size_t kRecent = 5;
+  platform_.insert(text);
+  recentPlatform_.push_back(text);
+  if (recentPlatform_.size() > kRecent) recentPlatform_.erase(recentPlatform_.begin());
+}
+
+size_t Session::countSinceMark(const std::string& text) const {
+  auto it = game_.find(text);
+  if (it == game_.end()) return 0;
+  const Seen& e = it->second;
+  return e.epoch == epoch_ ? e.count - e.countAtMark : 0;
+}
+
+std::optional<uint64_t> Session::firstSinceMark(const std::string& text) const {
+  auto it = game_.find(text);
+  if (it == game_.end() || it->second.epoch != epoch_ || it->second.firstInMark == 0) return std::nullopt;
+  return it->second.firstInMark;
+}
+
+bool Session::quitRequested() { return eng::platform().quitRequested; }
 
 Session::~Session() {
   engine_.reset();

@@ -8,7 +8,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -33,16 +35,48 @@ class Session {
   std::ostream& out() { return out_; }
   // False when the build has no scene to start on.
   bool started() const { return engine_->sceneBuildIndex() >= 0; }
+
+  // The log as the commands read it. Kept here because the engine's log lets its oldest lines
+  // go in long runs; only counts and first places are kept, never the lines themselves.
   // Whether a game line (not a platform line) with exactly this text was written since the start.
-  bool logged(const std::string& text) const { return gameTexts_.count(text) > 0; }
+  bool logged(const std::string& text) const { return game_.count(text) > 0; }
+  bool loggedByPlatform(const std::string& text) const { return platform_.count(text) > 0; }
+  // The last few platform lines, oldest first, for failure messages.
+  const std::vector<std::string>& recentPlatformLines() const { return recentPlatform_; }
+  // Starts a new stretch for countSinceMark and firstSinceMark.
+  void mark() { ++epoch_; }
+  // Game lines with exactly this text since the last mark (or the start).
+  size_t countSinceMark(const std::string& text) const;
+  // Where the first such line stands among the game lines, or none.
+  std::optional<uint64_t> firstSinceMark(const std::string& text) const;
+
+  // Whether the game asked to close (the exit dialog's yes): play and run end after the frame.
+  bool quitRequested();
 
   // Where the walking character stood before the last `walk`, for `leave`.
   std::optional<eng::Vec3> leaveTo;
+  // The folder `include` reads relative to: the running script's own.
+  std::string scriptDir = ".";
+  int includeDepth = 0;
+  // Set once the frame after the game asked to close has run.
+  bool closed = false;
 
  private:
+  struct Seen {
+    size_t count = 0;
+    size_t countAtMark = 0;    // count when the stretch of `epoch` began
+    uint64_t firstInMark = 0;  // sequence number of the first line in that stretch, 0 for none
+    uint64_t epoch = 0;
+  };
+  void noteGameLine(const std::string& text);
+  void notePlatformLine(const std::string& text);
+
   std::ostream& out_;
-  // Texts seen, kept here because the engine's log lets its oldest lines go in long runs.
-  std::unordered_set<std::string> gameTexts_;
+  std::unordered_map<std::string, Seen> game_;
+  std::unordered_set<std::string> platform_;
+  std::vector<std::string> recentPlatform_;
+  uint64_t lines_ = 0;
+  uint64_t epoch_ = 0;
   std::unique_ptr<eng::Engine> engine_;
 };
 

@@ -1,13 +1,17 @@
 #pragma once
-// What the program shows of the game between commands: the scene, the buttons a player could
-// touch now, the coin balance and what the player is doing.
+// What the program shows of the game between commands: the scene, its labels and buttons, the
+// open panels and dialogs, the coin balance, what the player is doing, the time scale, and in
+// the park where the walking character stands and which zones are near.
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
+
 namespace eng {
 class Button;
 class Engine;
+class Object;
 }  // namespace eng
 
 namespace app {
@@ -16,10 +20,24 @@ namespace app {
 // order their objects were made. `press N` counts from 1 in this list.
 std::vector<eng::Button*> pressableButtons(const eng::Engine& engine);
 
-// One word or two for what the player is doing: "menu" outside the park, "walking",
-// "swimming", "sliding", "in lift", "riding <kind>", or "none" while neither of the park's two
-// figures is active (between a ride and the walk back).
+// What the player is doing, from the game's own state: "menu" outside the park, "walking",
+// "swimming", "sliding" on a tube, "flying" from the slide end until the swimmer takes over,
+// "driving car" in the free car, "in lift", "riding <kind>" on a ride, or "none" while neither
+// of the park's two figures is active.
 std::string playerState();
+
+// The walking character (the active object tagged "Player"), or null.
+eng::Object* activePlayer(const eng::Engine& engine);
+
+// A zone a `walk` can target: its object's name, what it is, and how far it is from the
+// walking character.
+struct Zone {
+  std::string name;
+  std::string kind;
+  float distance = 0;
+};
+// The zones nearest the walking character, nearest first (at most `limit`).
+std::vector<Zone> nearbyZones(const eng::Engine& engine, eng::Vec3 from, size_t limit = 8);
 
 // The state block printed by `show` and after each command of `play`.
 void printStatus(const eng::Engine& engine, std::ostream& out);

@@ -400,6 +400,13 @@ bool Engine::hasPendingCall(const Behaviour& b, const std::string& name) const {
   return false;
 }
 
+std::optional<double> Engine::timeUntilCall(const Behaviour& b, const std::string& name) const {
+  // Timers are kept in order of due time: the first match is the earliest.
+  for (const Timer& t : timers_)
+    if (t.target.get() == &b && t.name == name) return std::max(0.0, t.due - clock.scaledTime);
+  return std::nullopt;
+}
+
 namespace {
 // A call on something whose destruction was asked for never runs, even within that frame.
 Behaviour* liveTarget(const Handle<Behaviour>& h) {

@@ -122,6 +122,8 @@ class Engine {
     return static_cast<S&>(*services_.back().service);
   }
 
+  // Scaled seconds until the earliest pending call of `name` on `b`, or none when none is pending.
+  std::optional<double> timeUntilCall(const Behaviour& b, const std::string& name) const;
   // Runs `fn` as behaviour `b`'s `event`: an exception is logged and the frame goes on. For
   // work that reaches a behaviour from outside its own events (a callback of an outside service).
   template <class F>

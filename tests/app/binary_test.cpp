@@ -106,7 +106,8 @@ TEST_F(Binary, PlayReadsAPipeWithoutPrompting) {
   // The main menu's log lines (the promotion panel's fetch) come before the state shown.
   size_t waited = r.out.find("> wait 3.5\n");
   ASSERT_NE(waited, std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("scene: MainMenu\nbutton 1: PlayButton\n", waited), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("scene: MainMenu\n", waited), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nbutton 1: PlayButton \"Play\"\n", waited), std::string::npos) << r.out;
 }
 
 TEST_F(Binary, ABadFlagExitsWithTwo) {

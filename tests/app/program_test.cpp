@@ -74,7 +74,7 @@ TEST(Program, ScriptsThatCannotBeReadAreErrors) {
   app_test::ScratchDir dir;
   Result missing = program({"--fresh", "run", dir.file("nothing.txt")});
   EXPECT_EQ(missing.status, app::kExitError);
-  EXPECT_EQ(missing.err, "waterpark: cannot read script " + dir.file("nothing.txt") + "\n");
+  EXPECT_EQ(missing.err, "waterpark: cannot read script " + dir.file("nothing.txt") + ": it cannot be opened\n");
   Result folder = program({"--fresh", "run", dir.path()});
   EXPECT_EQ(folder.status, app::kExitError);
   EXPECT_NE(folder.err.find("it is a folder"), std::string::npos);

@@ -1,9 +1,11 @@
 // The script runner, the play session and the player's state, on the small scenes of scenes.h.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
+#include "child.h"
 #include "commands.h"
 #include "engine/ads.h"
 #include "engine/character.h"
@@ -249,8 +251,10 @@ TEST_F(RunnerTest, PlayShowsTheStateAfterEachCommandAndGoesOnAfterErrors) {
   std::istringstream in("press 1\nbogus\nexpect key Presses 9\n\n# note\nhelp\nquit\npress GoButton\n");
   EXPECT_EQ(app::runInteractive(*session, in, false), app::kExitOk);
   std::string text = out.str();
-  EXPECT_NE(text.find("scene: Menu\nbutton 1: GoButton\nbutton 2: NextButton\nbutton 3: LaterButton\nCash: 0\n"
-                      "player: menu\n"),
+  EXPECT_NE(text.find("scene: Menu\nlabel Title \"Hello world\"\nlabel CoinText \" 0\"\nlabel Counter \"\"\n"
+                      "button 1: GoButton (no caption)\nbutton 2: NextButton (no caption)\n"
+                      "button 3: LaterButton (no caption)\nbutton -: Disabled (no caption) (cannot be pressed)\n"
+                      "Cash: 0\nplayer: menu\ntime scale: 1\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("> press 1\nGO 1\nscene: Menu\n"), std::string::npos) << text;
@@ -265,7 +269,7 @@ TEST_F(RunnerTest, PlayOnATerminalPromptsInsteadOfEchoing) {
   std::istringstream in("frames 1\n");
   EXPECT_EQ(app::runInteractive(*session, in, true), app::kExitOk);
   EXPECT_EQ(out.str().find("> frames 1"), std::string::npos);
-  EXPECT_NE(out.str().find("player: menu\n> "), std::string::npos);
+  EXPECT_NE(out.str().find("time scale: 1\n> "), std::string::npos);
 }
 
 }  // namespace
@@ -362,6 +366,143 @@ TEST_F(RunnerTest, InspectionFailuresAndParseErrors) {
     start(app_test::fieldScenes);
     EXPECT_EQ(run("frames 1\n# then\n" + c.line + "\nfail here\n"), c.status);
     EXPECT_EQ(err.str(), "t.txt:3: " + c.message + "\n");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, MarksCountsOrderSoundsAndTheOutsideWorld) {
+  start();
+  int status = run(R"(press GoButton
+mark
+press GoButton
+press GoButton
+expect count GO 1 0
+expect count GO 2 1
+expect order GO 2 | GO 3
+mark
+expect count GO 2 0
+expect timescale 1
+expect sound Music stopped
+call Canvas Clicker Chime
+expect sound Music playing
+expect oneshots Music 1
+call Canvas Clicker Toast
+expect platform toast: hi
+set key Cash 19
+expect key Cash 19
+set key Speed 1.5f
+expect key Speed 1.5
+set key Name "a b"
+expect key Name a b
+press LaterButton
+until log DONE within 3
+)");
+  EXPECT_EQ(status, app::kExitOk) << err.str();
+  EXPECT_EQ(eng::store().getInt("Cash"), 19);
+  EXPECT_EQ(eng::store().getFloat("Speed"), 1.5f);
+  EXPECT_EQ(eng::store().getString("Name"), "a b");
+}
+
+TEST_F(RunnerTest, UntilStepsWholeFramesAndStopsWhenItHolds) {
+  start();
+  ASSERT_EQ(run("press LaterButton\n"), app::kExitOk);
+  uint64_t before = frame();
+  ASSERT_EQ(run("until log DONE within 5\n"), app::kExitOk) << err.str();
+  EXPECT_EQ(frame() - before, 120u);  // the delayed call is due 2 s of 1/60 s frames later
+  before = frame();
+  ASSERT_EQ(run("until log DONE within 5\n"), app::kExitOk);
+  EXPECT_EQ(frame() - before, 0u);  // already holds: no time passes
+  before = frame();
+  EXPECT_EQ(run("until log NEVER within 0.5\n"), app::kExitFailed);
+  EXPECT_EQ(frame() - before, 30u);
+  EXPECT_EQ(err.str(), "t.txt:1: expected log line \"NEVER\" but found none within 0.5 s\n");
+}
+
+TEST_F(RunnerTest, TheGameAskingToCloseEndsTheRunAfterTheFrame) {
+  start();
+  uint64_t before = frame();
+  EXPECT_EQ(run("call Canvas Clicker Quit\npress GoButton\n"), app::kExitOk) << err.str();
+  EXPECT_EQ(frame() - before, 1u);
+  EXPECT_EQ(eng::store().getInt("Presses", 0), 0);
+  std::istringstream in("press GoButton\ncall Canvas Clicker Quit\npress GoButton\n");
+  EXPECT_EQ(app::runInteractive(*session, in, false), app::kExitOk);
+}
+
+TEST_F(RunnerTest, IncludeRunsAFileBesideTheScriptAndNamesItInFailures) {
+  app_test::ScratchDir dir;
+  dir.write("main.txt", "include parts/inner.txt\nexpect key Presses 5\n");
+  std::filesystem::create_directory(dir.file("parts"));
+  dir.write("parts/inner.txt", "press GoButton\ninclude leaf.txt\n");
+  dir.write("parts/leaf.txt", "press GoButton\nexpect key Presses 3\n");
+  dir.write("self.txt", "include self.txt\n");
+  start();
+  session->scriptDir = dir.path();
+  EXPECT_EQ(run(app_test::readFile(dir.file("main.txt"))), app::kExitFailed);
+  EXPECT_EQ(err.str(), "t.txt:1: parts/inner.txt:2: leaf.txt:2: expected key \"Presses\" = 3 but found 2 (int)\n");
+  err.str("");
+  EXPECT_EQ(run("include self.txt\n"), app::kExitError);
+  EXPECT_NE(err.str().find("include goes deeper than 16 files"), std::string::npos) << err.str();
+}
+
+// The new commands' mistakes: in the game state (status 1) or in the line itself (status 2).
+TEST_F(RunnerTest, CheckCommandFailuresAndParseErrors) {
+  const FailureCase cases[] = {
+      {"expect count GO 1 2", 1, "expected 2 log lines \"GO 1\" but found 1"},
+      {"expect order GO 2 | GO 1", 1, "expected log line \"GO 2\" before \"GO 1\" but found no \"GO 2\""},
+      {"expect order GO 1 | RANDOM 0", 1,
+       "expected log line \"GO 1\" before \"RANDOM 0\" but found no \"RANDOM 0\""},
+      {"expect sound Music playing", 1, "expected sound \"Music\" playing but found it stopped"},
+      {"expect sound Title playing", 1, "expected a sound source on \"Title\" but found none"},
+      {"expect oneshots Music 1", 1, "expected 1 one-shots on \"Music\" but found 0"},
+      {"expect timescale 0.5", 1, "expected time scale 0.5 but found 1"},
+      {"expect platform toast: hi", 1, "expected platform line \"toast: hi\" but found none"},
+      {"until log DONE within 0.5", 1, "expected log line \"DONE\" but found none within 0.5 s"},
+      {"call Canvas Clicker Jump", 1, "expected an operation \"Jump\" on Clicker but found none"},
+      {"call Canvas Clickr Go", 1,
+       "expected a behaviour \"Clickr\" on \"Canvas\" but found Clicker; did you mean Clicker?"},
+      {"call Canvs Clicker Go", 1, "expected an object \"Canvs\" but found none; did you mean Canvas?"},
+      {"move 1 2 3", 1, "expected an active object tagged \"Player\" but found none"},
+      {"press goButton", 1, "expected a button \"goButton\" on screen but found none; did you mean GoButton?"},
+      {"mark now", 2, "unexpected \"now\" after mark"},
+      {"expect count GO", 2, "bad count \"GO\" for expect count"},
+      {"expect count", 2, "expect needs a text and a count"},
+      {"expect count GO x", 2, "bad count \"x\" for expect count"},
+      {"expect count GO 1.5", 2, "bad count \"1.5\" for expect count"},
+      {"expect order GO 1", 2, "expect order needs TEXT1 | TEXT2"},
+      {"expect order  | GO 1", 2, "expect order needs TEXT1 | TEXT2"},
+      {"expect platform", 2, "expect needs a text"},
+      {"expect sound Music loud", 2, "bad state \"loud\" for expect (playing or stopped)"},
+      {"expect oneshots Music -1", 2, "bad count \"-1\" for expect oneshots"},
+      {"expect timescale fast", 2, "bad time scale \"fast\" for expect"},
+      {"until log DONE", 2, "bad seconds \"DONE\" for until"},
+      {"until log DONE within -2", 2, "bad seconds \"-2\" for until"},
+      {"until log DONE after 3", 2, "until needs EXPECTATION within SECONDS"},
+      {"until colour red within 3", 2, "unknown expectation \"colour\" for until"},
+      {"until scene within 3", 2, "expect needs a scene name"},
+      {"set key Cash 1.5", 2,
+       "bad value \"1.5\" for set key (a whole number like 19, a float like 1.5f, or a \"quoted text\")"},
+      {"set key Cash", 2,
+       "bad value \"\" for set key (a whole number like 19, a float like 1.5f, or a \"quoted text\")"},
+      {"set colour red", 2, "bad setting \"colour\" for set (key)"},
+      {"include", 2, "include needs a file"},
+      {"include missing.txt", 2, "cannot include missing.txt: it cannot be opened"},
+      {"call Canvas Clicker", 2, "call needs an operation name"},
+      {"call Canvas Clicker Go 1 2", 2, "unexpected \"2\" after call"},
+      {"move 1 2", 2, "move needs z"},
+      {"move 1 2 north", 2, "bad z \"north\" for move"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    session.reset();
+    eng::installStore(eng::Store::inMemory());
+    err.str("");
+    start();
+    EXPECT_EQ(run("press GoButton\n# then\n" + c.line + "\npress GoButton\n"), c.status);
+    EXPECT_EQ(err.str(), "t.txt:3: " + c.message + "\n");
+    EXPECT_EQ(eng::store().getInt("Presses"), 1);
   }
 }
 

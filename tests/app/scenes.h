@@ -3,10 +3,12 @@
 // and a walking character that carries a body.
 #include <string>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/store.h"
 #include "engine/ui.h"
@@ -20,6 +22,9 @@ class Clicker : public eng::Behaviour {
     op("Next", &Clicker::Next);
     op("Later", &Clicker::Later);
     op("Done", &Clicker::Done);
+    op("Chime", &Clicker::Chime);
+    op("Toast", &Clicker::Toast);
+    op("Quit", &Clicker::Quit);
   }
   void whenCreated() override { eng::log::info("RANDOM " + std::to_string(eng::random().range(0, 1000000000))); }
   void Go() {
@@ -32,6 +37,16 @@ class Clicker : public eng::Behaviour {
   void Next() { engine().loadScene("Field"); }
   void Later() { callLater("Done", 2.0f); }
   void Done() { eng::log::info("DONE"); }
+  void Chime() {
+    auto* music = engine().find("Music")->get<eng::SoundSource>();
+    music->play();
+    music->playOneShot(std::make_shared<const eng::SoundClip>(eng::SoundClip{"Ding", 0.5f}));
+  }
+  void Toast() { eng::platform().toast("hi"); }
+  void Quit() {
+    eng::platform().quit();
+    eng::log::info("QUIT ASKED");
+  }
 };
 
 // Shows how many frames it has seen.
@@ -87,6 +102,8 @@ inline void addMenu(eng::Engine& e) {
     auto& counter = en.create("Counter", &canvas);
     counter.add<eng::Label>();
     counter.add<FrameCounter>();
+    en.create("Music").add<eng::SoundSource>().clip =
+        std::make_shared<const eng::SoundClip>(eng::SoundClip{"Theme", 60.0f});
   });
 }
 
