@@ -105,7 +105,13 @@ Outcome expectParent(Session& s, Args& a) {
   if (!t.object) return failed(noObject(s.engine(), t.name));
   const eng::Object* parent = t.object->parent();
   std::string found = parent ? parent->name : "none";
-  bool ok = want == "none" ? parent == nullptr : parent && (parent->name == want || pathOf(*parent) == want);
+  auto named = [&](const eng::Object& p) {
+    std::string path = pathOf(p);
+    return p.name == want || path == want ||
+           (path.size() > want.size() && path.compare(path.size() - want.size(), want.size(), want) == 0 &&
+            path[path.size() - want.size() - 1] == '/');
+  };
+  bool ok = want == "none" ? parent == nullptr : parent && named(*parent);
   if (ok) return {};
   return failed("expected " + quoted(t.name) + " under " + (want == "none" ? "no parent" : quoted(want)) +
                 " but found " + (parent ? "it under " + quoted(pathOf(*parent)) : "it without a parent"));
@@ -245,7 +251,7 @@ constexpr Expectation kExpectations[] = {
      [](Session& s, Args& a) { return expectPlace(s, a, Place::Rotation); }},
     {"scale", "scale OBJECT X Y Z [TOL]", "its local scale, within TOL (0.01)",
      [](Session& s, Args& a) { return expectPlace(s, a, Place::Scale); }},
-    {"parent", "parent OBJECT NAME|none", "its parent is NAME (a name or path), or it has none", expectParent},
+    {"parent", "parent OBJECT NAME|none", "its parent is NAME (a name, or the end of its path), or it has none", expectParent},
     {"enabled", "enabled OBJECT COMPONENT true|false",
      "its component of that class (LiftScript, BoxCollider, ...) is on, or off", expectEnabled},
     {"field", "field OBJECT COMPONENT FIELD VALUE [TOL]",

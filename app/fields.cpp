@@ -79,7 +79,6 @@ std::string printable(std::string_view text, size_t limit) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      case '\\': out += "\\\\"; break;
       default:
         if (c < 0x20 || c == 0x7f) {
           char buf[8];

@@ -118,3 +118,120 @@ TEST_F(Binary, ABadFlagExitsWithTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+using app_test::ScratchDir;
+
+// The park scripts of tests/scripts, each from an empty store.
+TEST_F(Binary, TheParkScriptsPassOnTheRealPark) {
+  for (const char* name : {"park_lift_and_slide3.txt", "park_coin_sound.txt"}) {
+    SCOPED_TRACE(name);
+    auto r = runChild(bin, {"--fresh", "run", scripts + "/" + name});
+    EXPECT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(Binary, YesInTheExitDialogEndsTheRunWithZero) {
+  auto r = runChild(bin, {"--fresh", "run", scripts + "/exit_dialog_yes.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("[platform] quit requested\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("NeverReached"), std::string::npos);
+  auto p = runChild(bin, {"--fresh", "play"}, "wait 3.5\npress ExitGameButton\npress ConfirmExitButton\nwait 1\n");
+  EXPECT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.out.find("> wait 1"), std::string::npos) << p.out;
+}
+
+// A data folder at one path, emptied before each run: the log names the folder, so runs to be
+// compared byte for byte use the same one.
+class SameFolder {
+ public:
+  std::string path() {
+    std::filesystem::remove_all(dir_.file("data"));
+    std::filesystem::create_directory(dir_.file("data"));
+    return dir_.file("data");
+  }
+
+ private:
+  ScratchDir dir_;
+};
+
+TEST_F(Binary, TheSameSeedAndScriptGiveTheSameOutput) {
+  SameFolder data;
+  auto first = runChild(bin, {"--data-dir", data.path(), "tour"});
+  auto second = runChild(bin, {"--data-dir", data.path(), "tour"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+}
+
+// The lines of play's transcript that run prints too: the commands and the log, not the state
+// shown after each command.
+std::string withoutScreens(const std::string& play) {
+  static const char* kScreen[] = {"scene: ", "label ", "button ", "buttons: ", "open: ", "Cash: ", "player: ",
+                                  "time scale: ", "position: ", "near: ", "the main menu opens"};
+  std::string out;
+  size_t at = 0;
+  while (at < play.size()) {
+    size_t end = play.find('\n', at);
+    std::string line = play.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+    at = end == std::string::npos ? play.size() : end + 1;
+    bool screen = false;
+    for (const char* p : kScreen) screen = screen || line.rfind(p, 0) == 0;
+    if (!screen) out += line;
+  }
+  return out;
+}
+
+TEST_F(Binary, ARecordedSessionReplaysToTheSameOutput) {
+  ScratchDir dir;
+  const std::string record = dir.file("session.txt");
+  // The refused press and the bad line are left out of the record: they changed nothing.
+  SameFolder data;
+  auto play = runChild(bin, {"--data-dir", data.path(), "play", "--record", record},
+                       "wait 3.5\npress PlayButton\npress NoSuchButton\nbogus line\nwait 4.1\npress CharacterButton2\n"
+                       "show\nwait 0.5\nquit\n");
+  ASSERT_EQ(play.status, 0) << play.err;
+  std::string text = app_test::readFile(record);
+  EXPECT_EQ(text.find("NoSuchButton"), std::string::npos) << text;
+  EXPECT_EQ(text.find("bogus"), std::string::npos) << text;
+  auto run1 = runChild(bin, {"--data-dir", data.path(), "run", record});
+  auto run2 = runChild(bin, {"--data-dir", data.path(), "run", record});
+  ASSERT_EQ(run1.status, 0) << run1.err;
+  EXPECT_EQ(run1.out, run2.out);
+  // What play printed besides its screens and its two refusals is what the replay prints.
+  std::string played = withoutScreens(play.out);
+  for (const char* dropped : {"> press NoSuchButton\n", "> bogus line\n", "> quit\n"}) {
+    size_t at = played.find(dropped);
+    ASSERT_NE(at, std::string::npos) << dropped << played;
+    played.erase(at, std::string(dropped).size());
+  }
+  size_t bang;
+  while ((bang = played.find("\n! ")) != std::string::npos) played.erase(bang + 1, played.find('\n', bang + 1) - bang);
+  EXPECT_EQ(withoutScreens(run1.out), played);
+}
+
+TEST_F(Binary, OversizedInputAndReadErrorsExitWithTwo) {
+  ScratchDir dir;
+  dir.write("long.txt", "wait 1\n" + std::string(70 * 1024, 'a') + "\n");
+  auto longLine = runChild(bin, {"--fresh", "run", dir.file("long.txt")});
+  EXPECT_EQ(longLine.status, 2);
+  EXPECT_EQ(longLine.err, dir.file("long.txt") + ":2: the line is longer than 64 KiB\n");
+  auto zero = runChild(bin, {"--fresh", "run", "/dev/zero"});
+  EXPECT_EQ(zero.status, 2);
+  EXPECT_EQ(zero.err, "waterpark: cannot read script /dev/zero: it is larger than 64 MiB\n");
+  auto pipe = runChild(bin, {"--fresh", "play"}, std::string(70 * 1024, 'x'));
+  EXPECT_EQ(pipe.status, 2);
+  EXPECT_EQ(pipe.err, "waterpark play: the line is longer than 64 KiB\n");
+  auto folder = runChild("/bin/sh", {"-c", "exec \"$0\" --fresh play < /", bin});
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_EQ(folder.err, "waterpark play: cannot read standard input\n");
+  // Control characters typed in are shown escaped, and a long name is cut.
+  auto esc = runChild(bin, {"--fresh", "play"}, "press \x1b[31mRed\npress " + std::string(3000, 'b') + "\n");
+  EXPECT_EQ(esc.status, 0);
+  EXPECT_EQ(esc.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(esc.out.find("\"\\x1b[31mRed\""), std::string::npos) << esc.out;
+  EXPECT_EQ(esc.out.find(std::string(1100, 'b')), std::string::npos);
+}
+
+}  // namespace
