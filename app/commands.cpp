@@ -264,7 +264,10 @@ constexpr Command kCore[] = {
                                      "video shown ends; ads applovin ready|empty: AppLovin has a\n"
                                      "rewarded video, or none)",
      ads},
-    {"show", "show", "print the scene, its buttons, Cash and the player's state", show},
+    {"show", "show",
+     "print the screen: the scene, open dialogs, labels, buttons with\ntheir captions, Cash, the player's state, "
+     "the time scale, and in\nthe park the walker's place and the zones near it",
+     show},
     {"expect", "expect WHAT ...", "check something; stops the script when it does not hold (below)", expect},
 };
 
@@ -277,7 +280,8 @@ constexpr Expectation kCoreExpectations[] = {
     {"active", "active NAME true|false", "an active object NAME exists, or none does", expectActive},
     {"label", "label NAME TEXT", "the active label NAME reads exactly TEXT", expectLabel},
     {"player", "player STATE",
-     "the player is: menu, walking, swimming, sliding, in lift,\nriding KIND (e.g. riding Swing), or none",
+     "the player is: menu, walking, swimming, sliding, flying, in lift,\ndriving car, riding KIND (e.g. riding Swing), "
+     "or none",
      expectPlayer},
 };
 

@@ -19,6 +19,8 @@ void setFullScreen(FullScreenMode mode) {
   Display& d = display();
   d.mode = mode;
   d.fullScreen = mode != FullScreenMode::Windowed;
+  static const char* kModes[] = {"windowed", "exclusive", "borderless"};
+  log::platformInfo(std::string("full screen: ") + kModes[static_cast<int>(mode)]);
 }
 
 void setQualityLevel(int level, bool applyExpensiveChanges) {
