@@ -10,7 +10,9 @@
 #include "engine/ads.h"
 #include "engine/character.h"
 #include "engine/input.h"
+#include "engine/physics.h"
 #include "park/GameManagerScript.h"
+#include "rides/CarEnterScript.h"
 #include "scenes.h"
 #include "script.h"
 #include "session.h"
@@ -240,6 +242,17 @@ TEST_F(RunnerTest, PlayerStateFollowsTheParkManagersFigures) {
   EXPECT_EQ(app::playerState(), "riding");
   gm->SelectedTube = e.find("Tube");
   EXPECT_EQ(app::playerState(), "sliding");
+  // Off the slide end: the tube is gone and the figure flies on a body of its own, unseated.
+  e.destroy(*e.find("Tube"));
+  e.step();
+  gm->FakeCharacter->add<eng::Body>();
+  EXPECT_EQ(app::playerState(), "flying");
+  // In the free car, whatever the figures show.
+  auto& car = e.create("FreeCar").add<CarEnterScript>();
+  car.EnterInCar();
+  EXPECT_EQ(app::playerState(), "driving car");
+  car.EnterInCar();  // getting out puts the figure away; the walker comes back only with a walker
+  EXPECT_EQ(app::playerState(), "none");
   // Leaving the park takes the manager, and its class-wide handle reads as unset.
   e.destroy(gm->object());
   e.step();
