@@ -212,7 +212,13 @@ Outcome expectLabel(Session& s, Args& a) {
   std::string want = a.text();
   const eng::Object* o = s.engine().find(name);
   const auto* label = o ? o->get<eng::Label>() : nullptr;
-  if (!label) return failed("expected label " + quoted(name) + " to read " + quoted(want) + " but found no active label of that name");
+  if (!label) {
+    std::vector<std::string> names;
+    for (const auto& obj : s.engine().objects())
+      if (!obj->doomed() && obj->activeInHierarchy() && obj->get<eng::Label>()) names.push_back(obj->name);
+    return failed("expected label " + quoted(name) + " to read " + quoted(want) +
+                  " but found no active label of that name" + didYouMean(name, names));
+  }
   if (label->text != want)
     return failed("expected label " + quoted(name) + " to read " + quoted(want) + " but found " + quoted(label->text));
   return {};

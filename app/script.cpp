@@ -155,9 +155,18 @@ int runInteractive(Session& session, std::istream& in, bool terminal, std::ostre
       out << commandHelp() << '\n';
       continue;
     }
+    const uint64_t before = session.engine().clock.frame;
     Outcome o = runCommand(session, line);
     if (o.kind != Outcome::Ok) out << "! " << printable(o.message, kMessageBytes) << '\n';
-    if (o.kind == Outcome::Ok && record) *record << trimmed(line) << std::endl;
+    if (record) {
+      // A command that failed is left out, since a replay would stop there; the frames it ran
+      // (an until that ran out of time) are kept.
+      const uint64_t ran = session.engine().clock.frame - before;
+      if (o.kind == Outcome::Ok)
+        *record << trimmed(line) << std::endl;
+      else if (ran > 0)
+        *record << "frames " << ran << std::endl;
+    }
     if (command != "show") printStatus(session.engine(), out);
   }
   if (terminal) out << '\n';

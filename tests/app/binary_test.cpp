@@ -190,11 +190,13 @@ TEST_F(Binary, ARecordedSessionReplaysToTheSameOutput) {
   SameFolder data;
   auto play = runChild(bin, {"--data-dir", data.path(), "play", "--record", record},
                        "wait 3.5\npress PlayButton\npress NoSuchButton\nbogus line\nwait 4.1\npress CharacterButton2\n"
-                       "show\nwait 0.5\nquit\n");
+                       "show\nuntil scene Nowhere within 0.5\nwait 0.5\nquit\n");
   ASSERT_EQ(play.status, 0) << play.err;
   std::string text = app_test::readFile(record);
   EXPECT_EQ(text.find("NoSuchButton"), std::string::npos) << text;
   EXPECT_EQ(text.find("bogus"), std::string::npos) << text;
+  // The until that ran out of time is kept as the frames it ran, so the replay keeps time.
+  EXPECT_NE(text.find("\nframes 30\n"), std::string::npos) << text;
   auto run1 = runChild(bin, {"--data-dir", data.path(), "run", record});
   auto run2 = runChild(bin, {"--data-dir", data.path(), "run", record});
   ASSERT_EQ(run1.status, 0) << run1.err;
@@ -206,6 +208,10 @@ TEST_F(Binary, ARecordedSessionReplaysToTheSameOutput) {
     ASSERT_NE(at, std::string::npos) << dropped << played;
     played.erase(at, std::string(dropped).size());
   }
+  const std::string until = "> until scene Nowhere within 0.5\n";
+  size_t at = played.find(until);
+  ASSERT_NE(at, std::string::npos) << played;
+  played.replace(at, until.size(), "> frames 30\n");
   size_t bang;
   while ((bang = played.find("\n! ")) != std::string::npos) played.erase(bang + 1, played.find('\n', bang + 1) - bang);
   EXPECT_EQ(withoutScreens(run1.out), played);

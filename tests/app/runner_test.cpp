@@ -99,6 +99,8 @@ TEST_F(RunnerTest, FailuresStopTheRunWithFileLineAndStatus) {
       {"expect nolog GO 1", 1, "expected no log line \"GO 1\" but found one"},
       {"expect label Title Hello", 1, "expected label \"Title\" to read \"Hello\" but found \"Hello world\""},
       {"expect label CoinText 0", 1, "expected label \"CoinText\" to read \"0\" but found \" 0\""},
+      {"expect label title x", 1,
+       "expected label \"title\" to read \"x\" but found no active label of that name; did you mean Title?"},
       {"expect label HiddenButton x", 1,
        "expected label \"HiddenButton\" to read \"x\" but found no active label of that name"},
       {"expect active HiddenButton true", 1, "expected \"HiddenButton\" active but found it inactive or missing"},
