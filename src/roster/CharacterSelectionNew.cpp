@@ -6,6 +6,7 @@
 #include "engine/store.h"
 #include "engine/time.h"
 #include "progress/coins.h"
+#include "roster/skins.h"
 
 eng::Handle<CharacterSelectionNew> CharacterSelectionNew::instance;
 
@@ -14,10 +15,6 @@ namespace {
 constexpr float kLoadDelay = 4.0f;
 constexpr int kSkinSlots = 4;
 const eng::Color kPriceColour{0, 1, 1, 1};
-
-std::string ownershipKey(int kid, int slot) { return "Kid" + std::to_string(kid) + "Skin" + std::to_string(slot); }
-
-bool owns(int kid, int slot) { return eng::store().getInt(ownershipKey(kid, slot), 0) == 1; }
 
 // Entry i of a roster list, or null with an error line naming what is missing.
 template <class T>
@@ -78,7 +75,7 @@ void CharacterSelectionNew::whenCreated() {
   eng::store().setInt("SelectedCharacter", 0);
   for (size_t i = 0; i < Kids.size(); ++i) {
     const KidsData& kid = Kids[i];
-    eng::store().setInt(ownershipKey(static_cast<int>(i), 0), 1);
+    eng::store().setInt(roster::skinKey(static_cast<int>(i), 0), 1);
     showSkin(kid, 0, true);
     for (int j = 0; j < 3; ++j) {
       eng::Label* label = entry(kid.KidPricesText, j, "price label");
@@ -91,7 +88,7 @@ void CharacterSelectionNew::whenCreated() {
       label->color = kPriceColour;
     }
     for (int s = 0; s < kSkinSlots; ++s)
-      if (owns(kid.KidNumber, s))
+      if (roster::ownsSkin(kid.KidNumber, s))
         if (eng::Object* lock = entry(kid.KidTextureLocks, s, "lock icon")) lock->setActive(false);
   }
 }
@@ -107,6 +104,10 @@ void CharacterSelectionNew::SelectKid(int kidNum) {
   characterNo = kidNum;
   show(kid.KidTexturePanel, true, "skin button row");
   eng::store().setInt("SelectedCharacter", kidNum);
+  // Skin 0, owned, is on show with the select button: a stored skin this character has not
+  // bought (a skin button pressed on another character) gives way to it.
+  if (!roster::ownsSkin(kid.KidNumber, eng::store().getInt("SelectedKidSkin", 0)))
+    eng::store().setInt("SelectedKidSkin", 0);
   show(SelectButton, true, "select button");
 }
 
@@ -137,7 +138,7 @@ void CharacterSelectionNew::SelectKidTextures(int kidNum) {
   eng::store().setInt("SelectedCharacter", characterNo);
   eng::store().setInt("SelectedKidSkin", kidNum);
   CurrentKidNum = kidNum;
-  bool owned = owns(kid.KidNumber, kidNum);
+  bool owned = roster::ownsSkin(kid.KidNumber, kidNum);
   show(KidBuyButton, !owned, "buy button");
   show(SelectButton, owned, "select button");
 }
@@ -158,7 +159,7 @@ void CharacterSelectionNew::BuyKidTextures() {
   }
   showCoins(cashText, std::to_string(*left));
   if (eng::Object* lock = entry(kid.KidTextureLocks, CurrentKidNum, "lock icon")) lock->setActive(false);
-  eng::store().setInt(ownershipKey(kid.KidNumber, CurrentKidNum), 1);
+  eng::store().setInt(roster::skinKey(kid.KidNumber, CurrentKidNum), 1);
   show(KidBuyButton, false, "buy button");
   show(SelectButton, true, "select button");
 }

@@ -7,20 +7,17 @@
 #include "engine/log.h"
 #include "engine/store.h"
 #include "park/GameManagerScript.h"
+#include "roster/skins.h"
 
 int SkinSelection::selectedHatNum = 0;
 eng::Handle<eng::Object> SkinSelection::SelectedHat;
 
 void SkinSelection::whenStarted() {
-  int s = eng::store().getInt("SelectedKidSkin", 0);
   if (CharactersSkins.empty()) {
     eng::log::error("SkinSelection: the seated model has no skin variants");
     return;
   }
-  if (s < 0 || static_cast<size_t>(s) >= CharactersSkins.size() || !CharactersSkins[static_cast<size_t>(s)]) {
-    eng::log::error("SkinSelection: the seated model has no skin " + std::to_string(s) + "; it wears skin 0");
-    s = 0;
-  }
+  const int s = roster::skinToWear(CharactersSkins, "SkinSelection: the seated model");
   selectedHatNum = s;
   SelectedHat = CharactersSkins[static_cast<size_t>(s)];
   if (GameManagerScript* gm = GameManagerScript::instance.get())

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/store.h"
 #include "roster/CharacterData.h"
+#include "roster/skins.h"
 
 int hatSelectionScriptBoy::selectedCharacter_Num = 0;
 eng::Handle<eng::Object> hatSelectionScriptBoy::SelectedCharacter;
@@ -14,17 +15,12 @@ eng::Handle<eng::Object> hatSelectionScriptBoy::SelectedCharacter;
 hatSelectionScriptBoy::hatSelectionScriptBoy() { op("EnableAnimator", &hatSelectionScriptBoy::EnableAnimator); }
 
 void hatSelectionScriptBoy::whenCreated() {
-  int s = eng::store().getInt("SelectedKidSkin", 0);
-  eng::log::info("Selected Skin: " + std::to_string(s));
+  eng::log::info("Selected Skin: " + std::to_string(eng::store().getInt("SelectedKidSkin", 0)));
   if (Characters.empty()) {
     eng::log::error("hatSelectionScriptBoy: the walking model has no skin variants");
     return;
   }
-  if (s < 0 || static_cast<size_t>(s) >= Characters.size() || !Characters[static_cast<size_t>(s)]) {
-    eng::log::error("hatSelectionScriptBoy: the walking model has no skin " + std::to_string(s) +
-                    "; it wears skin 0");
-    s = 0;
-  }
+  const int s = roster::skinToWear(Characters, "hatSelectionScriptBoy: the walking model");
   for (size_t i = 0; i < Characters.size(); ++i)
     if (static_cast<int>(i) != s)
       if (eng::Object* variant = Characters[i].get()) engine().destroy(*variant);

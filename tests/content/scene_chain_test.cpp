@@ -211,6 +211,36 @@ TEST_F(SceneChainTest, ASkinBoughtOnTheSelectionScreenIsWornInThePark) {
   EXPECT_TRUE(eng::nearlyEqual(player.position(), content::startPoints()[13].position));
 }
 
+TEST_F(SceneChainTest, ASkinNotBoughtIsNeverWornInThePark) {
+  auto wornInPark = [&](const std::string& character) {
+    frames(2);
+    const GameManagerScript& gm = *GameManagerScript::instance;
+    EXPECT_EQ(gm.SelectedCharacter->name, character + "(Clone)");
+    EXPECT_EQ(gm.SelectedCharacter->child(0)->child(0)->name, "Skin0");
+    EXPECT_EQ(gm.FakeCharacter->name, "SeatedSkin0");
+  };
+  // A skin button of a skin not owned, then the character's own button: select is back, for skin 0.
+  engine().loadSceneNow("CharcterSelection");
+  pressOrFail("CharacterButton2");
+  pressOrFail("Kid2SkinButton3");
+  pressOrFail("CharacterButton2");
+  EXPECT_TRUE(isActive("SelectButton"));
+  engine().loadSceneNow("Level1");
+  {
+    SCOPED_TRACE("chosen on the selection screen");
+    wornInPark(content::roster()[2].name);
+  }
+  // A skin bought for one character is not the next one's after a change of character in the park.
+  eng::store().setInt("SelectedCharacter", 5);
+  eng::store().setInt("Kid5Skin2", 1);
+  eng::store().setInt("SelectedKidSkin", 2);
+  engine().loadSceneNow("Level1");
+  frames(1);
+  pressOrFail("ChangeCharacterButton6");
+  SCOPED_TRACE("after a change of character");
+  wornInPark(content::roster()[6].name);
+}
+
 TEST_F(SceneChainTest, AShortPurchaseOpensTheStorePanel) {
   engine().loadSceneNow("CharcterSelection");
   pressOrFail("CharacterButton0");

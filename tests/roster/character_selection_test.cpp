@@ -129,6 +129,22 @@ TEST_F(CharacterSelectionTest, PickingACharacterShowsItInSkinZeroWithItsSkinRow)
   EXPECT_EQ(screen.shownCharacter(), 3);
 }
 
+TEST_F(CharacterSelectionTest, PickingACharacterKeepsTheStoredSkinOnlyWhenThatCharacterOwnsIt) {
+  eng::store().setInt(key(4, 2), 1);
+  CharacterSelectionNew& screen = open();
+  screen.SelectKid(3);
+  screen.SelectKidTextures(2);
+  EXPECT_EQ(eng::store().getInt("SelectedKidSkin"), 2);
+  screen.SelectKid(3);  // select is back, with skin 0 on show
+  EXPECT_TRUE(shown(screen.SelectButton));
+  EXPECT_EQ(eng::store().getInt("SelectedKidSkin"), 0) << "a skin not bought must not be what the park wears";
+
+  screen.SelectKid(4);
+  screen.SelectKidTextures(2);
+  screen.SelectKid(4);
+  EXPECT_EQ(eng::store().getInt("SelectedKidSkin"), 2) << "an owned skin stays chosen";
+}
+
 TEST_F(CharacterSelectionTest, ASkinNotOwnedIsStoredAtOnceAndOffersTheBuyButtonInsteadOfSelect) {
   CharacterSelectionNew& screen = open();
   screen.SelectKid(2);

@@ -73,6 +73,7 @@ TEST_F(SkinKeeperTest, WithNoStoredSkinBothModelsKeepSkinZero) {
 }
 
 TEST_F(SkinKeeperTest, SkinThreeLeavesOnlyVariantThreeOnEachModelAndTheParkSeatsVariantThree) {
+  eng::store().setInt("Kid0Skin3", 1);
   eng::store().setInt("SelectedKidSkin", 3);
   auto& manager = engine().create("GameManager").add<GameManagerScript>();
   GameManagerScript::instance = &manager;
@@ -133,6 +134,55 @@ TEST_F(SkinKeeperTest, ASkinSlotOutsideTheVariantsIsAnErrorAndTheModelsWearSkinZ
   EXPECT_EQ(childNames(seated), std::vector<std::string>{"SeatedSkin0"});
   EXPECT_TRUE(walker.get<eng::CharacterController>()->enabled());
 }
+
+// What both models wear for a stored character and skin; a slot equal to the number of
+// variants is past the end like any other, and a slot the character has not bought is never worn.
+struct StoredSkin {
+  const char* name;
+  int character, slot;
+  bool owned;
+  int worn;
+  const char* walkingError;  // the walking model's error line, empty for none; the seated one matches
+};
+void PrintTo(const StoredSkin& c, std::ostream* os) { *os << c.name; }
+
+class StoredSkins : public SkinKeeperTest, public testing::WithParamInterface<StoredSkin> {};
+
+TEST_P(StoredSkins, AreWornOnlyWhenTheyAreAVariantTheCharacterOwns) {
+  const StoredSkin c = GetParam();
+  eng::store().setInt("SelectedCharacter", c.character);
+  eng::store().setInt("SelectedKidSkin", c.slot);
+  if (c.owned) eng::store().setInt("Kid" + std::to_string(c.character) + "Skin" + std::to_string(c.slot), 1);
+  auto& manager = engine().create("GameManager").add<GameManagerScript>();
+  GameManagerScript::instance = &manager;
+  eng::Object& walker = engine().copy(walkingTemplate());
+  eng::Object& seated = engine().copy(seatedTemplate());
+  frames(2);
+  const std::string worn = std::to_string(c.worn);
+  EXPECT_EQ(childNames(*walker.child(0)), std::vector<std::string>{"Skin" + worn});
+  EXPECT_EQ(childNames(seated), std::vector<std::string>{"SeatedSkin" + worn});
+  EXPECT_EQ(manager.FakeCharacter.get(), seated.child(0));
+  std::vector<std::string> errors;
+  for (const eng::LogLine& l : eng::log::lines())
+    if (l.level == eng::LogLevel::Error && l.text.find("model") != std::string::npos) errors.push_back(l.text);
+  std::vector<std::string> expected;
+  if (*c.walkingError) {
+    expected.push_back(std::string("hatSelectionScriptBoy: the walking model ") + c.walkingError);
+    expected.push_back(std::string("SkinSelection: the seated model ") + c.walkingError);
+  }
+  EXPECT_EQ(errors, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SkinKeeperTest, StoredSkins,
+    testing::Values(StoredSkin{"OwnedLastSlot", 4, 3, true, 3, ""},
+                    StoredSkin{"SlotEqualToTheNumberOfVariants", 4, 4, true, 0, "has no skin 4; it wears skin 0"},
+                    StoredSkin{"NegativeSlot", 4, -1, false, 0, "has no skin -1; it wears skin 0"},
+                    StoredSkin{"NotBought", 4, 2, false, 0, "wears skin 0: character 4 does not own skin 2"},
+                    StoredSkin{"BoughtByAnotherCharacterOnly", 6, 1, false, 0,
+                               "wears skin 0: character 6 does not own skin 1"},
+                    StoredSkin{"SlotZeroNeedsNoFlag", 2, 0, false, 0, ""}),
+    [](const testing::TestParamInfo<StoredSkin>& i) { return std::string(i.param.name); });
 
 TEST_F(SkinKeeperTest, EnableAnimatorSwitchesTheRootsAnimatorBackOn) {
   eng::Object& walker = engine().copy(walkingTemplate());
