@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
+#include "engine/reference.h"
 #include "engine/platform.h"
 #include "menus/store_links.h"
 #include "progress/coins.h"
@@ -41,11 +42,12 @@ void MainMenuScript::whenStarted() {
     source->play();
   else
     eng::log::error("MainMenuScript: the scene has no \"MAINMEUSOUND\" with a sound source");
-  cashText->text = std::to_string(coins::balance());
+  if (eng::Label* label = eng::need(cashText, "MainMenuScript.whenStarted", "cashText"))
+    label->text = std::to_string(coins::balance());
 }
 
 void MainMenuScript::PlayClicked() {
-  loading->setActive(true);
+  if (eng::Object* overlay = eng::need(loading, "MainMenuScript.PlayClicked", "loading")) overlay->setActive(true);
   callLater("LoadNextLevel", kLoadDelay);
 }
 
@@ -59,12 +61,17 @@ void MainMenuScript::MoreAppsClicked() {
   eng::platform().openUrl(storePage("/store/apps/developer", menus::store_links::kDeveloperAccount));
 }
 
-void MainMenuScript::ShowExitdialouge() { ExitDialouge->setActive(true); }
+void MainMenuScript::ShowExitdialouge() {
+  if (eng::Object* dialog = eng::need(ExitDialouge, "MainMenuScript.ShowExitdialouge", "ExitDialouge"))
+    dialog->setActive(true);
+}
 
 void MainMenuScript::ConfirmExit() { eng::platform().quit(); }
 
 void MainMenuScript::AddCashOnRewardedVideo() {
-  if (const std::optional<int> cash = coins::credit(500)) cashText->text = std::to_string(*cash);
+  const std::optional<int> cash = coins::credit(500);
+  if (eng::Label* label = eng::need(cashText, "MainMenuScript.AddCashOnRewardedVideo", "cashText"); label && cash)
+    label->text = std::to_string(*cash);
 }
 
 void MainMenuScript::inspect(eng::Inspector& in) const {

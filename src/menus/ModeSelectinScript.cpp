@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
+#include "engine/reference.h"
 #include "engine/store.h"
 
 namespace {
@@ -30,7 +31,9 @@ void ModeSelectinScript::SelectMode(int modeNo) {
     eng::log::error("ModeSelectinScript: no start-point button is selected to mark");
     return;
   }
-  eng::Object& glow = glowImg->object();
+  eng::Image* glowImage = eng::need(glowImg, "ModeSelectinScript.SelectMode", "glowImg");
+  if (!glowImage) return;
+  eng::Object& glow = glowImage->object();
   glow.setParent(button);
   glow.setPosition(button->position());
   glow.localScale = button->localScale;
@@ -39,7 +42,7 @@ void ModeSelectinScript::SelectMode(int modeNo) {
 void ModeSelectinScript::BackClicked() { engine().loadScene("CharcterSelection"); }
 
 void ModeSelectinScript::NextClicked() {
-  Loading->setActive(true);
+  if (eng::Object* overlay = eng::need(Loading, "ModeSelectinScript.NextClicked", "Loading")) overlay->setActive(true);
   callLater("LoadNextLevel", kLoadDelay);
 }
 

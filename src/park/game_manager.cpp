@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
+#include "engine/reference.h"
 #include "engine/physics.h"
 #include "engine/store.h"
 #include "engine/time.h"
@@ -84,17 +85,18 @@ void GameManagerScript::whenStarted() {
     player->setRotation(start->rotation());
   }
   RadarScript::helpTransform = player->child(2);
-  PlayerCam->setPosition(player->position());
+  if (eng::Object* cam = eng::need(PlayerCam, "GameManagerScript.whenStarted", "PlayerCam"))
+    cam->setPosition(player->position());
 }
 
 void GameManagerScript::PauseGame() {
-  PauseDial->setActive(true);
+  if (eng::Object* dial = eng::need(PauseDial, "GameManagerScript.PauseGame", "PauseDial")) dial->setActive(true);
   eng::setTimeScale(0);
 }
 
 void GameManagerScript::Resume() {
   eng::setTimeScale(1);
-  PauseDial->setActive(false);
+  if (eng::Object* dial = eng::need(PauseDial, "GameManagerScript.Resume", "PauseDial")) dial->setActive(false);
 }
 
 void GameManagerScript::HomeClicked() {
@@ -115,41 +117,54 @@ void GameManagerScript::ChangeCharacter(int no) {
   engine().loadScene("Level1");
 }
 
-void GameManagerScript::GenerateBechBalls() { beachballObj = &engine().copy(*BeachBallsTemplate); }
+void GameManagerScript::GenerateBechBalls() {
+  if (eng::Object* balls = eng::need(BeachBallsTemplate, "GameManagerScript.GenerateBechBalls", "BeachBallsTemplate"))
+    beachballObj = &engine().copy(*balls);
+}
 
 void GameManagerScript::ActiveSlide2Cube() { startSequence(ActiveSide2CubeAgain()); }
 
 void GameManagerScript::ActivePlayerAfterSlide() { startSequence(ActivePlayer()); }
 
-void GameManagerScript::HideAdCaller() { AdCallerObject->setActive(false); }
+void GameManagerScript::HideAdCaller() {
+  if (eng::Object* caller = eng::need(AdCallerObject, "GameManagerScript.HideAdCaller", "AdCallerObject"))
+    caller->setActive(false);
+}
 
 eng::Sequence GameManagerScript::ActiveSide2CubeAgain() {
   co_await eng::seconds(kSlide2CubeDelay);
-  Slide2Cube->setActive(true);
+  if (eng::Object* cube = eng::need(Slide2Cube, "GameManagerScript.ActiveSide2CubeAgain", "Slide2Cube"))
+    cube->setActive(true);
   if (eng::Object* balls = beachballObj.get()) engine().destroy(*balls);
 }
 
 eng::Sequence GameManagerScript::ActivePlayer() {
+  constexpr const char* op = "GameManagerScript.ActivePlayer";
   if (SoundManager* sounds = SoundManager::instance.get())
     sounds->StopAllSounds();
   else
     eng::log::error("GameManagerScript: the park has no sound manager");
   co_await eng::seconds(kWaitAfterSlide);
   eng::setTimeScale(1);
-  TubeCameraOnExit->setActive(false);
-  eng::Object& player = *SelectedCharacter;
-  eng::Object& figure = *FakeCharacter;
-  player.setPosition(figure.position());
-  player.setRotation(eng::Quat::euler(0, _SlideNo == 3 ? 90.0f : -90.0f, 0));
-  player.setActive(true);
-  PlayerCam->setActive(true);
-  if (auto* swimmer = player.get<eng::CharacterController>())
-    swimmer->enterWater();
-  else
-    eng::log::error("GameManagerScript: the walking character cannot swim");
-  figure.setActive(false);
-  if (eng::Body* body = figure.get<eng::Body>()) engine().destroy(*body);
-  figure.localScale = eng::Vec3::one();
+  if (eng::Object* cam = eng::need(TubeCameraOnExit, op, "TubeCameraOnExit")) cam->setActive(false);
+  eng::Object* figure = eng::need(FakeCharacter, op, "FakeCharacter");
+  if (eng::Object* player = eng::need(SelectedCharacter, op, "SelectedCharacter")) {
+    if (figure) player->setPosition(figure->position());
+    player->setRotation(eng::Quat::euler(0, _SlideNo == 3 ? 90.0f : -90.0f, 0));
+    player->setActive(true);
+  }
+  if (eng::Object* cam = eng::need(PlayerCam, op, "PlayerCam")) cam->setActive(true);
+  if (eng::Object* player = SelectedCharacter.get()) {
+    if (auto* swimmer = player->get<eng::CharacterController>())
+      swimmer->enterWater();
+    else
+      eng::log::error("GameManagerScript: the walking character cannot swim");
+  }
+  if (figure) {
+    figure->setActive(false);
+    if (eng::Body* body = figure->get<eng::Body>()) engine().destroy(*body);
+    figure->localScale = eng::Vec3::one();
+  }
 }
 
 void GameManagerScript::inspect(eng::Inspector& in) const {

@@ -9,6 +9,7 @@
 #include "characters/ik_family.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/reference.h"
 #include "engine/vehicle.h"
 #include "park/GameManagerScript.h"
 #include "park/SoundManager.h"
@@ -22,24 +23,18 @@ namespace {
 
 using Obj = GameManagerScript::Obj;
 
-// The scene data of the park is checked where it is used: a missing reference is an error
-// line, and the rest of the operation still runs.
-eng::Object* need(const Obj& o, const char* field) {
-  eng::Object* p = o.get();
-  if (!p) eng::log::error(std::string("GameManagerScript: ") + field + " is not set");
-  return p;
-}
-
-void setActive(const Obj& o, bool on, const char* field) {
-  if (eng::Object* p = need(o, field)) p->setActive(on);
+// The scene data of the park is checked where it is used (eng::need): a missing reference is
+// an error line naming the operation and the field, and the rest of the operation still runs.
+void setActive(const char* op, const Obj& o, bool on, const char* field) {
+  if (eng::Object* p = eng::need(o, op, field)) p->setActive(on);
 }
 
 template <class T>
-T* componentOf(const Obj& o, const char* field, const char* what) {
-  eng::Object* p = need(o, field);
+T* componentOf(const char* op, const Obj& o, const char* field, const char* what) {
+  eng::Object* p = eng::need(o, op, field);
   if (!p) return nullptr;
   T* c = p->getInChildren<T>(true);
-  if (!c) eng::log::error("GameManagerScript: " + p->name + " (" + field + ") has no " + what);
+  if (!c) eng::log::error(std::string(op) + ": " + p->name + " (" + field + ") has no " + what);
   return c;
 }
 
@@ -62,22 +57,22 @@ void stopAllAndPlay(SoundManager::Source SoundManager::*which) {
 }
 
 // The walking character steps out where the attraction lets the player out; it keeps its rotation.
-void putAtExit(const Obj& walker, const Obj& exit) {
-  if (eng::Object* w = need(walker, "SelectedCharacter"))
-    if (eng::Object* e = need(exit, "PlayerExitPosition")) w->setPosition(e->position());
+void putAtExit(const char* op, const Obj& walker, const Obj& exit) {
+  if (eng::Object* w = eng::need(walker, op, "SelectedCharacter"))
+    if (eng::Object* e = eng::need(exit, op, "PlayerExitPosition")) w->setPosition(e->position());
 }
 
-void setWalk(const Obj& animal, bool on) {
-  if (auto* anim = componentOf<eng::Animator>(animal, "currentObject", "animator")) anim->setBool("walk", on);
+void setWalk(const char* op, const Obj& animal, bool on) {
+  if (auto* anim = componentOf<eng::Animator>(op, animal, "currentObject", "animator")) anim->setBool("walk", on);
 }
 
-void setDriven(const Obj& vehicle, bool on) {
-  if (auto* c = componentOf<eng::VehicleController>(vehicle, "currentObject", "vehicle controller"))
+void setDriven(const char* op, const Obj& vehicle, bool on) {
+  if (auto* c = componentOf<eng::VehicleController>(op, vehicle, "currentObject", "vehicle controller"))
     c->canControl = on;
 }
 
-void aimVehicleCamera(const Obj& cameraObj, const Obj& target, eng::CameraMode mode) {
-  if (auto* cam = componentOf<eng::VehicleCamera>(cameraObj, "CameraObj", "vehicle camera")) {
+void aimVehicleCamera(const char* op, const Obj& cameraObj, const Obj& target, eng::CameraMode mode) {
+  if (auto* cam = componentOf<eng::VehicleCamera>(op, cameraObj, "CameraObj", "vehicle camera")) {
     cam->target = target;
     cam->mode = mode;
   }
@@ -88,16 +83,11 @@ void aimVehicleCamera(const Obj& cameraObj, const Obj& target, eng::CameraMode m
 void GameManagerScript::AssignReferences(int _price, const std::string& objName, const std::string& _message,
                                          Obj _ExitTrans, Obj _Characterpos, Obj _youngChPosition, Obj _KidPosition,
                                          Obj _toonKidPos, Obj _Camobj, Obj _CurentObj) {
+  constexpr const char* op = "GameManagerScript.AssignReferences";
   price = _price;
-  if (eng::Label* l = PriceText.get())
-    l->text = "-" + std::to_string(price);
-  else
-    eng::log::error("GameManagerScript: PriceText is not set");
+  if (eng::Label* l = eng::need(PriceText, op, "PriceText")) l->text = "-" + std::to_string(price);
   CurrentObjectName = objName;
-  if (eng::Label* l = ObjectiveText.get())
-    l->text = _message;
-  else
-    eng::log::error("GameManagerScript: ObjectiveText is not set");
+  if (eng::Label* l = eng::need(ObjectiveText, op, "ObjectiveText")) l->text = _message;
   PlayerExitPosition = _ExitTrans;
   PlayerSittingPos = _Characterpos;
   YoungBoyGirlSittingPos = _youngChPosition;
@@ -111,24 +101,22 @@ void GameManagerScript::BuyTicket() {
   eng::log::info("CASH BEFORE : " + std::to_string(coins::balance()));
   const std::optional<int> left = coins::spend(price);
   if (!left) return;
-  if (eng::Label* l = cashText.get())
-    l->text = std::to_string(*left);
-  else
-    eng::log::error("GameManagerScript: cashText is not set");
+  if (eng::Label* l = eng::need(cashText, "GameManagerScript.BuyTicket", "cashText")) l->text = std::to_string(*left);
   BuyTicketSucessfully();
 }
 
 void GameManagerScript::WatchVideoTicketBox() { requestRewardedVideo(4); }
 
 void GameManagerScript::BuyTicketSucessfully() {
-  setActive(CameraObj, true, "CameraObj");
-  setActive(SwingsCamera, true, "SwingsCamera");
-  setActive(SelectedCharacter, false, "SelectedCharacter");
-  setActive(PlayerCam, false, "PlayerCam");
-  setActive(TicketBoxDialouge, false, "TicketBoxDialouge");
-  setActive(ExitButton, true, "ExitButton");
-  setActive(PlayerContols, false, "PlayerContols");
-  setActive(FakeCharacter, true, "FakeCharacter");
+  constexpr const char* op = "GameManagerScript.BuyTicketSucessfully";
+  setActive(op, CameraObj, true, "CameraObj");
+  setActive(op, SwingsCamera, true, "SwingsCamera");
+  setActive(op, SelectedCharacter, false, "SelectedCharacter");
+  setActive(op, PlayerCam, false, "PlayerCam");
+  setActive(op, TicketBoxDialouge, false, "TicketBoxDialouge");
+  setActive(op, ExitButton, true, "ExitButton");
+  setActive(op, PlayerContols, false, "PlayerContols");
+  setActive(op, FakeCharacter, true, "FakeCharacter");
   const Obj seat = seatForFamily();
   if (eng::Object* figure = FakeCharacter.get(); figure && seat) {
     figure->setParent(seat.get());
@@ -142,9 +130,9 @@ void GameManagerScript::BuyTicketSucessfully() {
     case park::BoardSteps::LiftUp:
       IdleStanding();
       stopAllAndPlay(kind->sound);
-      if (auto* lift = componentOf<LiftScript>(currentObject, "currentObject", "lift")) lift->LiftUPFunction();
-      setActive(ExitButton, false, "ExitButton");
-      setActive(SwingsCamera, false, "SwingsCamera");
+      if (auto* lift = componentOf<LiftScript>(op, currentObject, "currentObject", "lift")) lift->LiftUPFunction();
+      setActive(op, ExitButton, false, "ExitButton");
+      setActive(op, SwingsCamera, false, "SwingsCamera");
       break;
     case park::BoardSteps::Carousel:
       DrivingAnimFun();
@@ -155,24 +143,24 @@ void GameManagerScript::BuyTicketSucessfully() {
       stopAllAndPlay(kind->sound);
       break;
     case park::BoardSteps::Animal:
-      if (auto* mover = componentOf<eng::PathMover>(currentObject, "currentObject", "path mover")) mover->start();
-      setWalk(currentObject, true);
+      if (auto* mover = componentOf<eng::PathMover>(op, currentObject, "currentObject", "path mover")) mover->start();
+      setWalk(op, currentObject, true);
       happyAnimFun();
       stopAllAndPlay(kind->sound);
       break;
     case park::BoardSteps::Car:
     case park::BoardSteps::Boat: {
       const bool boat = kind->board == park::BoardSteps::Boat;
-      if (boat) setActive(currentObject, true, "currentObject");
-      setActive(SwingsCamera, false, "SwingsCamera");
-      setActive(PlayerCam, true, "PlayerCam");
-      if (eng::Object* vehicle = need(currentObject, "currentObject"))
+      if (boat) setActive(op, currentObject, true, "currentObject");
+      setActive(op, SwingsCamera, false, "SwingsCamera");
+      setActive(op, PlayerCam, true, "PlayerCam");
+      if (eng::Object* vehicle = eng::need(currentObject, op, "currentObject"))
         if (eng::Object* first = vehicle->child(0)) RadarScript::helpTransform = first;
-      if (boat) setActive(Map, false, "Map");
-      setDriven(currentObject, true);
-      setActive(PlayerContols, false, "PlayerContols");
-      setActive(CarControls, true, "CarControls");
-      aimVehicleCamera(CameraObj, currentObject, eng::CameraMode::SmoothFollow);
+      if (boat) setActive(op, Map, false, "Map");
+      setDriven(op, currentObject, true);
+      setActive(op, PlayerContols, false, "PlayerContols");
+      setActive(op, CarControls, true, "CarControls");
+      aimVehicleCamera(op, CameraObj, currentObject, eng::CameraMode::SmoothFollow);
       setRigByFamily();
       DrivingAnimFun();
       if (boat)
@@ -187,14 +175,14 @@ void GameManagerScript::BuyTicketSucessfully() {
       break;
     }
     case park::BoardSteps::BumperCar:
-      setActive(currentObject, true, "currentObject");
+      setActive(op, currentObject, true, "currentObject");
       StartAiCars(currentObject.get());
-      setDriven(currentObject, true);
-      setActive(PlayerContols, false, "PlayerContols");
-      setActive(CarControls, true, "CarControls");
-      setActive(SwingsCamera, false, "SwingsCamera");
-      setActive(PlayerCam, true, "PlayerCam");
-      aimVehicleCamera(CameraObj, currentObject, eng::CameraMode::SmoothFollow);
+      setDriven(op, currentObject, true);
+      setActive(op, PlayerContols, false, "PlayerContols");
+      setActive(op, CarControls, true, "CarControls");
+      setActive(op, SwingsCamera, false, "SwingsCamera");
+      setActive(op, PlayerCam, true, "PlayerCam");
+      aimVehicleCamera(op, CameraObj, currentObject, eng::CameraMode::SmoothFollow);
       setRigByFamily();
       DrivingAnimFun();
       break;
@@ -202,21 +190,22 @@ void GameManagerScript::BuyTicketSucessfully() {
 }
 
 void GameManagerScript::ExitButtonclicked() {
+  constexpr const char* op = "GameManagerScript.ExitButtonclicked";
   callLater("HideAdCaller", 2.0f);
-  putAtExit(SelectedCharacter, PlayerExitPosition);
-  setActive(CameraObj, false, "CameraObj");
-  setActive(SwingsCamera, false, "SwingsCamera");
-  setActive(ExitButton, false, "ExitButton");
-  setActive(PlayerContols, true, "PlayerContols");
-  setActive(PlayerCam, true, "PlayerCam");
-  setActive(SelectedCharacter, true, "SelectedCharacter");
-  if (eng::Object* figure = need(FakeCharacter, "FakeCharacter")) {
+  putAtExit(op, SelectedCharacter, PlayerExitPosition);
+  setActive(op, CameraObj, false, "CameraObj");
+  setActive(op, SwingsCamera, false, "SwingsCamera");
+  setActive(op, ExitButton, false, "ExitButton");
+  setActive(op, PlayerContols, true, "PlayerContols");
+  setActive(op, PlayerCam, true, "PlayerCam");
+  setActive(op, SelectedCharacter, true, "SelectedCharacter");
+  if (eng::Object* figure = eng::need(FakeCharacter, op, "FakeCharacter")) {
     figure->setActive(false);
     figure->setParent(nullptr);
   }
   if (eng::Object* walker = SelectedCharacter.get())
     if (eng::Object* help = walker->child(2)) RadarScript::helpTransform = help;
-  setActive(Map, true, "Map");
+  setActive(op, Map, true, "Map");
   if (eng::Object* figure = FakeCharacter.get()) ik::disableFamilyRig(*figure, selectedCharacterNum);
 
   const park::RideKind* kind = park::rideKind(CurrentObjectName);
@@ -228,8 +217,8 @@ void GameManagerScript::ExitButtonclicked() {
       stopAllSounds();
       break;
     case park::ExitSteps::Animal:
-      setWalk(currentObject, false);
-      if (auto* mover = componentOf<eng::PathMover>(currentObject, "currentObject", "path mover")) mover->stop();
+      setWalk(op, currentObject, false);
+      if (auto* mover = componentOf<eng::PathMover>(op, currentObject, "currentObject", "path mover")) mover->stop();
       stopAllSounds();
       break;
     case park::ExitSteps::BumperCar:
@@ -238,21 +227,22 @@ void GameManagerScript::ExitButtonclicked() {
       [[fallthrough]];
     case park::ExitSteps::Car:
     case park::ExitSteps::Boat:
-      setDriven(currentObject, false);
-      if (kind->exit != park::ExitSteps::Car) setActive(currentObject, false, "currentObject");
-      setActive(CarControls, false, "CarControls");
-      aimVehicleCamera(CameraObj, SelectedCharacter, eng::CameraMode::MouseOrbit);
+      setDriven(op, currentObject, false);
+      if (kind->exit != park::ExitSteps::Car) setActive(op, currentObject, false, "currentObject");
+      setActive(op, CarControls, false, "CarControls");
+      aimVehicleCamera(op, CameraObj, SelectedCharacter, eng::CameraMode::MouseOrbit);
       break;
   }
 }
 
 void GameManagerScript::ExitPlayerFromLift() {
-  putAtExit(SelectedCharacter, PlayerExitPosition);
-  setActive(SelectedCharacter, true, "SelectedCharacter");
-  setActive(PlayerCam, true, "PlayerCam");
-  setActive(FakeCharacter, false, "FakeCharacter");
-  if (auto* lift = componentOf<LiftScript>(currentObject, "currentObject", "lift")) lift->LiftDown();
-  setActive(PlayerContols, true, "PlayerContols");
+  constexpr const char* op = "GameManagerScript.ExitPlayerFromLift";
+  putAtExit(op, SelectedCharacter, PlayerExitPosition);
+  setActive(op, SelectedCharacter, true, "SelectedCharacter");
+  setActive(op, PlayerCam, true, "PlayerCam");
+  setActive(op, FakeCharacter, false, "FakeCharacter");
+  if (auto* lift = componentOf<LiftScript>(op, currentObject, "currentObject", "lift")) lift->LiftDown();
+  setActive(op, PlayerContols, true, "PlayerContols");
   happyAnimFun();
 }
 
@@ -384,7 +374,7 @@ GameManagerScript::Obj GameManagerScript::seatForFamily() const {
 }
 
 void GameManagerScript::setRigByFamily() {
-  eng::Object* vehicle = need(currentObject, "currentObject");
+  eng::Object* vehicle = eng::need(currentObject, "GameManagerScript.setRigByFamily", "currentObject");
   if (!vehicle) return;
   auto missing = [vehicle](const char* holder) {
     eng::log::error("GameManagerScript: " + vehicle->name + " has no " + holder + " target set");

@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/reference.h"
 #include "park/GameManagerScript.h"
 #include "progress/coins.h"
 
@@ -50,16 +51,19 @@ void GameManagerScript::ShowRewardedAd() { requestRewardedVideo(2); }
 
 void GameManagerScript::launchTube(int no) {
   if (!launchable(*this, no)) return;
-  eng::Object& tube = *Tubes[static_cast<size_t>(no)];
-  eng::Object& copy = engine().copy(tube, TubeTransform->position(), TubeTransform->rotation());
+  constexpr const char* op = "GameManagerScript.launchTube";
+  // launchable() has checked the tube and its place.
+  eng::Object& tube = *Tubes[static_cast<size_t>(no)].get();
+  const eng::Object& place = *TubeTransform.get();
+  eng::Object& copy = engine().copy(tube, place.position(), place.rotation());
   SelectedTube = copy;
-  SelectedCharacter->setActive(false);
+  if (eng::Object* walker = eng::need(SelectedCharacter, op, "SelectedCharacter")) walker->setActive(false);
   if (auto* mover = copy.get<eng::PathMover>()) {
     mover->path = slidePath;
     mover->speed = static_cast<float>(Slidespeed);
   } else {
     eng::log::error("launch tube: " + copy.name + " has no path mover");
   }
-  PlayerCam->setActive(false);
-  TubeSelectionPanel->setActive(false);
+  if (eng::Object* cam = eng::need(PlayerCam, op, "PlayerCam")) cam->setActive(false);
+  if (eng::Object* panel = eng::need(TubeSelectionPanel, op, "TubeSelectionPanel")) panel->setActive(false);
 }

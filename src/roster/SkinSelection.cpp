@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
+#include "engine/reference.h"
 #include "engine/store.h"
 #include "park/GameManagerScript.h"
 #include "roster/skins.h"
@@ -24,7 +25,7 @@ void SkinSelection::whenStarted() {
     gm->FakeCharacter = SelectedHat;
   else
     eng::log::error("SkinSelection: no park manager to take the seated model");
-  SelectedHat->setActive(true);
+  if (eng::Object* hat = eng::need(SelectedHat, "SkinSelection.whenStarted", "SelectedHat")) hat->setActive(true);
   for (size_t i = 0; i < CharactersSkins.size(); ++i)
     if (static_cast<int>(i) != s)
       if (eng::Object* variant = CharactersSkins[i].get()) engine().destroy(*variant);

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
+#include "engine/reference.h"
 #include "engine/store.h"
 #include "roster/CharacterData.h"
 #include "roster/skins.h"
@@ -26,11 +27,12 @@ void hatSelectionScriptBoy::whenCreated() {
       if (eng::Object* variant = Characters[i].get()) engine().destroy(*variant);
   selectedCharacter_Num = s;
   SelectedCharacter = Characters[static_cast<size_t>(s)];
-  SelectedCharacter->setActive(true);
+  eng::Object* worn = eng::need(SelectedCharacter, "hatSelectionScriptBoy.whenCreated", "SelectedCharacter");
+  if (worn) worn->setActive(true);
 
   eng::Object* root = object().parent();
   eng::HeadLook* look = root ? root->get<eng::HeadLook>() : nullptr;
-  auto* data = SelectedCharacter->get<CharacterData>();
+  auto* data = worn ? worn->get<CharacterData>() : nullptr;
   if (look && data)
     look->lookFrom = data->HeadTrackObj;
   else
@@ -50,9 +52,10 @@ eng::Sequence hatSelectionScriptBoy::uthaLay() {
   a.setEnabled(true);
   a.controller = controller;
   a.avatar = avatar;
-  thirdPersonController->setEnabled(true);
-  thirdPersonInput->setEnabled(true);
-  headTrack->setEnabled(true);
+  constexpr const char* op = "hatSelectionScriptBoy.uthaLay";
+  if (auto* c = eng::need(thirdPersonController, op, "thirdPersonController")) c->setEnabled(true);
+  if (auto* c = eng::need(thirdPersonInput, op, "thirdPersonInput")) c->setEnabled(true);
+  if (auto* c = eng::need(headTrack, op, "headTrack")) c->setEnabled(true);
 }
 
 void hatSelectionScriptBoy::EnableAnimator() {

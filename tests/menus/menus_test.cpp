@@ -1,5 +1,6 @@
 // The launch switcher, the main menu and the start-point screen, in their real scenes; the
 // scenes they lead to are stand-ins.
+#include <functional>
 #include <string>
 
 #include "ads/AdsIds_Kestrix.h"
@@ -126,6 +127,31 @@ TEST_F(MenusTest, NextAtOnceStartsTheParkAtStartPointThirteen) {
   seconds(0.05f);
   EXPECT_EQ(engine().sceneName(), "Level1");
   EXPECT_EQ(eng::store().getInt("ModeNo"), 13);
+}
+
+TEST_F(MenusTest, AForwardButtonWithoutItsLoadingOverlayStillLoadsTheNextScene) {
+  struct Case {
+    const char* scene;
+    const char* button;
+    std::function<void()> unset;
+    const char* line;
+    const char* next;
+  };
+  const Case cases[] = {
+      {"MainMenu", "PlayButton", [&] { engine().findBehaviour<MainMenuScript>()->loading = nullptr; },
+       "MainMenuScript.PlayClicked: loading is not set", "CharcterSelection"},
+      {"ModeSelection", "NextButton", [&] { engine().findBehaviour<ModeSelectinScript>()->Loading = nullptr; },
+       "ModeSelectinScript.NextClicked: Loading is not set", "Level1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    open(c.scene);
+    c.unset();
+    ASSERT_TRUE(press(c.button));
+    EXPECT_TRUE(eng::log::contains(c.line));
+    seconds(4);
+    EXPECT_EQ(engine().sceneName(), c.next);
+  }
 }
 
 TEST_F(MenusTest, AStartPointButtonStoresItsNumberAndCarriesTheGlow) {

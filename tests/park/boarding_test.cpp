@@ -377,7 +377,7 @@ TEST_F(Boarding, AMissingSceneReferenceIsAnErrorLineAndTheRestOfTheBoardingRuns)
   p.gm->SwingsCamera = nullptr;
   p.enter(swing);
   p.gm->BuyTicket();
-  EXPECT_TRUE(eng::log::contains("GameManagerScript: SwingsCamera is not set"));
+  EXPECT_TRUE(eng::log::contains("GameManagerScript.BuyTicketSucessfully: SwingsCamera is not set"));
   EXPECT_TRUE(p.figure->activeSelf());
   EXPECT_TRUE(p.gm->ExitButton->activeSelf());
 }

@@ -1,6 +1,7 @@
 // The park manager's lifecycle on a small park: two characters, fourteen start points and the
 // few objects the lifecycle touches.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "characters/RadarScript.h"
@@ -235,6 +236,56 @@ TEST_F(ParkManagerTest, HideAdCallerSwitchesTheAdCallerOff) {
   gm.HideAdCaller();
   EXPECT_FALSE(gm.AdCallerObject->activeSelf());
 }
+
+// A reference the scene left unset costs the one step that needs it, with a line naming the
+// operation and the field; the steps after it still run.
+struct UnsetReference {
+  const char* field;
+  eng::Handle<eng::Object> GameManagerScript::*ref;
+  const char* operation;
+  std::function<void(GameManagerScript&)> run;
+  std::function<bool(GameManagerScript&)> laterStepRan;
+};
+void PrintTo(const UnsetReference& c, std::ostream* os) { *os << c.field; }
+
+class ParkManagerUnsetReference : public ParkManagerTest, public testing::WithParamInterface<UnsetReference> {};
+
+TEST_P(ParkManagerUnsetReference, IsAnErrorLineAndTheRestOfTheOperationRuns) {
+  const UnsetReference& c = GetParam();
+  GameManagerScript& gm = afterSlideRun(1);
+  gm.*c.ref = nullptr;
+  c.run(gm);
+  seconds(7);  // past every wait, at the slide's time scale of 0.5
+  EXPECT_TRUE(eng::log::contains(std::string("GameManagerScript.") + c.operation + ": " + c.field + " is not set"));
+  EXPECT_TRUE(c.laterStepRan(gm));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParkManagerTest, ParkManagerUnsetReference,
+    testing::Values(
+        UnsetReference{"TubeCameraOnExit", &GameManagerScript::TubeCameraOnExit, "ActivePlayer",
+                       [](GameManagerScript& gm) { gm.ActivePlayerAfterSlide(); },
+                       [](GameManagerScript& gm) {
+                         return gm.SelectedCharacter->activeSelf() &&
+                                gm.SelectedCharacter->get<eng::CharacterController>()->swimming() &&
+                                !gm.FakeCharacter->activeSelf();
+                       }},
+        UnsetReference{"PlayerCam", &GameManagerScript::PlayerCam, "ActivePlayer",
+                       [](GameManagerScript& gm) { gm.ActivePlayerAfterSlide(); },
+                       [](GameManagerScript& gm) {
+                         return gm.SelectedCharacter->get<eng::CharacterController>()->swimming() &&
+                                !gm.FakeCharacter->activeSelf();
+                       }},
+        UnsetReference{"PauseDial", &GameManagerScript::PauseDial, "PauseGame",
+                       [](GameManagerScript& gm) { gm.PauseGame(); },
+                       [](GameManagerScript&) { return eng::timeScale() == 0; }},
+        UnsetReference{"Slide2Cube", &GameManagerScript::Slide2Cube, "ActiveSide2CubeAgain",
+                       [](GameManagerScript& gm) {
+                         gm.GenerateBechBalls();
+                         gm.ActiveSlide2Cube();
+                       },
+                       [](GameManagerScript& gm) { return !gm.beachballObj; }}),
+    [](const testing::TestParamInfo<UnsetReference>& i) { return std::string(i.param.field); });
 
 TEST_F(ParkManagerTest, EveryOperationThatAButtonOrADelayedCallReachesIsNamed) {
   GameManagerScript& gm = load();
