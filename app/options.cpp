@@ -15,7 +15,9 @@
 namespace app {
 namespace {
 
-// The data folder of a --fresh run: the player's is neither read nor written.
+// The data folder of a --fresh run: the player's is neither read nor written. It goes when the
+// next --fresh run of the process replaces it, or at exit (touching nothing else then: other
+// files' statics may already be gone).
 class ScratchFolder {
  public:
   ScratchFolder() {
@@ -25,7 +27,6 @@ class ScratchFolder {
   ~ScratchFolder() {
     std::error_code ec;
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    if (eng::dataFolder() == path_) eng::setDataFolder("");
   }
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
