@@ -10,6 +10,13 @@ namespace {
 using namespace promo_test;
 using eng::log::contains;
 
+std::string hugeList() {
+  std::string list;
+  for (int i = 0; i < 5000; ++i)
+    list += std::string(i ? "," : "") + R"({"AppTitle": "A", "IconUrl": "http://127.0.0.1:1/i.png", "Id": "a"})";
+  return list;
+}
+
 class LiveTest : public PromoTest {
  protected:
   LiveTest() : PromoTest(eng::NetMode::Live) {
@@ -99,6 +106,10 @@ TEST_F(LiveTest, ABadServerLeavesTheCacheAsItWas) {
   const Case cases[] = {
       {"not JSON", server.put("html", "<html>hi</html>"), "SelfCrossPromo: Error parsing downloaded descriptor file"},
       {"wrong shape", server.put("shape", R"({"version": 9})"), "SelfCrossPromo: Error parsing downloaded descriptor file"},
+      {"a version in words", server.put("words", R"({"Version": "9", "AppsList-Android": []})"),
+       "SelfCrossPromo: Error parsing downloaded descriptor file"},
+      {"a huge list", server.put("huge", R"({"Version": 9, "AppsList-Android": [)" + hugeList() + "]}"),
+       "SelfCrossPromo: Error parsing downloaded descriptor file"},
       {"no answer", server.url("/silent"), "SelfCrossPromo: WWW error: Operation timed out"},
       {"too large", server.url("/endless"), "SelfCrossPromo: WWW error: the answer is larger than 1048576 bytes"},
   };
