@@ -28,6 +28,7 @@ expect file SelfCrossPromo_1.png exists
 expect active PromoPanel true
 expect picture PromoImage 96 96
 press PromoPlayButton
+expect platform open url https://play.google.com/store/apps/details?id=com.splashlane.karts
 press ClosePromoButton
 expect active PromoPanel false
 # 1. The settings panel: one step down to Medium quality.
