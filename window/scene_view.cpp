@@ -314,7 +314,8 @@ const SceneView::Mesh& SceneView::meshOf(eng::Shape s) const {
 
 void SceneView::draw(const eng::Engine& e, const eng::Camera* camera, int width, int height) {
   glViewport(0, 0, width, height);
-  glClearColor(kSky[0], kSky[1], kSky[2], 1);
+  const eng::Color sky = camera ? camera->background : eng::Color{kSky[0], kSky[1], kSky[2], 1};
+  glClearColor(sky.r, sky.g, sky.b, sky.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
 
@@ -334,7 +335,7 @@ void SceneView::draw(const eng::Engine& e, const eng::Camera* camera, int width,
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m.data());
   const eng::Vec3 sun = eng::Vec3{-0.35f, -1, 0.45f}.normalized();
   glUniform3f(uSun_, sun.x, sun.y, sun.z);
-  glUniform3f(uSky_, kSky[0], kSky[1], kSky[2]);
+  glUniform3f(uSky_, sky.r, sky.g, sky.b);
   glUniform3f(uEye_, eye.x, eye.y, eye.z);
   glUniform1f(uFogFrom_, 120);
   glEnable(GL_DEPTH_TEST);

@@ -62,6 +62,7 @@ class Camera : public Component {
   float nearClip = 0.3f, farClip = 1000;
   int depth = 0;
   uint32_t layers = ~0u;  // bit n set: the camera shows objects of layer n
+  Color background{0.56f, 0.79f, 0.96f, 1};  // where nothing is drawn: the sky
   Handle<Image> target;
   bool sees(int layer) const { return layer >= 0 && layer < 32 && (layers >> layer & 1u); }
   void inspect(Inspector& in) const override;
