@@ -20,6 +20,7 @@ const std::vector<const Command*>& allCommands() {
     append(v, inspectCommands());
     append(v, httpCommands());
     append(v, checkCommands());
+    append(v, inputCommands());
     return v;
   }();
   return all;

@@ -40,6 +40,7 @@ std::span<const Command> httpCommands();
 std::span<const Expectation> httpExpectations();
 std::span<const Command> checkCommands();  // commands_checks.cpp
 std::span<const Expectation> checkExpectations();
+std::span<const Command> inputCommands();  // commands_input.cpp
 
 // Every command and expectation of every group.
 const std::vector<const Command*>& allCommands();

@@ -17,6 +17,7 @@
 
 #include "content/builders.h"
 #include "content/park_content.h"
+#include "content/park_motion.h"
 #include "engine/audio.h"
 #include "engine/character.h"
 #include "engine/display.h"
@@ -243,6 +244,8 @@ void buildParkScene(eng::Engine& e) {
   ParkContent park{e, gm, world, canvas};
   addAttractions(park);
   addWaterPark(park);
+  addRadar(park);
+  addParkMotion(park);
 }
 
 }  // namespace content

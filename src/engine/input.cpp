@@ -1,7 +1,9 @@
 #include "engine/input.h"
 
+#include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "engine/engine.h"
 
@@ -10,14 +12,34 @@ namespace eng {
 namespace {
 class InputService : public Service {
  public:
-  std::map<std::string, float, std::less<>> axes, virtualAxes;
-  std::set<std::string, std::less<>> held, down, downNext;
-  // Keys pressed between frames count as gone down in the frame that follows.
+  std::map<std::string, float, std::less<>> axes, virtualAxes, nudges, nudgesNext;
+  std::set<std::string, std::less<>> held, down, downNext, tapped, tappedNext;
+  // Keys pressed between frames count as gone down in the frame that follows; nudges likewise
+  // belong to the frame that follows.
   void frameBegins() override {
     down.swap(downNext);
     downNext.clear();
+    nudges.swap(nudgesNext);
+    nudgesNext.clear();
+    for (const std::string& k : tapped) held.erase(k);
+    tapped.swap(tappedNext);
+    tappedNext.clear();
   }
 };
+
+struct KeyAxis {
+  std::string_view axis, negative, negative2, positive, positive2;
+};
+constexpr KeyAxis kKeyAxes[] = {{"Horizontal", "A", "Left", "D", "Right"}, {"Vertical", "S", "Down", "W", "Up"}};
+
+float fromKeys(const InputService& s, std::string_view axis) {
+  for (const KeyAxis& k : kKeyAxes)
+    if (k.axis == axis) {
+      auto on = [&](std::string_view key) { return s.held.find(key) != s.held.end(); };
+      return (on(k.positive) || on(k.positive2) ? 1.0f : 0.0f) - (on(k.negative) || on(k.negative2) ? 1.0f : 0.0f);
+    }
+  return 0;
+}
 InputService& svc() { return Engine::current().service<InputService>(); }
 }  // namespace
 
@@ -29,7 +51,10 @@ Input& input() {
 float Input::axis(const std::string& name) const {
   auto& s = svc();
   auto it = s.axes.find(name);
-  return it == s.axes.end() ? 0.0f : it->second;
+  float v = it == s.axes.end() ? 0.0f : it->second;
+  if (auto n = s.nudges.find(name); n != s.nudges.end()) v += n->second;
+  const float keys = fromKeys(s, name);
+  return std::fabs(keys) > std::fabs(v) ? keys : v;
 }
 float Input::virtualAxis(const std::string& name) const {
   auto& s = svc();
@@ -40,11 +65,24 @@ bool Input::held(const std::string& key) const { return svc().held.count(key) > 
 bool Input::wentDown(const std::string& key) const { return svc().down.count(key) > 0; }
 void Input::setAxis(const std::string& name, float v) { svc().axes[name] = v; }
 void Input::setVirtualAxis(const std::string& name, float v) { svc().virtualAxes[name] = v; }
+void Input::nudgeAxis(const std::string& name, float v) { svc().nudgesNext[name] += v; }
 void Input::press(const std::string& key) {
-  svc().held.insert(key);
-  svc().downNext.insert(key);
+  auto& s = svc();
+  s.held.insert(key);
+  s.downNext.insert(key);
+  // A press holds the key on: a tap still pending lets go of it no longer.
+  s.tapped.erase(key);
+  s.tappedNext.erase(key);
 }
-void Input::release(const std::string& key) { svc().held.erase(key); }
+void Input::release(const std::string& key) {
+  svc().held.erase(key);
+  svc().tapped.erase(key);
+  svc().tappedNext.erase(key);
+}
+void Input::tap(const std::string& key) {
+  press(key);
+  svc().tappedNext.insert(key);
+}
 void Input::clear() {
   auto& s = svc();
   s.axes.clear();
@@ -52,6 +90,20 @@ void Input::clear() {
   s.held.clear();
   s.down.clear();
   s.downNext.clear();
+  s.nudges.clear();
+  s.nudgesNext.clear();
+  s.tapped.clear();
+  s.tappedNext.clear();
+}
+
+bool isKeyName(std::string_view key) {
+  if (key.size() == 1) return (key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9');
+  static constexpr std::string_view kNamed[] = {"Space",     "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl",
+                                                "Left Alt",  "Right Alt",  "Return",      "Escape",    "Tab",
+                                                "Backspace", "Left",       "Right",       "Up",        "Down"};
+  for (std::string_view n : kNamed)
+    if (n == key) return true;
+  return false;
 }
 
 }  // namespace eng

@@ -1,0 +1,147 @@
+#include "content/park_motion.h"
+
+#include <memory>
+#include <string>
+
+#include "characters/CameraController.h"
+#include "characters/CameraTarget.h"
+#include "characters/LightAnimator.h"
+#include "characters/MouseLook.h"
+#include "characters/MyCameraRotator.h"
+#include "characters/RadarScript.h"
+#include "characters/RotateSample.h"
+#include "characters/RotationHelper.h"
+#include "characters/Rotator.h"
+#include "characters/SimpleLookAt.h"
+#include "characters/camerarotate.h"
+#include "characters/camerazoom.h"
+#include "content/builders.h"
+#include "engine/log.h"
+
+namespace content {
+
+using eng::Object;
+using eng::Vec3;
+
+namespace {
+
+constexpr float kRadarRadius = 40;  // metres of park the radar shows around the player
+
+Object& iconTemplate(eng::Engine& e, const std::string& kind, Vec3 size) {
+  Object& t = e.createTemplate("RadarIcon" + kind);
+  // Made flat on the map (turned 90 degrees about x), so the icon's own y is the map's depth.
+  visual(e, "Mark", t, {}, size, "RadarIcon" + kind);
+  return t;
+}
+
+eng::Handle<Object> tracked(ParkContent& park, const std::string& name) {
+  Object* o = park.world.find(name);
+  if (!o) eng::log::error("park: the radar has no attraction \"" + name + "\" to track");
+  return o;
+}
+
+}  // namespace
+
+void addRadar(ParkContent& park) {
+  eng::Engine& e = park.engine;
+  Object& rig = e.create("Radar", &park.world);
+  Object& arrow = e.create("RadarArrow", &rig);
+  visual(e, "ArrowMark", arrow, {0, 0, 1}, {1, 0.1f, 2}, "RadarArrow");
+  Object& view = e.create("RadarView", &rig);
+  view.localPosition = {0, 60, 0};
+  view.localRotation = eng::Quat::euler(90, 0, 0);
+  Object& icons = e.create("RadarIcons", &park.world);
+
+  auto& radar = rig.add<RadarScript>();
+  radar.radarTemplateSwing = iconTemplate(e, "Swing", {3, 3, 0.1f});
+  radar.radarTemplateLift = iconTemplate(e, "Lift", {3, 3, 0.1f});
+  radar.radarTemplateAnimal = iconTemplate(e, "Animal", {3, 3, 0.1f});
+  radar.radarTemplateBoat = iconTemplate(e, "Boat", {3, 3, 0.1f});
+  radar.radarTemplateCar = iconTemplate(e, "Car", {3, 3, 0.1f});
+  radar.radarParent = icons;
+  radar.switchDistance = kRadarRadius;
+  radar.Arrow = arrow;
+  for (int i = 1; i <= 8; ++i) radar.trackedObjects.push_back(tracked(park, "Swing" + std::to_string(i)));
+  for (int i = 1; i <= 3; ++i) radar.trackedObjects.push_back(tracked(park, "SlideTower" + std::to_string(i)));
+  for (const char* name : {"Elephant", "Boat", "Car", "FreeCar"}) radar.trackedObjects.push_back(tracked(park, name));
+}
+
+void addParkMotion(ParkContent& park) {
+  eng::Engine& e = park.engine;
+  Object& group = e.create("ParkMotion", &park.world);
+
+  // Cameras that a view can be switched to.
+  Object& orbit = e.create("FairOrbitCam", &group);
+  orbit.localPosition = {46, 6, -24};
+  orbit.add<MyCameraRotator>().target = park.world.find("FairRides/Breakdancer");
+  orbit.setActive(false);
+  Object& watch = e.create("TopspinWatchCam", &group);
+  watch.localPosition = {70, 5, -112};
+  watch.add<CameraTarget>().m_TargetOffset = park.world.find("FairRides/Topspin/rotationsarm_achse/gondel");
+  watch.setActive(false);
+  Object& figure = e.create("FigureCam", &group);
+  auto& follow = figure.add<CameraController>();
+  follow.offset = {0, 2, -4};
+  follow.angle = {15, 0, 0};
+  figure.setActive(false);
+  Object& free = e.create("FreeLookCam", &group);
+  free.localPosition = {0, 3, -20};
+  free.add<camerarotate>();
+  free.add<camerazoom>();
+  free.add<MouseLook>();
+  free.setActive(false);
+
+  // Decorative movers.
+  Object& sign = visual(e, "FairGateSign", group, {20, 5, -6}, {4, 1.2f, 0.2f}, "FairSign");
+  auto& turn = sign.add<Rotator>();
+  turn.curve.keys = {{0, 0}, {3, 1}};  // winds up over three seconds
+  turn.speed = 0.75f;
+
+  Object& mill = e.create("Windmill", &group);
+  mill.localPosition = {-60, 0, -75};
+  visual(e, "MillTower", mill, {0, 4, 0}, {2, 8, 2}, "PaintedWood");
+  Object& sails = e.create("WindmillSails", &mill);
+  sails.localPosition = {0, 7.5f, -1.2f};
+  sails.localRotation = eng::Quat::euler(0, 90, 0);
+  visual(e, "SailA", sails, {}, {0.2f, 9, 1}, "Canvas");
+  visual(e, "SailB", sails, {}, {0.2f, 1, 9}, "Canvas");
+  auto& helper = sails.add<RotationHelper>();
+  helper.duration = 6;
+  helper.rotation = 360;
+
+  Object& wheel = e.create("PrizeWheel", &group);
+  wheel.localPosition = {24, 2.5f, -40};
+  visual(e, "WheelFace", wheel, {}, {3, 3, 0.2f}, "PrizeWheel");
+  auto& sample = wheel.add<RotateSample>();
+  sample.rotationAngle = "z";
+  sample.TotalRotation = 3;
+  sample.time = 5;
+  sample.easeType = eng::Ease::EaseOutCubic;
+  sample.loopType = eng::Loop::PingPong;
+
+  Object& mascot = e.create("Mascot", &group);
+  mascot.localPosition = {8, 0, -6};
+  visual(e, "MascotFigure", mascot, {0, 1.1f, 0}, {0.9f, 2.2f, 0.7f}, "MascotCostume");
+  mascot.add<SimpleLookAt>();
+
+  Object& lights = e.create("FairLights", &group);
+  lights.localPosition = {20, 4, -4};
+  auto& bulbs = lights.add<LightAnimator>();
+  bulbs.material = material("FairBulbs");
+  for (const char* frame : {"BulbsRed", "BulbsYellow", "BulbsBlue"}) {
+    auto pic = std::make_shared<eng::Picture>();
+    pic->width = 1;
+    pic->height = 1;
+    pic->rgba = {255, 255, 255, 255};
+    pic->source = frame;
+    bulbs.textures.push_back(pic);
+  }
+  bulbs.speed = 4;
+  for (int i = 0; i < 6; ++i)
+    visual(e, "Bulb" + std::to_string(i), lights, {-5.0f + 2.0f * static_cast<float>(i), 0, 0}, {0.4f, 0.4f, 0.4f},
+           "FairBulbs")
+        .get<eng::MeshRenderer>()
+        ->material = bulbs.material;
+}
+
+}  // namespace content
