@@ -1,18 +1,16 @@
 // The nine fair-ride animators on the park's own ride models.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "content/fair_rides.h"
-#include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "rides/RideBreakdancer.h"
 #include "rides/RideOctopus.h"
 #include "rides/RideFlyaway.h"
+#include "support/fields.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -22,24 +20,7 @@ using eng::Quat;
 using eng::Vec3;
 using Builder = Object& (*)(eng::Engine&, Object&, Vec3);
 
-// Reads the numbers a component publishes.
-class Fields : public eng::Inspector {
- public:
-  explicit Fields(const eng::Component& c) { c.inspect(*this); }
-  double operator[](const std::string& name) const {
-    auto it = values.find(name);
-    EXPECT_NE(it, values.end()) << name;
-    return it == values.end() ? 0 : it->second;
-  }
-  void field(std::string_view n, bool v) override { values[std::string(n)] = v; }
-  void field(std::string_view n, long long v) override { values[std::string(n)] = static_cast<double>(v); }
-  void field(std::string_view n, double v) override { values[std::string(n)] = v; }
-  void field(std::string_view, std::string_view) override {}
-  void field(std::string_view, Vec3) override {}
-  void reference(std::string_view, const Object*) override {}
-  using eng::Inspector::field;
-  std::map<std::string, double> values;
-};
+using testing_support::Fields;
 
 constexpr float kDt = 1.0f / 60.0f;
 
