@@ -533,6 +533,56 @@ TEST_F(NamedCalls, DelayedCallsCountScaledTime) {
   EXPECT_EQ(take(), (Trace{"c:Ping"}));
 }
 
+// Asks for a call in zero seconds from one phase of the frame, once, and notes the frames.
+class ZeroDelayAsker : public eng::Behaviour {
+ public:
+  std::string phase;
+  uint64_t askedIn = 0;
+  std::vector<uint64_t> ranIn;
+  ZeroDelayAsker() {
+    op("Ping", &ZeroDelayAsker::Ping);
+    op("AskFromACall", &ZeroDelayAsker::AskFromACall);
+  }
+  void whenStarted() override { ask("start"); }
+  void physicsStep() override { ask("physics"); }
+  void everyFrame() override { ask("frame"); }
+  void ikPass() override { ask("ik"); }
+  void afterFrame() override { ask("after frame"); }
+  void AskFromACall() { ask("delayed call"); }
+  void Ping() { ranIn.push_back(eng::currentFrame()); }
+  eng::Sequence AskFromASequence() {
+    co_await eng::nextFrame();
+    ask("sequence");
+  }
+
+ private:
+  void ask(const char* here) {
+    if (askedIn || phase != here) return;
+    askedIn = eng::currentFrame();
+    callLater("Ping", 0);
+  }
+};
+
+class ZeroDelayDuringAFrame : public NamedCalls, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ZeroDelayDuringAFrame, RunsInTheNextFrameNeverInTheOneThatAsked) {
+  auto& a = engine().create("A").add<ZeroDelayAsker>();
+  a.phase = GetParam();
+  if (a.phase == "delayed call") a.callLater("AskFromACall", 0);
+  if (a.phase == "sequence") a.startSequence(a.AskFromASequence());
+  frames(6);  // a physics step comes within the first few frames
+  ASSERT_GT(a.askedIn, 0u) << "never asked";
+  EXPECT_EQ(a.ranIn, std::vector<uint64_t>{a.askedIn + 1});
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, ZeroDelayDuringAFrame,
+                         testing::Values("start", "physics", "frame", "delayed call", "sequence", "ik", "after frame"),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                           std::string n = i.param;
+                           std::erase(n, ' ');
+                           return n;
+                         });
+
 TEST_F(NamedCalls, ADelayedCallToAnUnknownNameIsAnErrorLineAtOnce) {
   auto& c = engine().create("O").add<Caller>();
   c.callLater("Nope", 1);
