@@ -229,6 +229,36 @@ TEST_F(TweenTest, RestartLoopsRunEndlesslyFromTheStartAndNeverComplete) {
   EXPECT_EQ(eng::runningTweens(wheel), 0);
 }
 
+// A loop carries the time left over by the frame that crossed the end of a run into the next
+// run, so a loop never drifts against the clock whatever the frame time.
+struct LoopCase {
+  const char* name;
+  Loop loop;
+  float runTime, frameTime;
+  int frames;
+  float at;  // of the unit move
+};
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
+class LoopLeftover : public TweenTest, public testing::WithParamInterface<LoopCase> {};
+
+TEST_P(LoopLeftover, CarriesIntoTheNextRun) {
+  const LoopCase& c = GetParam();
+  engine().clock.frameTime = c.frameTime;
+  Object& o = engine().create("O");
+  eng::tweenMoveBy(o, {1, 0, 0}, TweenSettings{c.runTime, 0, Ease::Linear, c.loop, ""});
+  frames(c.frames);
+  EXPECT_NEAR(o.localPosition.x, c.at, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TweenTest, LoopLeftover,
+    testing::Values(LoopCase{"RestartQuarterSecondInTenthsAfterThree", Loop::Restart, 0.25f, 0.1f, 3, 0.2f},
+                    LoopCase{"RestartQuarterSecondInTenthsAfterSix", Loop::Restart, 0.25f, 0.1f, 6, 0.4f},
+                    LoopCase{"RestartOneSecondInThreeTenthsAfterFour", Loop::Restart, 1.0f, 0.3f, 4, 0.2f},
+                    LoopCase{"PingPongQuarterSecondInTenthsAfterThree", Loop::PingPong, 0.25f, 0.1f, 3, 0.8f}),
+    [](const testing::TestParamInfo<LoopCase>& i) { return std::string(i.param.name); });
+
 TEST_F(TweenTest, PingPongGoesThereAndBack) {
   Object& o = engine().create("Swing");
   eng::tweenMoveBy(o, {2, 0, 0}, TweenSettings{1, 0, Ease::Linear, Loop::PingPong, ""});
