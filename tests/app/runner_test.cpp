@@ -109,6 +109,7 @@ TEST_F(RunnerTest, FailuresStopTheRunWithFileLineAndStatus) {
       {"press HiddenButton", 1, "expected a button \"HiddenButton\" on screen but found none"},
       {"press Disabled", 1,
        "expected a button \"Disabled\" on screen but found \"Disabled\" without a button that takes touches"},
+      {"press 0", 1, "expected button number 0 but found 3 buttons on screen"},
       {"press 4", 1, "expected button number 4 but found 3 buttons on screen"},
       {"walk Pool", 1, "expected an active object \"Pool\" but found none"},
       {"walk Title", 1, "expected an active object tagged \"Player\" but found none"},
