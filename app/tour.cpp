@@ -198,6 +198,24 @@ expect active Boat false
 expect player walking
 expect key Cash 11
 show
+# 3a. The fair rides turn by their laws, alike on every run of seed 1: 876 frames into the
+#     park the Topspin's first run (towards negative angles, a degree a frame) has its arm at
+#     -876 degrees, and the Flyaway's boom is on its way up.
+expect field Topspin RideTopspin arm_rot -876 0.01
+expect field Topspin RideTopspin arm_direction false
+expect rotation Topspin/rotationsarm_achse 336 180 180
+expect field Flyaway RideFlyaway arm_mode 1
+# 3b. A few steps with the keyboard: W walks the character ahead for a second at its 1.5 m/s,
+#     then D turns it for half a second at 120 degrees a second.
+key W down
+wait 1
+key W up
+expect position Leo(Clone) 83.5 0 -108 0.05
+key D down
+wait 0.5
+key D up
+expect rotation Leo(Clone) 0 150 0 0.5
+expect player walking
 # 4. Slide 2: 11 coins do not pay its 40; the park's video pays 100, then the ticket is paid
 #    and the figure rides up in the lift (5 s), with no exit button on the way.
 walk Lift2

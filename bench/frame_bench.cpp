@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "bench_alloc.h"
 #include "engine/behaviour.h"
 #include "engine/engine.h"
 #include "engine/sequence.h"
@@ -44,6 +45,8 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+long long bench::allocationsSoFar() { return gAllocations.load(std::memory_order_relaxed); }
 
 namespace {
 

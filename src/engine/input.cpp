@@ -58,8 +58,11 @@ float Input::axis(const std::string& name) const {
 }
 float Input::virtualAxis(const std::string& name) const {
   auto& s = svc();
+  const float direct = axis(name);
   auto it = s.virtualAxes.find(name);
-  return it == s.virtualAxes.end() ? axis(name) : it->second;
+  if (it == s.virtualAxes.end()) return direct;
+  // The on-screen control and the keyboard both steer: the one pushed further wins.
+  return std::fabs(direct) > std::fabs(it->second) ? direct : it->second;
 }
 bool Input::held(const std::string& key) const { return svc().held.count(key) > 0; }
 bool Input::wentDown(const std::string& key) const { return svc().down.count(key) > 0; }

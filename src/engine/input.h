@@ -12,7 +12,8 @@ namespace eng {
 
 struct Input {
   float axis(const std::string& name) const;        // direct axes ("Horizontal", "Mouse X", ...)
-  float virtualAxis(const std::string& name) const; // on-screen controls; falls back to the direct axis
+  // On-screen controls; the direct axis where no control was set, or where it is pushed further.
+  float virtualAxis(const std::string& name) const;
   bool held(const std::string& key) const;
   bool wentDown(const std::string& key) const;
 

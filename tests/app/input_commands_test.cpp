@@ -71,7 +71,8 @@ TEST_F(InputCommands, BadKeysAndAmountsAreScriptErrors) {
 
 TEST_F(InputCommands, TheWalkingCharacterWalksWithTheKeys) {
   session->engine().loadSceneNow("Level1");
-  ASSERT_EQ(run("frames 3"), 0);
+  // An on-screen stick let go of (at 0) does not hide the keys.
+  ASSERT_EQ(run("hold Vertical 0.5\nframes 3\nrelease Vertical"), 0);
   GameManagerScript* gm = GameManagerScript::instance.get();
   ASSERT_NE(gm, nullptr);
   eng::Object& walker = *gm->SelectedCharacter;
