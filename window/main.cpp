@@ -205,7 +205,7 @@ void Window::handle(const SDL_Event& ev) {
     case SDL_MOUSEMOTION:
       mouseX_ = static_cast<float>(ev.motion.x);
       mouseY_ = static_cast<float>(ev.motion.y);
-      ui_.pointerMoved(d.width, d.height, mouseX_);
+      ui_.pointerMoved(d.width, d.height, mouseX_, mouseY_);
       if (looking_) {
         pointerDx_ += static_cast<float>(ev.motion.xrel) * 0.1f;
         pointerDy_ -= static_cast<float>(ev.motion.yrel) * 0.1f;

@@ -26,10 +26,17 @@ const eng::PlacedElement* touchedAt(const std::vector<eng::PlacedElement>& place
   return nullptr;
 }
 
-eng::Slider* sliderUp(eng::Object* o) {
+template <class C>
+C* upTree(eng::Object* o) {
   for (; o; o = o->parent())
-    if (eng::Slider* s = o->get<eng::Slider>()) return s;
+    if (C* c = o->get<C>()) return c;
   return nullptr;
+}
+
+eng::ScreenBox boxOf(const std::vector<eng::PlacedElement>& placed, const eng::Object& o) {
+  for (const auto& p : placed)
+    if (p.object == &o) return p.box;
+  return {};
 }
 
 void drawLabel(ImDrawList& list, ImFont* font, const eng::PlacedElement& p, const eng::Label& label) {
@@ -112,6 +119,12 @@ void ScreenUi::draw(const eng::Engine& e, int width, int height, float pointerX,
       list.AddRectFilled({a.x, mid - half}, {a.x + p.box.w * t, mid + half}, IM_COL32(255, 200, 40, 255), half);
       list.AddCircleFilled({a.x + p.box.w * t, mid}, p.box.h * 0.45f, IM_COL32(250, 250, 250, 255));
     }
+    if (const eng::TouchControl* c = o.get<eng::TouchControl>(); c && c->stick && c == holding_.get()) {
+      const float r = std::min(p.box.w, p.box.h) / 2;
+      const float kx = std::clamp(touchX_, p.box.x, p.box.x + p.box.w);
+      const float ky = std::clamp(touchY_, p.box.y, p.box.y + p.box.h);
+      list.AddCircleFilled({kx, ky}, r * 0.35f, IM_COL32(255, 255, 255, 200));
+    }
     if (const eng::Label* label = o.get<eng::Label>(); label && label->enabled())
       drawLabel(list, font ? font : ImGui::GetFont(), p, *label);
   }
@@ -130,11 +143,16 @@ bool ScreenUi::pointerDown(const eng::Engine& e, int width, int height, float x,
   const std::vector<eng::PlacedElement> placed = eng::layOutUi(e, width, height);
   const eng::PlacedElement* hit = touchedAt(placed, x, y);
   if (!hit) return false;
-  if (eng::Slider* s = sliderUp(hit->object)) {
+  if (eng::Slider* s = upTree<eng::Slider>(hit->object)) {
     dragging_ = s;
-    for (const auto& p : placed)
-      if (p.object == &s->object()) dragBox_ = p.box;
-    pointerMoved(width, height, x);
+    dragBox_ = boxOf(placed, s->object());
+    pointerMoved(width, height, x, y);
+    return true;
+  }
+  if (eng::TouchControl* c = upTree<eng::TouchControl>(hit->object)) {
+    holding_ = c;
+    dragBox_ = boxOf(placed, c->object());
+    pointerMoved(width, height, x, y);
     return true;
   }
   pressed_ = eng::buttonAt(e, width, height, x, y);
@@ -142,7 +160,11 @@ bool ScreenUi::pointerDown(const eng::Engine& e, int width, int height, float x,
   return pressed_.get() || hit->box.w < static_cast<float>(width) || hit->box.h < static_cast<float>(height);
 }
 
-void ScreenUi::pointerMoved(int, int, float x) {
+void ScreenUi::pointerMoved(int, int, float x, float y) {
+  touchX_ = x;
+  touchY_ = y;
+  if (eng::TouchControl* c = holding_.get(); c && dragBox_.w > 0 && dragBox_.h > 0)
+    c->hold((x - dragBox_.x - dragBox_.w / 2) / (dragBox_.w / 2), -(y - dragBox_.y - dragBox_.h / 2) / (dragBox_.h / 2));
   eng::Slider* s = dragging_.get();
   if (!s || dragBox_.w <= 0) return;
   const float t = std::clamp((x - dragBox_.x) / dragBox_.w, 0.0f, 1.0f);
@@ -151,6 +173,8 @@ void ScreenUi::pointerMoved(int, int, float x) {
 
 void ScreenUi::pointerUp(const eng::Engine& e, int width, int height, float x, float y) {
   dragging_ = {};
+  if (eng::TouchControl* c = holding_.get()) c->letGo();
+  holding_ = {};
   eng::Button* down = pressed_.get();
   pressed_ = {};
   // A press is a touch let go on the button it began on.

@@ -33,7 +33,7 @@ class ScreenUi {
   // The pointer, between frames. Down returns whether the UI took it (a button, slider or
   // panel under it), so the world does not also turn with the drag.
   bool pointerDown(const eng::Engine& e, int width, int height, float x, float y);
-  void pointerMoved(int width, int height, float x);
+  void pointerMoved(int width, int height, float x, float y);
   void pointerUp(const eng::Engine& e, int width, int height, float x, float y);
 
  private:
@@ -48,7 +48,9 @@ class ScreenUi {
   uint64_t frame_ = 0;
   eng::Handle<eng::Button> pressed_;
   eng::Handle<eng::Slider> dragging_;
-  eng::ScreenBox dragBox_;
+  eng::Handle<eng::TouchControl> holding_;
+  eng::ScreenBox dragBox_;  // of the slider or control under the touch
+  float touchX_ = 0, touchY_ = 0;
 };
 
 }  // namespace window

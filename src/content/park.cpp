@@ -163,14 +163,28 @@ void hud(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
   gm.Map = uiImage(e, "Map", canvas, 510, 170, 220, 220).object().handle();
 
   eng::Object& walking = e.create("PlayerContols", &canvas);
-  uiImage(e, "MoveStick", walking, -470, -210, 220, 220).color = {1, 1, 1, 0.5f};
+  eng::Image& stick = uiImage(e, "MoveStick", walking, -470, -210, 220, 220);
+  stick.color = {1, 1, 1, 0.5f};
+  auto& move = stick.object().add<eng::TouchControl>();
+  move.stick = true;
+  move.axisY = "Vertical";
   gm.PlayerContols = walking.handle();
 
   eng::Object& driving = e.create("CarControls", &canvas);
-  uiImage(e, "SteerLeftPedal", driving, -540, -250, 120, 120);
-  uiImage(e, "SteerRightPedal", driving, -390, -250, 120, 120);
-  uiImage(e, "BrakePedal", driving, 390, -250, 120, 140);
-  uiImage(e, "GasPedal", driving, 540, -250, 120, 160);
+  const struct {
+    const char* name;
+    float x, w, h;
+    const char* axis;
+    float value;
+  } pedals[] = {{"SteerLeftPedal", -540, 120, 120, "Horizontal", -1},
+                {"SteerRightPedal", -390, 120, 120, "Horizontal", 1},
+                {"BrakePedal", 390, 120, 140, "Vertical", -1},
+                {"GasPedal", 540, 120, 160, "Vertical", 1}};
+  for (const auto& p : pedals) {
+    auto& pedal = uiImage(e, p.name, driving, p.x, -250, p.w, p.h).object().add<eng::TouchControl>();
+    pedal.axis = p.axis;
+    pedal.value = p.value;
+  }
   driving.setActive(false);
   gm.CarControls = driving.handle();
 

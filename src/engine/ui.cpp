@@ -1,6 +1,7 @@
 #include "engine/ui.h"
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
 
@@ -35,6 +36,21 @@ bool Button::press() {
   }
   for (auto& fn : code) Engine::current().guarded(*this, "press", fn);
   return true;
+}
+
+void TouchControl::hold(float right, float up) {
+  if (!activeAndEnabled()) return;
+  if (!stick) {
+    if (!axis.empty()) input().setAxis(axis, value);
+    return;
+  }
+  if (!axis.empty()) input().setAxis(axis, clampf(right, -1, 1));
+  if (!axisY.empty()) input().setAxis(axisY, clampf(up, -1, 1));
+}
+
+void TouchControl::letGo() {
+  if (!axis.empty()) input().setAxis(axis, 0);
+  if (!axisY.empty()) input().setAxis(axisY, 0);
 }
 
 void Slider::setValue(float v) {

@@ -70,6 +70,21 @@ class Slider : public Component {
   void setValue(float v);
 };
 
+// An on-screen control that a touch holds: a pedal holds its axis at `value` while touched; a
+// stick holds `axis` at the touch's offset to the right of its centre and `axisY` at its offset
+// upwards, each -1 … 1 over half the stick's size. Let go, the axes go back to 0. They are the
+// axes a script holds (and the on-screen controls' readers fall back to them).
+class TouchControl : public Component {
+ public:
+  std::string axis = "Horizontal";
+  std::string axisY;  // sticks only
+  float value = 1;    // pedals only
+  bool stick = false;
+  // Offsets in -1 … 1 (pedals ignore them).
+  void hold(float right, float up);
+  void letGo();
+};
+
 // The UI state of the engine: which UI object is selected (the button last pressed).
 struct UiState {
   Handle<Object> selected;

@@ -4,6 +4,7 @@
 
 #include "engine/character.h"
 #include "engine/display.h"
+#include "engine/input.h"
 #include "engine/ui_layout.h"
 #include "support/fixtures.h"
 
@@ -70,6 +71,28 @@ TEST_F(CameraRigTest, StandsOnTheWalkingCharacterTurnsTowardsItsHeadingAndFindsT
   frames(1);
   EXPECT_TRUE(eng::nearlyEqual(rig.position(), {-5, 0, 1}));
   EXPECT_EQ(follow.target.get(), &swimmer);
+}
+
+using TouchControls = EngineTest;
+
+TEST_F(TouchControls, APedalHoldsItsAxisAndAStickItsTwoUntilLetGo) {
+  auto& gas = engine().create("GasPedal").add<eng::TouchControl>();
+  gas.axis = "Vertical";
+  auto& stick = engine().create("MoveStick").add<eng::TouchControl>();
+  stick.stick = true;
+  stick.axisY = "Vertical";
+  gas.hold(0.3f, 0.3f);
+  EXPECT_EQ(eng::input().virtualAxis("Vertical"), 1) << "the readers of the on-screen controls see it";
+  gas.letGo();
+  EXPECT_EQ(eng::input().axis("Vertical"), 0);
+  stick.hold(2.5f, -0.4f);
+  EXPECT_EQ(eng::input().axis("Horizontal"), 1) << "beyond the rim counts as full";
+  EXPECT_FLOAT_EQ(eng::input().axis("Vertical"), -0.4f);
+  stick.letGo();
+  EXPECT_EQ(eng::input().axis("Horizontal"), 0);
+  stick.object().setActive(false);
+  stick.hold(0.5f, 0.5f);
+  EXPECT_EQ(eng::input().axis("Horizontal"), 0) << "a hidden control takes no touch";
 }
 
 class UiLayout : public EngineTest {
