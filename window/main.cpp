@@ -77,7 +77,6 @@ class Window {
  private:
   void render(int width, int height);
   void handle(const SDL_Event& ev);
-  void feedKeys();
   eng::Engine& engine() { return session_.engine(); }
 
   const Flags& flags_;
@@ -92,7 +91,6 @@ class Window {
   bool looking_ = false;  // a drag that turns the world, not the UI's
   float mouseX_ = -1, mouseY_ = -1;
   float pointerDx_ = 0, pointerDy_ = 0, scroll_ = 0;
-  float horizontal_ = 0, vertical_ = 0;
 };
 
 Window::~Window() {
@@ -237,17 +235,6 @@ void Window::handle(const SDL_Event& ev) {
   }
 }
 
-// The named axes follow the arrow and WASD keys; they are written only when the keys change
-// them, so an axis a script holds stays held until a key says otherwise.
-void Window::feedKeys() {
-  eng::Input& in = eng::input();
-  auto held = [&](const char* a, const char* b) { return in.held(a) || in.held(b); };
-  float v = static_cast<float>(held("W", "Up")) - static_cast<float>(held("S", "Down"));
-  float h = static_cast<float>(held("D", "Right")) - static_cast<float>(held("A", "Left"));
-  if (v != vertical_) in.setAxis("Vertical", vertical_ = v);
-  if (h != horizontal_) in.setAxis("Horizontal", horizontal_ = h);
-}
-
 int Window::play() {
   eng::Engine& e = engine();
   double behind = 0;
@@ -259,13 +246,15 @@ int Window::play() {
     const uint64_t now = SDL_GetPerformanceCounter();
     behind += static_cast<double>(now - last) / tick;
     last = now;
-    feedKeys();
     int frames = 0;
     while (behind >= e.clock.frameTime && frames < kMaxFramesPerRefresh) {
-      // Pointer motion and scrolling since the last frame count once.
-      eng::input().setAxis("Mouse X", frames == 0 ? pointerDx_ : 0);
-      eng::input().setAxis("Mouse Y", frames == 0 ? pointerDy_ : 0);
-      eng::input().setAxis("Mouse ScrollWheel", frames == 0 ? scroll_ : 0);
+      // Pointer motion and scrolling since the last frame count once, in the next frame (the
+      // movement axes follow the held keys by themselves).
+      if (frames == 0) {
+        eng::input().nudgeAxis("Mouse X", pointerDx_);
+        eng::input().nudgeAxis("Mouse Y", pointerDy_);
+        eng::input().nudgeAxis("Mouse ScrollWheel", scroll_);
+      }
       e.step();
       behind -= e.clock.frameTime;
       ++frames;

@@ -1,5 +1,7 @@
 #include "content/builders.h"
 
+#include "engine/layers.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -43,7 +45,9 @@ const std::unordered_map<std::string_view, eng::Color>& lookColours() {
       {"SlideFibreglass", rgb(0xff7a1a)}, {"TunnelPlastic", rgb(0x7fd6a0)}, {"WaterCurtain", rgb(0x9fe3ff, 0.7f)},
       {"BeachBallStripes", rgb(0xff4f6d)}, {"TubeBlueRing", rgb(0x1e88e5)}, {"TubeBanana", rgb(0xffe135)},
       {"TubeFish", rgb(0xff8c42)},       {"TubeDoubleRing", rgb(0x8e44ad)}, {"RiderRedShirt", rgb(0xd33f49)},
-      {"RiderBlueDress", rgb(0x3a6ea5)}, {"RiderStripes", rgb(0xf5f5f5)},   {"RiderCap", rgb(0x2a9d8f)},       {"StageBoards", rgb(0xe9c46a)},
+      {"RiderBlueDress", rgb(0x3a6ea5)}, {"RiderStripes", rgb(0xf5f5f5)},   {"RiderCap", rgb(0x2a9d8f)},       {"StageBoards", rgb(0xe9c46a)},     {"RadarArrow", rgb(0xffffff)},
+      {"RadarIconSwing", rgb(0xff5a5f)}, {"RadarIconLift", rgb(0x4cc9f0)},  {"RadarIconAnimal", rgb(0xc0c0c0)},
+      {"RadarIconBoat", rgb(0x4361ee)},  {"RadarIconCar", rgb(0xffb703)},
   };
   return kLooks;
 }
@@ -85,6 +89,14 @@ eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent
   mesh.material = material(look);
   mesh.shape = shape;
   return o;
+}
+
+eng::Camera& viewCamera(eng::Object& o, int depth) {
+  auto& camera = o.add<eng::Camera>();
+  camera.depth = depth;
+  for (const char* hidden : {"Radar", "Invisible"})
+    if (int layer = eng::layerNamed(hidden); layer >= 0 && layer < 32) camera.layers &= ~(1u << layer);
+  return camera;
 }
 
 eng::BoxCollider& addZone(eng::Object& o, eng::Vec3 center, eng::Vec3 size) {

@@ -62,6 +62,9 @@ std::shared_ptr<eng::Material> material(const std::string& look);
 // parts of rides.
 eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
                     const std::string& look, eng::Shape shape = eng::Shape::Box);
+// A camera on `o` for the screen: it shows every layer but the radar's marks ("Radar") and the
+// hidden ones ("Invisible"). Higher `depth` wins over the other active cameras.
+eng::Camera& viewCamera(eng::Object& o, int depth = 0);
 // Makes `o` a trigger volume: a box of `size` about `center`, in o's own axes.
 eng::BoxCollider& addZone(eng::Object& o, eng::Vec3 center, eng::Vec3 size);
 // A trigger volume of `size` standing on a new object at `localAt` below `parent`.

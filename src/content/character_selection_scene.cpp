@@ -62,7 +62,7 @@ void buildCharacterSelectionScene(eng::Engine& e) {
   eng::Object& camera = e.create("StageCamera", &stage);
   camera.localPosition = {0, 1.3f, -4.5f};
   camera.lookAt({0, 1.0f, 0});
-  camera.add<eng::Camera>();
+  viewCamera(camera);
   e.create("StageLight", &stage).localPosition = {2, 5, -3};
 
   eng::Object& canvas = uiCanvas(e);

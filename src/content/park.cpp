@@ -234,10 +234,10 @@ void buildParkScene(eng::Engine& e) {
   eng::Object& playerView = e.create("PlayerView", &playerCam);
   playerView.localPosition = {0, 3, -6};
   playerView.localRotation = eng::Quat::euler(18, 0, 0);
-  playerView.add<eng::Camera>();
+  viewCamera(playerView);
   eng::Object& swingsCam = e.create("SwingsCamera", &world);
   swingsCam.localPosition = {0, 8, -12};
-  swingsCam.add<eng::Camera>().depth = 1;
+  viewCamera(swingsCam, 1);
   swingsCam.setActive(false);
   gm.SwingsCamera = swingsCam.handle();
   // Interstitials of the park are requested by switching this on; it stays off until then.

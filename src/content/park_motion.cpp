@@ -16,6 +16,8 @@
 #include "characters/camerarotate.h"
 #include "characters/camerazoom.h"
 #include "content/builders.h"
+#include "engine/display.h"
+#include "engine/layers.h"
 #include "engine/log.h"
 
 namespace content {
@@ -30,7 +32,9 @@ constexpr float kRadarRadius = 40;  // metres of park the radar shows around the
 Object& iconTemplate(eng::Engine& e, const std::string& kind, Vec3 size) {
   Object& t = e.createTemplate("RadarIcon" + kind);
   // Made flat on the map (turned 90 degrees about x), so the icon's own y is the map's depth.
-  visual(e, "Mark", t, {}, size, "RadarIcon" + kind);
+  // The mark is on the icon's own object, whose layer the radar switches.
+  t.localScale = size;
+  t.add<eng::MeshRenderer>().material = material("RadarIcon" + kind);
   return t;
 }
 
@@ -46,10 +50,17 @@ void addRadar(ParkContent& park) {
   eng::Engine& e = park.engine;
   Object& rig = e.create("Radar", &park.world);
   Object& arrow = e.create("RadarArrow", &rig);
-  visual(e, "ArrowMark", arrow, {0, 0, 1}, {1, 0.1f, 2}, "RadarArrow");
+  visual(e, "ArrowMark", arrow, {0, 0, 1}, {2, 0.1f, 4}, "RadarArrow").layer = eng::layerNamed("Radar");
   Object& view = e.create("RadarView", &rig);
   view.localPosition = {0, 60, 0};
   view.localRotation = eng::Quat::euler(90, 0, 0);
+  // The radar's picture: its marks seen from above, drawn into the park's map image.
+  auto& map = view.add<eng::Camera>();
+  map.orthographicSize = kRadarRadius * 1.15f;
+  map.layers = 1u << eng::layerNamed("Radar");
+  map.farClip = 200;
+  map.background = {0.08f, 0.3f, 0.25f, 1};
+  if (eng::Object* image = park.gm.Map.get()) map.target = image->get<eng::Image>();
   Object& icons = e.create("RadarIcons", &park.world);
 
   auto& radar = rig.add<RadarScript>();
@@ -74,21 +85,25 @@ void addParkMotion(ParkContent& park) {
   Object& orbit = e.create("FairOrbitCam", &group);
   orbit.localPosition = {46, 6, -24};
   orbit.add<MyCameraRotator>().target = park.world.find("FairRides/Breakdancer");
+  viewCamera(orbit, 1);
   orbit.setActive(false);
   Object& watch = e.create("TopspinWatchCam", &group);
   watch.localPosition = {70, 5, -112};
   watch.add<CameraTarget>().m_TargetOffset = park.world.find("FairRides/Topspin/rotationsarm_achse/gondel");
+  viewCamera(watch, 1);
   watch.setActive(false);
   Object& figure = e.create("FigureCam", &group);
   auto& follow = figure.add<CameraController>();
   follow.offset = {0, 2, -4};
   follow.angle = {15, 0, 0};
+  viewCamera(figure, 1);
   figure.setActive(false);
   Object& free = e.create("FreeLookCam", &group);
   free.localPosition = {0, 3, -20};
   free.add<camerarotate>();
   free.add<camerazoom>();
   free.add<MouseLook>();
+  viewCamera(free, 1);
   free.setActive(false);
 
   // Decorative movers.

@@ -111,7 +111,7 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
 
   Object& cam = inCabin(e, "LiftCam", cabin, tower, {0, 2.3f, -1.0f});
   cam.lookAt(tower.toWorld({0, 0.9f, 0.4f}));
-  cam.add<eng::Camera>().depth = 1;
+  viewCamera(cam, 1);
   cam.setActive(false);
   ls.LiftCam = cam;
 
@@ -192,7 +192,7 @@ void tower(ParkContent& park, const TowerPlan& plan) {
   Object& exitCam = e.create("Slide" + n + "ExitCam", &t);
   exitCam.setPosition(end + Vec3{7, 3, 1});
   exitCam.lookAt(end + t.forward() * 4.0f);
-  exitCam.add<eng::Camera>().depth = 1;
+  viewCamera(exitCam, 1);
   exitCam.setActive(false);
 
   Object& spot = e.create("TubeSpot" + n, &t);
@@ -257,7 +257,7 @@ void addWaterPark(ParkContent& park) {
   Object& chase = e.create("ChaseCam", &park.world);
   chase.localPosition = kTowers[1].base + Vec3{0, kTowerHeight + 2, 2};
   // Seen through only when nothing else is: it is never switched off, only its follow is.
-  chase.add<eng::Camera>().depth = -2;
+  viewCamera(chase, -2);
   auto& follow = chase.add<SmoothFollow>();
   follow.distance = 4;
   follow.height = 0.45f;

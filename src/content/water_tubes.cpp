@@ -71,7 +71,7 @@ Object& tube(eng::Engine& e, const TubePlan& plan) {
   Object& view = e.createTemplate("TubeView", &t);
   view.localPosition = {0, 2.2f, -4.5f};
   view.localRotation = eng::Quat::euler(16, 0, 0);
-  view.add<eng::Camera>().depth = -1;
+  viewCamera(view, -1);
 
   auto& slide = t.add<SlideScript>();
   slide.TubeController = controller;
