@@ -199,14 +199,17 @@ Outcome call(Session& s, Args& a) {
     return failed("expected a behaviour " + quoted(className) + " on " + quoted(name) + " but found " +
                   (names.empty() ? "none" : listed(names)) + didYouMean(className, names));
   }
-  if (!b->hasOp(op)) return failed("expected an operation " + quoted(op) + " on " + className + " but found none");
-  bool ran;
-  if (!arg)
-    ran = b->call(op);
-  else if (auto n = parseNumber<int>(*arg))
-    ran = b->call(op, *n);
-  else
-    ran = b->call(op, *arg);
+  auto takes = b->opTakes(op);
+  if (!takes)
+    return failed("expected an operation " + quoted(op) + " on " + className + " but found none" +
+                  didYouMean(op, b->opNames()));
+  using Takes = eng::Behaviour::OpTakes;
+  std::optional<int> number = arg ? parseNumber<int>(*arg) : std::nullopt;
+  if (*takes == Takes::Nothing && arg) throw ArgError(className + "." + op + " takes no argument");
+  if (*takes == Takes::Number && !number)
+    throw ArgError(className + "." + op + " takes a whole number" + (arg ? ", not " + quoted(printable(*arg)) : ""));
+  if (*takes == Takes::Text && !arg) throw ArgError(className + "." + op + " takes a text");
+  bool ran = *takes == Takes::Nothing ? b->call(op) : *takes == Takes::Number ? b->call(op, *number) : b->call(op, *arg);
   if (!ran) return failed("expected " + className + "." + op + " to run but it did not (see the log)");
   return {};
 }

@@ -19,6 +19,18 @@ bool Behaviour::hasOp(const std::string& name) const {
   return false;
 }
 
+std::optional<Behaviour::OpTakes> Behaviour::opTakes(const std::string& name) const {
+  for (const Op& o : ops_)
+    if (o.name == name) return static_cast<OpTakes>(o.argKind);
+  return std::nullopt;
+}
+
+std::vector<std::string> Behaviour::opNames() const {
+  std::vector<std::string> names;
+  for (const Op& o : ops_) names.push_back(o.name);
+  return names;
+}
+
 bool Behaviour::invoke(const std::string& name, const OpArg& arg) {
   static const char* kinds[] = {"nothing", "a number", "a text"};
   for (const Op& o : ops_)

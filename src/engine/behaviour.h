@@ -3,6 +3,7 @@
 // engine notices which ones at compile time and keeps one list per event, so a frame does no
 // work for behaviours without that event.
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -60,6 +61,10 @@ class Behaviour : public Component {
         {name, [fn](Behaviour& b, const OpArg& a) { (static_cast<T&>(b).*fn)(std::get<std::string>(a)); }, 2});
   }
   bool hasOp(const std::string& name) const;
+  // What a registered operation takes, for callers from outside (scripts) that name it.
+  enum class OpTakes { Nothing, Number, Text };
+  std::optional<OpTakes> opTakes(const std::string& name) const;
+  std::vector<std::string> opNames() const;
   // Runs the named operation; an unknown name is an error line. Returns whether it ran.
   bool call(const std::string& name);
   bool call(const std::string& name, int arg);

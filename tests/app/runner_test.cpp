@@ -477,6 +477,8 @@ TEST_F(RunnerTest, CheckCommandFailuresAndParseErrors) {
       {"expect platform toast: hi", 1, "expected platform line \"toast: hi\" but found none"},
       {"until log DONE within 0.5", 1, "expected log line \"DONE\" but found none within 0.5 s"},
       {"call Canvas Clicker Jump", 1, "expected an operation \"Jump\" on Clicker but found none"},
+      {"call Canvas Clicker Dune", 1, "expected an operation \"Dune\" on Clicker but found none; did you mean Done?"},
+      {"call Canvas Clicker Go 3", 2, "Clicker.Go takes no argument"},
       {"call Canvas Clickr Go", 1,
        "expected a behaviour \"Clickr\" on \"Canvas\" but found Clicker; did you mean Clicker?"},
       {"call Canvs Clicker Go", 1, "expected an object \"Canvs\" but found none; did you mean Canvas?"},
