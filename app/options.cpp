@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "content/promo_settings.h"
+#include "commands.h"
 #include "engine/data_dir.h"
 #include "engine/files.h"
 #include "engine/http.h"
@@ -44,7 +45,9 @@ void addCommonFlags(CLI::App& cli, CommonFlags& f) {
   cli.add_option("--data-dir", f.dataDir,
                  "saved progress folder; default $WATERPARK_DATA_DIR,\n"
                  "else $XDG_DATA_HOME/waterpark, else ~/.local/share/waterpark")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      // An empty name would silently mean the default folder: the player's own progress.
+      ->check(CLI::Validator([](std::string& dir) { return dir.empty() ? std::string("the folder name is empty") : ""; }, ""));
   cli.add_flag("--fresh", f.fresh,
                "start from an empty store kept in memory for this run;\n"
                "the data folder is neither read nor written");
@@ -107,6 +110,23 @@ std::optional<std::string> usableDataDir(const CommonFlags& f, std::ostream& err
   return std::nullopt;
 }
 
+std::unique_ptr<eng::Store> writableStore(const std::string& path, std::ostream& err) {
+  auto store = eng::Store::open(path);
+  if (store->unwritable().empty()) return store;
+  err << "waterpark: cannot write store file " << path << ": " << store->unwritable() << "\n";
+  return nullptr;
+}
+
+int unlessWritesFailed(int status, std::ostream& err) {
+  const eng::Store& store = eng::store();
+  if (int n = store.failedWrites()) {
+    err << "waterpark: " << n << (n == 1 ? " write" : " writes") << " to store file " << store.path()
+        << " failed (see the error lines); their values were kept in memory for this run only\n";
+    if (status == kExitOk) return kExitError;
+  }
+  return status;
+}
+
 std::unique_ptr<eng::Store> playerStore(const CommonFlags& f, std::ostream& err) {
   if (f.fresh) {
     gScratch.reset();
@@ -121,7 +141,7 @@ std::unique_ptr<eng::Store> playerStore(const CommonFlags& f, std::ostream& err)
   auto dir = usableDataDir(f, err);
   if (!dir) return nullptr;
   eng::setDataFolder(*dir);
-  return eng::Store::open(eng::storePathIn(*dir));
+  return writableStore(eng::storePathIn(*dir), err);
 }
 
 SessionOptions sessionOptions(const CommonFlags& f, std::function<void(eng::Engine&)> registerScenes) {

@@ -41,6 +41,14 @@ std::optional<std::string> usableDataDir(const CommonFlags& f, std::ostream& err
 // folder of this process only, removed when the next run replaces it or the process ends.
 std::unique_ptr<eng::Store> playerStore(const CommonFlags& f, std::ostream& err);
 
+// The store file at `path`; none (with an error line naming the file and the reason) when it
+// cannot be written, as a run on it would keep its progress in memory only.
+std::unique_ptr<eng::Store> writableStore(const std::string& path, std::ostream& err);
+
+// A job's exit status, turned into a failure (and said on `err`) when writes to the current store
+// failed during the job: a run whose progress was not all saved did not succeed.
+int unlessWritesFailed(int status, std::ostream& err);
+
 SessionOptions sessionOptions(const CommonFlags& f, std::function<void(eng::Engine&)> registerScenes = nullptr);
 
 }  // namespace app

@@ -81,7 +81,7 @@ int runJob(const Flags& f, ProgramIo& io) {
   Session s(io.out, sessionOptions(f, io));
   if (!startedOrSaid(s, io)) return kExitError;
   s.scriptDir = folderOf(f.script);
-  return runScript(s, text, f.script, io.err);
+  return unlessWritesFailed(runScript(s, text, f.script, io.err), io.err);
 }
 
 int playJob(const Flags& f, ProgramIo& io) {
@@ -99,7 +99,8 @@ int playJob(const Flags& f, ProgramIo& io) {
   eng::installStore(std::move(store));
   Session s(io.out, sessionOptions(f, io));
   if (!startedOrSaid(s, io)) return kExitError;
-  return runInteractive(s, io.in, io.terminal, f.record.empty() ? nullptr : &record, &io.err);
+  return unlessWritesFailed(runInteractive(s, io.in, io.terminal, f.record.empty() ? nullptr : &record, &io.err),
+                            io.err);
 }
 
 void printKeys(std::ostream& out) {
@@ -118,7 +119,9 @@ int tourJob(const Flags& f, ProgramIo& io) {
     auto dir = usableDataDir(f, io.err);
     if (!dir) return kExitError;
     eng::setDataFolder(*dir);
-    eng::installStore(eng::Store::open(eng::storePathIn(*dir)));
+    auto store = writableStore(eng::storePathIn(*dir), io.err);
+    if (!store) return kExitError;
+    eng::installStore(std::move(store));
     if (size_t n = eng::store().all().size()) {
       io.err << "waterpark tour: the store in " << f.dataDir << " already holds progress (" << n
              << (n == 1 ? " key" : " keys")
@@ -133,7 +136,9 @@ int tourJob(const Flags& f, ProgramIo& io) {
       return kExitError;
     }
     eng::setDataFolder(temp->path());
-    eng::installStore(eng::Store::open(eng::storePathIn(temp->path())));
+    auto store = writableStore(eng::storePathIn(temp->path()), io.err);
+    if (!store) return kExitError;
+    eng::installStore(std::move(store));
   }
   int status;
   {
@@ -142,6 +147,7 @@ int tourJob(const Flags& f, ProgramIo& io) {
     status = runScript(s, tourScript(), "tour", io.err, true);
     printKeys(io.out);
   }
+  status = unlessWritesFailed(status, io.err);
   // Closes the tour's store file before its folder goes.
   eng::installStore(eng::Store::inMemory());
   eng::setDataFolder("");

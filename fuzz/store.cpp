@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
+  bool saved;
   {
     auto s = eng::Store::open(file);
     for (const auto& e : s->all()) {
@@ -45,9 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int cash = s->getInt("Cash");
     s->setInt("Cash", cash == INT32_MAX ? 0 : cash + 1);
     s->setString("a", "rewarded ad is called");
+    saved = s->unwritable().empty() && s->failedWrites() == 0;
   }
-  // Whatever was made of the bytes must open again as it was left.
+  // Writes the store took without a word must be there when it opens again.
   auto again = eng::Store::open(file);
-  if (!again->has("Cash") || !again->has("a")) std::abort();
+  if (saved && (!again->has("Cash") || !again->has("a"))) std::abort();
   return 0;
 }

@@ -1,16 +1,20 @@
 #include "engine/store.h"
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 namespace eng {
@@ -119,6 +123,60 @@ std::string columnText(sqlite3_stmt* stmt, int col) {
   return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
 }
 
+// The kill trials (scripts/kill_trials.sh) follow the commits from outside the process. With
+// WATERPARK_STORE_TRACE naming a file, each commit appends its writes to it, one
+// "N<TAB>key<TAB>type<TAB>value" line each before the commit, then "N<TAB>committed" once the
+// commit has returned. WATERPARK_STORE_KILL=after:N kills the process with SIGKILL right after
+// the N-th commit; before:N right before it, with its "committed" line already written: the
+// trials' negative control, a loss their checker has to catch.
+struct CommitHooks {
+  int traceFd = -1;
+  long commits = 0;
+  long killAfter = 0;
+  long killBefore = 0;
+};
+
+CommitHooks& hooks() {
+  static CommitHooks h = [] {
+    CommitHooks made;
+    if (const char* trace = std::getenv("WATERPARK_STORE_TRACE"); trace && *trace)
+      made.traceFd = ::open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (const char* kill = std::getenv("WATERPARK_STORE_KILL")) {
+      std::string k = kill;
+      long n = 0;
+      auto number = [&](size_t from) { return parseWhole(k.substr(from), n) && n > 0; };
+      if (k.rfind("after:", 0) == 0 && number(6)) made.killAfter = n;
+      if (k.rfind("before:", 0) == 0 && number(7)) made.killBefore = n;
+    }
+    return made;
+  }();
+  return h;
+}
+
+std::string traceField(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+void traceLine(const std::string& line) {
+  int fd = hooks().traceFd;
+  if (fd < 0) return;
+  // One write() per line: it is in the kernel's hands, and survives a SIGKILL, once this returns.
+  std::string l = line + "\n";
+  if (::write(fd, l.data(), l.size()) < 0) {
+  }
+}
+
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+constexpr const char* kSetAsideTable = "kv_set_aside";
+
 }  // namespace
 
 void setStoreErrorSink(std::function<void(const std::string&)> sink) { errorSink() = std::move(sink); }
@@ -140,43 +198,40 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
   std::unique_ptr<Store> s(new Store());
   if (path.empty()) {
     logStoreError("no store file given; keeping values in memory only for this run");
+    s->unwritable_ = "no store file given";
     return s;
   }
+  auto memoryOnly = [&](const std::string& line, const std::string& why) {
+    logStoreError(line + "; keeping values in memory only for this run");
+    s->unwritable_ = why;
+    return std::move(s);
+  };
   std::string error;
   int rc = s->attach(path, error);
   if (rc == SQLITE_OK) return s;
 
-  if (!fileIsUnusable(rc)) {
-    logStoreError("could not open store file " + path + " (" + error +
-                  "); keeping values in memory only for this run");
-    return s;
-  }
-  if (!exists(path)) {
-    logStoreError("could not create store file " + path + " (" + error +
-                  "); keeping values in memory only for this run");
-    return s;
-  }
+  if (!fileIsUnusable(rc))
+    return memoryOnly("could not open store file " + path + " (" + error + ")", "it could not be opened: " + error);
+  if (!exists(path))
+    return memoryOnly("could not create store file " + path + " (" + error + ")", "it could not be made: " + error);
   std::string moveError;
   std::string dest = moveAside(path, moveError);
-  if (dest.empty()) {
-    logStoreError("store file " + path + " could not be read (" + error + ") nor moved aside (" +
-                  moveError + "); keeping values in memory only for this run");
-    return s;
-  }
+  if (dest.empty())
+    return memoryOnly("store file " + path + " could not be read (" + error + ") nor moved aside (" + moveError + ")",
+                      "it could not be read (" + error + ") nor moved aside (" + moveError + ")");
   std::string freshError;
-  if (s->attach(path, freshError) != SQLITE_OK) {
-    logStoreError("store file " + path + " could not be read (" + error + "); moved it to " + dest +
-                  ", but a fresh store could not be made there either (" + freshError +
-                  "); keeping values in memory only for this run");
-    return s;
-  }
+  if (s->attach(path, freshError) != SQLITE_OK)
+    return memoryOnly("store file " + path + " could not be read (" + error + "); moved it to " + dest +
+                          ", but a fresh store could not be made there either (" + freshError + ")",
+                      "a fresh store could not be made: " + freshError);
   logStoreError("store file " + path + " could not be read (" + error + "); moved it to " + dest +
                 " and started a fresh store");
   return s;
 }
 
 // On failure returns the SQLite result code, fills `error` and leaves the store detached with an
-// empty cache, so a second attempt starts clean.
+// empty cache, so a second attempt starts clean. A file that reads but takes no write is no
+// failure here: it stays readable in memory with unwritable_ saying why.
 int Store::attach(const std::string& path, std::string& error) {
   // Debian's SQLite reads names starting with "file:" as URIs; an absolute name never does.
   std::error_code ec;
@@ -184,6 +239,7 @@ int Store::attach(const std::string& path, std::string& error) {
   const std::string file = ec ? path : absolute.string();
 
   path_ = path;
+  unwritable_.clear();
   int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   sqlite3_stmt* load = nullptr;
   auto fail = [&](int code, std::string message) {
@@ -212,6 +268,9 @@ int Store::attach(const std::string& path, std::string& error) {
       "  key TEXT PRIMARY KEY NOT NULL,"
       "  type TEXT NOT NULL,"
       "  value TEXT NOT NULL);";
+  // A file SQLite may only read (write-protected, or a newer format) still gets its values read.
+  const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+  if (readOnly) setup = "PRAGMA journal_mode;";
   rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
 
@@ -226,6 +285,7 @@ int Store::attach(const std::string& path, std::string& error) {
   sqlite3_finalize(load);
   load = nullptr;
 
+  std::vector<Pending> unreadable;
   rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &load, nullptr);
   if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
   while ((rc = sqlite3_step(load)) == SQLITE_ROW) {
@@ -241,50 +301,208 @@ int Store::attach(const std::string& path, std::string& error) {
     } else if (type == "float" && parseWhole(text, f)) {
       cache_[key] = f;
     } else {
-      // Left in the file untouched; the next write of the key replaces it.
-      logStoreError("store file " + path + ": ignoring key " + key + " with unreadable " + type +
-                    " value '" + text + "'");
+      unreadable.push_back({std::move(key), std::move(type), std::move(text)});
     }
   }
   if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db_));
   sqlite3_finalize(load);
   load = nullptr;
 
+  std::string why;
+  if (readOnly || !proveWritable(unreadable, why)) {
+    unwritable_ = readOnly ? (::access(file.c_str(), W_OK) != 0 ? "the file is read-only"
+                                                                 : "SQLite may only read this file's format")
+                           : why;
+    for (const auto& row : unreadable)
+      logStoreError("store file " + path + ": ignoring key " + row.key + " with unreadable " + row.type + " value '" +
+                    row.text + "'");
+    // Its values stay readable in memory; nothing more is asked of the file.
+    keepLog = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
+    closeDb();
+    return SQLITE_OK;
+  }
+  for (const auto& row : unreadable)
+    logStoreError("store file " + path + ": key " + row.key + " held an unreadable " + row.type + " value '" +
+                  row.text + "'; set it aside in table " + kSetAsideTable + " of that file");
+
   rc = sqlite3_prepare_v3(db_,
                           "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
                           "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
                           -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
+  rc = sqlite3_prepare_v3(db_,
+                          "INSERT INTO kv_set_aside (key, type, value, set_aside_at) "
+                          "VALUES (?1, ?2, ?3, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
+                          -1, SQLITE_PREPARE_PERSISTENT, &aside_, nullptr);
   if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
   keepLog = 0;
   sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
   return SQLITE_OK;
 }
 
+// A file can read well and still refuse every write (its mode, its folder, a full disk); a run
+// that found out only at its first coin would have played on from memory. So the open commits
+// one write: the side table made if missing, the unreadable rows moved into it, and the header's
+// user version written back as it was.
+bool Store::proveWritable(const std::vector<Pending>& unreadable, std::string& error) {
+  auto failed = [&] {
+    error = std::string("it cannot be written: ") + sqlite3_errmsg(db_);
+    exec(db_, "ROLLBACK");
+    return false;
+  };
+  if (!exec(db_, "BEGIN IMMEDIATE")) return failed();
+  if (!exec(db_,
+            "CREATE TABLE IF NOT EXISTS kv_set_aside ("
+            "  key TEXT NOT NULL,"
+            "  type TEXT NOT NULL,"
+            "  value TEXT NOT NULL,"
+            "  set_aside_at TEXT NOT NULL)"))
+    return failed();
+  if (!unreadable.empty()) {
+    sqlite3_stmt* move = nullptr;
+    if (sqlite3_prepare_v2(db_,
+                           "INSERT INTO kv_set_aside (key, type, value, set_aside_at) "
+                           "SELECT key, type, value, strftime('%Y-%m-%dT%H:%M:%fZ', 'now') FROM kv WHERE key = ?1;"
+                           "",
+                           -1, &move, nullptr) != SQLITE_OK)
+      return failed();
+    sqlite3_stmt* drop = nullptr;
+    if (sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &drop, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(move);
+      return failed();
+    }
+    bool ok = true;
+    for (const auto& row : unreadable) {
+      for (sqlite3_stmt* st : {move, drop}) {
+        sqlite3_bind_text(st, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
+        ok = ok && sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+      }
+    }
+    sqlite3_finalize(move);
+    sqlite3_finalize(drop);
+    if (!ok) return failed();
+  }
+  int version = 0;
+  sqlite3_stmt* read = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) != SQLITE_OK) return failed();
+  if (sqlite3_step(read) == SQLITE_ROW) version = sqlite3_column_int(read, 0);
+  sqlite3_finalize(read);
+  if (!exec(db_, ("PRAGMA user_version = " + std::to_string(version)).c_str())) return failed();
+  if (!exec(db_, "COMMIT")) return failed();
+  return true;
+}
+
 void Store::closeDb() {
   sqlite3_finalize(upsert_);
   upsert_ = nullptr;
+  sqlite3_finalize(aside_);
+  aside_ = nullptr;
   sqlite3_close(db_);
   db_ = nullptr;
 }
 
-Store::~Store() { closeDb(); }
+Store::~Store() {
+  // A batch still open here would lose its writes; commit what there is.
+  if (batchDepth_ > 0) {
+    batchDepth_ = 1;
+    endBatch();
+  }
+  closeDb();
+}
 
 const std::string& Store::path() const { return path_; }
+
+Store::Batch::Batch(Store& s) : store_(s) { store_.beginBatch(); }
+Store::Batch::Batch() : Batch(store()) {}
+Store::Batch::~Batch() { store_.endBatch(); }
+
+void Store::beginBatch() { ++batchDepth_; }
+
+void Store::failBatch(const std::string& why) {
+  if (!batchFailed_) batchError_ = why;  // the first reason is the one the error line gives
+  batchFailed_ = true;
+}
+
+void Store::endBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  CommitHooks& h = hooks();
+  if (inTransaction_ && !batchFailed_) {
+    const std::string n = std::to_string(h.commits + 1);
+    for (const auto& w : batch_) traceLine(n + "\t" + traceField(w.key) + "\t" + w.type + "\t" + traceField(w.text));
+    if (h.killBefore == h.commits + 1) {
+      traceLine(n + "\tcommitted");
+      ::raise(SIGKILL);
+    }
+    if (!exec(db_, "COMMIT")) failBatch(sqlite3_errmsg(db_));
+  }
+  if (inTransaction_ && batchFailed_) exec(db_, "ROLLBACK");
+  inTransaction_ = false;
+  if (batchFailed_) {
+    std::string keys;
+    for (const auto& w : batch_) keys += (keys.empty() ? "" : ", ") + w.key;
+    failedWrites_ += static_cast<int>(batch_.size());
+    if (!batch_.empty())
+      logStoreError(std::string("could not save ") + (batch_.size() == 1 ? "key " : "keys ") + keys +
+                    " to store file " + path_ + " (" + batchError_ + "); kept in memory for this run only");
+  } else if (!batch_.empty()) {
+    ++h.commits;
+    traceLine(std::to_string(h.commits) + "\tcommitted");
+    if (h.killAfter == h.commits) ::raise(SIGKILL);
+  }
+  batch_.clear();
+  batchFailed_ = false;
+}
+
+// Copies the row about to be replaced by a value of another type into the side table, in the
+// open transaction.
+bool Store::setAside(const std::string& key, const std::string& type, const std::string& text) {
+  sqlite3_bind_text(aside_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_text(aside_, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+  sqlite3_bind_text(aside_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  bool ok = sqlite3_step(aside_) == SQLITE_DONE;
+  if (!ok) failBatch(sqlite3_errmsg(db_));
+  sqlite3_reset(aside_);
+  sqlite3_clear_bindings(aside_);
+  return ok;
+}
 
 void Store::write(const std::string& key, Value value) {
   const std::string text = toText(value);
   const char* type = typeName(value);
+  std::optional<Value> replaced;
+  if (auto it = cache_.find(key); it != cache_.end() && it->second.index() != value.index()) replaced = it->second;
   // The run sees the value even when saving it fails: losing it now as well would only add to the
   // damage.
   cache_[key] = std::move(value);
-  if (!db_) return;
+  if (!db_) {
+    if (unwritable_.empty()) return;  // in memory by choice
+    if (failedWrites_++ == 0)
+      logStoreError("could not save key " + key + " to store file " + path_ + " (" + unwritable_ +
+                    "); this and later writes are kept in memory for this run only");
+    return;
+  }
+  Batch one(*this);
+  if (!inTransaction_ && !batchFailed_) {
+    if (exec(db_, "BEGIN IMMEDIATE"))
+      inTransaction_ = true;
+    else
+      failBatch(sqlite3_errmsg(db_));
+  }
+  batch_.push_back({key, type, text});
+  if (batchFailed_) return;
+  if (replaced) {
+    const std::string oldText = toText(*replaced);
+    if (!setAside(key, typeName(*replaced), oldText)) return;
+    logStoreError("store file " + path_ + ": key " + key + " held " + typeName(*replaced) + " value '" + oldText +
+                  "', replaced by " + type + " value '" + text + "'; set the old one aside in table " +
+                  kSetAsideTable + " of that file");
+  }
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);
   sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-  int rc = sqlite3_step(upsert_);
-  if (rc != SQLITE_DONE) {
-    logStoreError("could not save key " + key + " to store file " + path_ + ": " + sqlite3_errmsg(db_));
-  }
+  if (sqlite3_step(upsert_) != SQLITE_DONE) failBatch(sqlite3_errmsg(db_));
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
 }

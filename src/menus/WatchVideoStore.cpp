@@ -100,6 +100,9 @@ void WatchVideoStore::WatchStatus() {
     return;
   }
   eng::Store& store = eng::store();
+  // The count, and on a payout the coins and the count set back, are one commit: a crash must
+  // not pay an offer twice or count a video without its reward.
+  eng::Store::Batch credit(store);
   const std::string key = countKey(n);
   store.setInt(key, store.getInt(key, 0) + 1);
   // Equality, not at-least: a count left above a lowered target never pays again.

@@ -72,6 +72,7 @@ void CharacterSelectionNew::whenCreated() {
   eng::setTimeScale(1);
   characterNo = 0;
   showCoins(cashText, " " + std::to_string(coins::balance()));
+  eng::Store::Batch opening;  // the selection and the free skins, committed as one
   eng::store().setInt("SelectedCharacter", 0);
   for (size_t i = 0; i < Kids.size(); ++i) {
     const KidsData& kid = Kids[i];
@@ -135,8 +136,11 @@ void CharacterSelectionNew::SelectKidTextures(int kidNum) {
   const KidsData& kid = *shown;
   HideAllSkins(characterNo);
   showSkin(kid, kidNum, true);
-  eng::store().setInt("SelectedCharacter", characterNo);
-  eng::store().setInt("SelectedKidSkin", kidNum);
+  {
+    eng::Store::Batch choice;  // character and skin together: never one without the other
+    eng::store().setInt("SelectedCharacter", characterNo);
+    eng::store().setInt("SelectedKidSkin", kidNum);
+  }
   CurrentKidNum = kidNum;
   bool owned = roster::ownsSkin(kid.KidNumber, kidNum);
   show(KidBuyButton, !owned, "buy button");
@@ -151,15 +155,18 @@ void CharacterSelectionNew::BuyKidTextures() {
     eng::log::error("CharacterSelectionNew: no price for skin " + std::to_string(CurrentKidNum) + " of " + kid.name);
     return;
   }
+  // The coins and the skin in one commit: a crash in between must not take the one without
+  // giving the other.
+  eng::Store::Batch purchase;
   const std::optional<int> left = coins::spend(kid.KidTexturePrices[static_cast<size_t>(CurrentKidNum)]);
   if (!left) {
     eng::log::info("go to Store");
     show(StorePanel, true, "store panel");
     return;
   }
+  eng::store().setInt(roster::skinKey(kid.KidNumber, CurrentKidNum), 1);
   showCoins(cashText, std::to_string(*left));
   if (eng::Object* lock = entry(kid.KidTextureLocks, CurrentKidNum, "lock icon")) lock->setActive(false);
-  eng::store().setInt(roster::skinKey(kid.KidNumber, CurrentKidNum), 1);
   show(KidBuyButton, false, "buy button");
   show(SelectButton, true, "select button");
 }

@@ -199,8 +199,10 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
          }
          // A file made by something else: rename our columns away so the shape no longer fits.
          std::string bytes = readFile(scratch);
+         const auto table = bytes.find("CREATE TABLE kv (");
+         ASSERT_NE(table, std::string::npos);
          for (const char* col : {"type TEXT", "value TEXT"}) {
-           auto at = bytes.find(col);
+           auto at = bytes.find(col, table);
            ASSERT_NE(at, std::string::npos);
            bytes[at] = 'X';
          }
