@@ -12,7 +12,12 @@
 namespace eng {
 namespace {
 
-std::string gFolder;
+// Never destroyed: a --fresh run's scratch folder is removed by a static destructor at exit,
+// which still asks for the folder after this file's own statics would be gone.
+std::string& currentFolder() {
+  static auto* folder = new std::string;
+  return *folder;
+}
 
 std::string reason() { return std::strerror(errno); }
 
@@ -40,10 +45,10 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-const std::string& dataFolder() { return gFolder; }
-void setDataFolder(std::string folder) { gFolder = std::move(folder); }
+const std::string& dataFolder() { return currentFolder(); }
+void setDataFolder(std::string folder) { currentFolder() = std::move(folder); }
 
-std::string dataPath(const std::string& name) { return (std::filesystem::path(gFolder) / name).string(); }
+std::string dataPath(const std::string& name) { return (std::filesystem::path(currentFolder()) / name).string(); }
 
 bool fileExists(const std::string& path) {
   struct stat st;
@@ -79,7 +84,7 @@ std::optional<std::string> readFile(const std::string& path, size_t maxBytes, st
 }
 
 bool replaceFile(const std::string& path, const std::string& bytes, std::string& error) {
-  if (gFolder.empty() && std::filesystem::path(path).is_relative()) {
+  if (currentFolder().empty() && std::filesystem::path(path).is_relative()) {
     error = "cannot write " + path + ": there is no data folder";
     return false;
   }
