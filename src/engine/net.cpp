@@ -189,6 +189,7 @@ class IcmpPing final : public Ping {
         from.sin_addr.s_addr == to_.sin_addr.s_addr && (!raw_ || ntohs(h.un.echo.id) == id_)) {
       double ms = (arrived - sentAt_) * 1000.0;
       finish(ms < 0 ? 0 : static_cast<int>(ms));
+      log::platformInfo("ping " + address() + ": replied in " + std::to_string(time()) + " ms");
     } else if (raw_ && h.type == ICMP_DEST_UNREACH && quotesOurEcho(icmp, len)) {
       log::platformError("ping " + address() + ": the host is unreachable");
       fail();
