@@ -93,16 +93,16 @@ void buildGamePlayTestScene(eng::Engine& e) {
   uiButton(e, "GameSuccessButton", on, 400, 0, 240, 80, "Success").bind(play, "btnGameSuccess");
   play.gameOn = on.handle();
 
-  struct PanelSpec {
+  struct TestPanel {
     const char* name;
     AdsCallerKestrix::AdLocation location;
     eng::Handle<eng::Object> GamePlayTest_Kestrix::*field;
   };
-  const PanelSpec panels[] = {{"pasuePannel", AdsCallerKestrix::Pause, &GamePlayTest_Kestrix::pasuePannel},
+  const TestPanel panels[] = {{"pasuePannel", AdsCallerKestrix::Pause, &GamePlayTest_Kestrix::pasuePannel},
                               {"gameOverPannel", AdsCallerKestrix::GameEnd, &GamePlayTest_Kestrix::gameOverPannel},
                               {"gameSuccessPannel", AdsCallerKestrix::GameEnd,
                                &GamePlayTest_Kestrix::gameSuccessPannel}};
-  for (const PanelSpec& p : panels) {
+  for (const TestPanel& p : panels) {
     eng::Object& panel = uiPanel(e, p.name, canvas, 0, 0, 640, 400);
     addAdCaller(e, "AdsCaller", &panel, p.location);
     uiButton(e, std::string(p.name) + "BackButton", panel, -140, -120, 240, 70, "Back").bind(play, "btnBack");
