@@ -88,10 +88,11 @@ expect key SelectedKidSkin 0
 expect active BuySkinButton false
 press SelectButton
 wait 4
-# 2. The start point: the screen stores 13 on opening, then the chosen point.
+# 2. The start point: the screen stores 13 on opening, then the chosen point. The two store
+#    videos came first; this selection screen shows AdMob's interstitial too.
 expect scene ModeSelection
 wait 0.5
-expect shown admob interstitial
+expect shown video rewardedVideo, video rewardedVideo, admob interstitial
 expect key ModeNo 13
 press StartPointButton4
 expect key ModeNo 4
