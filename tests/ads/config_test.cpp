@@ -10,6 +10,7 @@
 
 #include "ads/Lovin_Kestrix.h"
 #include "ads_fixture.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/net_mode.h"
 #include "engine/net_settings.h"
@@ -54,11 +55,12 @@ class RemoteFile : public testing::Test {
  protected:
   RemoteFile() {
     ads_test::freshProcess();
-    eng::netSettings().dataDir = folder.path();
+    eng::setDataFolder(folder.path());
     eng::log::clear();
   }
   ~RemoteFile() override {
     eng::netSettings() = eng::NetSettings{};
+    eng::setDataFolder("");
     eng::setNetMode(eng::NetMode::Offline);
     ads_test::freshProcess();
   }
