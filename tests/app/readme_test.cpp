@@ -25,8 +25,9 @@ TEST(Readme, TheCommandTableListsEveryCommandAndExpectation) {
   if (!scripts) GTEST_SKIP() << "WATERPARK_SCRIPTS is set by CTest";
   const std::string readme = app_test::readFile(std::string(scripts) + "/../../README.md");
   ASSERT_FALSE(readme.empty());
-  for (const app::Command* c : app::allCommands())
+  for (const app::Command* c : app::allCommands()) {
     if (c->name != "expect") EXPECT_NE(readme.find(row(std::string(c->usage))), std::string::npos) << c->usage;
+  }
   for (const app::Expectation* e : app::allExpectations())
     EXPECT_NE(readme.find(row("expect " + std::string(e->usage))), std::string::npos) << e->usage;
 }

@@ -5,7 +5,6 @@
 
 #include "content/builders.h"
 #include "engine/ads.h"
-#include "engine/net.h"
 #include "engine/platform.h"
 #include "engine/store.h"
 #include "menus/WatchVideoStore.h"
@@ -133,7 +132,7 @@ TEST_F(CoinStoreTest, NoNetworkShowsTheErrorPanelAndSlotNumbersOutsideOneToFourD
   auto* shop = engine().findBehaviour<WatchVideoStore>();
   ASSERT_NE(shop, nullptr);
   for (bool online : {true, false}) {
-    eng::scriptedNetwork()->reach = online ? eng::Reachability::ViaLocalArea : eng::Reachability::NotReachable;
+    eng::platform().reachability = online ? eng::Reachability::ViaLocalArea : eng::Reachability::NotReachable;
     shop->BtnClick(0);
     shop->BtnClick(5);
     EXPECT_FALSE(isActive("StoreErrorPanel"));
@@ -142,7 +141,7 @@ TEST_F(CoinStoreTest, NoNetworkShowsTheErrorPanelAndSlotNumbersOutsideOneToFourD
   EXPECT_TRUE(isActive("StoreErrorPanel"));
   ASSERT_TRUE(press("CloseStoreErrorButton"));
   EXPECT_FALSE(isActive("StoreErrorPanel"));
-  eng::scriptedNetwork()->reach = eng::Reachability::ViaLocalArea;
+  eng::platform().reachability = eng::Reachability::ViaLocalArea;
 }
 
 TEST_F(CoinStoreTest, AVideoThatEndsAfterTheStoreClosedCreditsNothing) {

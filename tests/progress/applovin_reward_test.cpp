@@ -5,7 +5,6 @@
 #include "engine/ads.h"
 #include "engine/audio.h"
 #include "engine/log.h"
-#include "engine/net.h"
 #include "engine/platform.h"
 #include "engine/store.h"
 #include "park/boarding_fixture.h"
@@ -69,7 +68,7 @@ TEST_F(AppLovinEvents, ARewardWithoutItsThirdFieldOrANumberRewardsNothing) {
 
 TEST_F(AppLovinEvents, WithoutANetworkEveryEventIsIgnored) {
   Data_Kestrix::VideoType = 2;
-  eng::scriptedNetwork()->reach = eng::Reachability::NotReachable;
+  eng::platform().reachability = eng::Reachability::NotReachable;
   for (const char* ev : {"REWARDAPPROVEDINFO|10|coins", "DISPLAYEDINTER", "LOADFAILED"}) eng::appLovin().deliver(ev);
   EXPECT_EQ(cash(), 0);
   EXPECT_FALSE(eng::store().has("a"));
