@@ -26,7 +26,8 @@ TEST(Readme, TheCommandTableListsEveryCommandAndExpectation) {
   const std::string readme = app_test::readFile(std::string(scripts) + "/../../README.md");
   ASSERT_FALSE(readme.empty());
   for (const app::Command* c : app::allCommands()) {
-    if (c->name != "expect") EXPECT_NE(readme.find(row(std::string(c->usage))), std::string::npos) << c->usage;
+    if (c->name == "expect") continue;
+    EXPECT_NE(readme.find(row(std::string(c->usage))), std::string::npos) << c->usage;
   }
   for (const app::Expectation* e : app::allExpectations())
     EXPECT_NE(readme.find(row("expect " + std::string(e->usage))), std::string::npos) << e->usage;
