@@ -21,6 +21,7 @@ const std::vector<const Command*>& allCommands() {
     append(v, httpCommands());
     append(v, checkCommands());
     append(v, inputCommands());
+    append(v, adsCommands());
     return v;
   }();
   return all;
@@ -33,6 +34,7 @@ const std::vector<const Expectation*>& allExpectations() {
     append(v, inspectExpectations());
     append(v, httpExpectations());
     append(v, checkExpectations());
+    append(v, adsExpectations());
     return v;
   }();
   return all;

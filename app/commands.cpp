@@ -5,7 +5,6 @@
 #include <string>
 
 #include "command_table.h"
-#include "engine/ads.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics.h"
@@ -126,37 +125,6 @@ Outcome release(Session&, Args& a) {
   return {};
 }
 
-Outcome ads(Session&, Args& a) {
-  std::string network = a.need("a network (video or applovin)");
-  if (network == "video") {
-    std::string what = a.need("ready, empty or next");
-    if (what == "ready" || what == "empty") {
-      a.end();
-      eng::videoAds().ready = what == "ready";
-      return {};
-    }
-    if (what != "next") throw ArgError("bad setting " + quoted(what) + " for ads video (ready, empty or next)");
-    std::string result = a.need("the next video's end (finished, skipped or failed)");
-    a.end();
-    if (result == "finished")
-      eng::videoAds().nextResult = eng::ShowResult::Finished;
-    else if (result == "skipped")
-      eng::videoAds().nextResult = eng::ShowResult::Skipped;
-    else if (result == "failed")
-      eng::videoAds().nextResult = eng::ShowResult::Failed;
-    else
-      throw ArgError("bad end " + quoted(result) + " for ads video next (finished, skipped or failed)");
-    return {};
-  }
-  if (network == "applovin") {
-    bool ready = needChoice(a, "setting", "ready", "empty");
-    a.end();
-    eng::appLovin().rewardedReady = ready;
-    return {};
-  }
-  throw ArgError("bad network " + quoted(network) + " for ads (video or applovin)");
-}
-
 Outcome expectKey(Session&, Args& a) {
   std::string key = a.need("a key");
   std::string want = a.text();
@@ -265,11 +233,6 @@ constexpr Command kCore[] = {
     {"leave", "leave", "put it back where it stood before its last walk", leave},
     {"hold", "hold AXIS VALUE", "hold an input axis, e.g. hold Horizontal 1", hold},
     {"release", "release AXIS", "let go of it (back to 0)", release},
-    {"ads", "ads video ready|empty", "the video network has an ad, or none\n"
-                                     "(also: ads video next finished|skipped|failed: how the next\n"
-                                     "video shown ends; ads applovin ready|empty: AppLovin has a\n"
-                                     "rewarded video, or none)",
-     ads},
     {"show", "show",
      "print the screen: the scene, open dialogs, labels, buttons with\ntheir captions, Cash, the player's state, "
      "the time scale, and in\nthe park the walker's place and the zones near it",

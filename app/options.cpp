@@ -12,6 +12,7 @@
 #include "engine/files.h"
 #include "engine/http.h"
 #include "engine/net_mode.h"
+#include "engine/net_settings.h"
 
 namespace app {
 namespace {
@@ -79,6 +80,25 @@ void addCommonFlags(CLI::App& cli, CommonFlags& f) {
             return eng::isWebAddress(url) ? std::string() : "Value " + url + " is not an http or https address";
           },
           ""));
+  auto ipv4 = [](std::string& text) -> std::string {
+    return eng::isIpv4Address(text) ? "" : "Value " + text + " is not a numeric IPv4 address such as 127.0.0.1";
+  };
+  cli.add_option("--probe-address", f.probeAddress,
+                 "the address the connectivity probe pings with --net live\n"
+                 "(default 8.8.8.8; else $WATERPARK_PROBE_ADDRESS)")
+      ->type_name("IPV4")
+      ->envname("WATERPARK_PROBE_ADDRESS")
+      ->check(CLI::Validator(ipv4, ""));
+  auto webUrl = [](std::string& text) -> std::string {
+    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0 ? ""
+                                                                            : "Value " + text + " is not an http or https URL";
+  };
+  cli.add_option("--remote-settings-url", f.remoteSettingsUrl,
+                 "with --net live, fetch the remote settings from URL once at start\n"
+                 "(else $WATERPARK_REMOTE_SETTINGS_URL; default: never)")
+      ->type_name("URL")
+      ->envname("WATERPARK_REMOTE_SETTINGS_URL")
+      ->check(CLI::Validator(webUrl, ""));
 }
 
 std::vector<std::string> commonFlagArgs(const CommonFlags& f) {
@@ -87,12 +107,16 @@ std::vector<std::string> commonFlagArgs(const CommonFlags& f) {
   if (f.fresh) args.push_back("--fresh");
   args.insert(args.end(), {"--seed", std::to_string(f.seed), "--fps", std::to_string(f.fps), "--net", f.net});
   if (!f.promoUrl.empty()) args.insert(args.end(), {"--promo-url", f.promoUrl});
+  args.insert(args.end(), {"--probe-address", f.probeAddress});
+  if (!f.remoteSettingsUrl.empty()) args.insert(args.end(), {"--remote-settings-url", f.remoteSettingsUrl});
   return args;
 }
 
 void applyNetMode(const CommonFlags& f) {
   eng::setNetMode(f.net == "live" ? eng::NetMode::Live : eng::NetMode::Offline);
   content::promoDescriptorUrl() = f.promoUrl.empty() ? content::kDefaultPromoUrl : f.promoUrl;
+  eng::netSettings().probeAddress = f.probeAddress;
+  eng::netSettings().remoteSettingsUrl = f.remoteSettingsUrl;
 }
 
 // A folder that cannot be made or used is a mistake in the command line: playing on from an

@@ -20,6 +20,8 @@ struct CommonFlags {
   int fps = 60;
   std::string net = "offline";
   std::string promoUrl;  // empty: the content's default
+  std::string probeAddress = "8.8.8.8";
+  std::string remoteSettingsUrl;
 };
 
 // Adds the common flags to `cli` (they may come before or after a subcommand).
@@ -28,8 +30,8 @@ void addCommonFlags(CLI::App& cli, CommonFlags& f);
 // The same flags written out again, for handing them on to another program.
 std::vector<std::string> commonFlagArgs(const CommonFlags& f);
 
-// Sets the outside world (--net, and --promo-url where the promotion panel fetches) for the
-// whole run.
+// Sets the outside world (--net, --promo-url where the promotion panel fetches, and where the
+// probe and the remote settings point) for the whole run.
 void applyNetMode(const CommonFlags& f);
 
 // The data folder named by the flag or the environment, made when missing; none (with an error

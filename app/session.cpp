@@ -3,6 +3,7 @@
 #include "content/scenes.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/remote_settings.h"
 #include "fields.h"
 
 namespace app {
@@ -19,6 +20,8 @@ Session::Session(std::ostream& out, SessionOptions options) : out_(out) {
   engine_ = std::make_unique<eng::Engine>();
   engine_->clock.frameTime = 1.0f / static_cast<float>(options.fps);
   engine_->random.reseed(options.seed);
+  // The remote settings are read (and, live, fetched) once, as the run starts.
+  eng::remoteSettings();
   if (options.registerScenes)
     options.registerScenes(*engine_);
   else

@@ -14,8 +14,15 @@ const char* tourScript() {
 http https://promo.splashlane.example/waterpark/crosspromo.json text {"Version": 3, "AppsList-Android": [{"AppTitle": "Ferris Wheel Fun", "IconUrl": "https://promo.splashlane.example/icons/ferris.png", "Id": "com.splashlane.ferris"}, {"AppTitle": "Go-Kart Kids", "IconUrl": "https://promo.splashlane.example/icons/karts.png", "Id": "com.splashlane.karts"}], "AppsList-iOS": []}
 http https://promo.splashlane.example/icons/ferris.png image 128 128
 http https://promo.splashlane.example/icons/karts.png image 96 96
+# 1. The remote settings of this visit turn ads on; the device is on wifi and its pings
+#    come back in 80 ms, fast enough for ads.
+remote Ads_Status true
+net reachable wifi
+net ping 80
 # 1. The launch scene hands over to the main menu after its splash; the promotion panel
-#    fetches the list and its icons, caches them and shows one of the apps.
+#    fetches the list and its icons, caches them and shows one of the apps. The main menu
+#    reads the ad configuration and probes the internet; the first main-menu call of a
+#    run shows no ad.
 wait 3.5
 expect scene MainMenu
 expect label CoinText 0
@@ -31,6 +38,14 @@ press PromoPlayButton
 expect platform open url https://play.google.com/store/apps/details?id=com.splashlane.karts
 press ClosePromoButton
 expect active PromoPanel false
+expect shown nothing
+# 1. The ad kit's video button: the video network plays a rewarded video to its end, and a
+#    toast says the reward was added (no purpose is pending yet, so nothing is credited).
+press WatchVideoButton
+wait 1
+expect log The ad was successfully shown.
+expect log Reward Received and Video Type0
+expect shown video rewardedVideo
 # 1. The settings panel: one step down to Medium quality.
 press SettingsButton
 wait 0.1
@@ -40,9 +55,11 @@ press CloseSettingsButton
 press PlayButton
 expect active Loading true
 wait 4
-# 1. Character selection: character 3 in its owned skin 0.
+# 1. Character selection: character 3 in its owned skin 0. The selection screen shows an
+#    AdMob interstitial once the probe has answered.
 expect scene CharcterSelection
 wait 0.5
+expect shown admob interstitial
 expect key SelectedCharacter 0
 expect key Kid3Skin0 1
 expect label CoinText  0
@@ -71,9 +88,11 @@ expect key SelectedKidSkin 0
 expect active BuySkinButton false
 press SelectButton
 wait 4
-# 2. The start point: the screen stores 13 on opening, then the chosen point.
+# 2. The start point: the screen stores 13 on opening, then the chosen point. The two store
+#    videos came first; this selection screen shows AdMob's interstitial too.
 expect scene ModeSelection
 wait 0.5
+expect shown video rewardedVideo, video rewardedVideo, admob interstitial
 expect key ModeNo 13
 press StartPointButton4
 expect key ModeNo 4
@@ -86,10 +105,11 @@ expect log Selected Skin: 0
 expect player walking
 expect label CoinText 0
 show
-# 3. Pause, resume and restart.
+# 3. Pause, resume and restart. The pause dialog shows the video network's interstitial.
 press PauseButton
 expect active PauseDial true
 wait 1
+expect shown video interstitial
 press ResumeButton
 expect active PauseDial false
 wait 1
@@ -121,6 +141,9 @@ expect key Cash 0
 press ExitButton
 wait 0.5
 expect player walking
+# 3. The ticket video, then the end of the ride: the game-end waterfall (Chartboost is off)
+#    shows AdMob's interstitial.
+expect shown video rewardedVideo, admob interstitial
 # 3. The park's video button pays 100 coins.
 press FreeCoinsButton
 wait 1
@@ -228,6 +251,7 @@ expect player walking
 press FreeCoinsButton
 wait 1
 expect key Cash 111
+expect shown ..., video rewardedVideo
 press BuyTicketButton
 expect key Cash 71
 expect player in lift
@@ -265,6 +289,14 @@ wait 0.2
 expect log Exit Water
 expect player walking
 show
+# 8. Home: the main menu opens again, probes the internet, and this time shows AdMob's
+#    interstitial.
+press PauseButton
+press HomeButton
+frames 1
+expect scene MainMenu
+wait 1
+expect shown admob interstitial
 )";
 }
 

@@ -1,7 +1,11 @@
 #include "ads/AdsIds_Kestrix.h"
 
+#include "ads/AdMob_Qor.h"
+#include "ads/Lovin_Kestrix.h"
+#include "engine/ads.h"
 #include "engine/inspect.h"
-#include "engine/platform.h"
+#include "engine/net.h"
+#include "engine/remote_settings.h"
 
 bool AdsIds_Kestrix::CB_Promotion = false;
 bool AdsIds_Kestrix::Ads_Status = false;
@@ -13,21 +17,50 @@ int AdsIds_Kestrix::AdPriority2 = 2;
 int AdsIds_Kestrix::AdPriority3 = 3;
 int AdsIds_Kestrix::AdPriority4 = 4;
 
+void AdsIds_Kestrix::whenCreated() {
+  if (eng::network().reachability() != eng::Reachability::NotReachable) {
+    eng::RemoteSettings& remote = eng::remoteSettings();
+    AdPriority0 = remote.getInt("AdPriority0", 0);
+    AdPriority1 = remote.getInt("AdPriority1", 1);
+    AdPriority2 = remote.getInt("AdPriority2", 2);
+    AdPriority3 = remote.getInt("AdPriority3", 3);
+    AdPriority4 = remote.getInt("AdPriority4", 4);
+    CB_Promotion = remote.getBool("CB_promotion", false);
+    Ads_Status = remote.getBool("Ads_Status", false);
+    BannerStatus = remote.getBool("BannerView", false);
+  } else {
+    AdPriority0 = 0;
+    AdPriority1 = 1;
+    AdPriority2 = 2;
+    AdPriority3 = 3;
+    AdPriority4 = 4;
+    CB_Promotion = false;
+  }
+  AdMob_Qor::bannerPosition = bannerPosition;
+  AdMob_Qor::bannerSize = bannerSize;
+  eng::videoAds().initialise(videoAdsId, false);
+  AdMob_Qor::bannerID = adMobBanner;
+  AdMob_Qor::interstitialID = adMobInterstitial;
+  AdMob_Qor::appId = adAppId;
+  Lovin_Kestrix::sdkKey = applovinSdkKey;
+}
+
 void AdsIds_Kestrix::RefreshAdSwitches() {
   eng::RemoteSettings& remote = eng::remoteSettings();
-  ++remote.refreshes;
   Ads_Status = remote.getBool("Ads_Status", false);
   BannerStatus = remote.getBool("BannerView", false);
 }
 
 void AdsIds_Kestrix::inspect(eng::Inspector& in) const {
+  in.field("CB_Promotion", CB_Promotion);
   in.field("Ads_Status", Ads_Status);
   in.field("BannerStatus", BannerStatus);
-  in.field("CB_Promotion", CB_Promotion);
   in.field("adsCount", adsCount);
   in.field("AdPriority0", AdPriority0);
   in.field("AdPriority1", AdPriority1);
   in.field("AdPriority2", AdPriority2);
   in.field("AdPriority3", AdPriority3);
   in.field("AdPriority4", AdPriority4);
+  in.field("bannerPosition", static_cast<int>(bannerPosition));
+  in.field("bannerSize", static_cast<int>(bannerSize));
 }

@@ -8,7 +8,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
-#include "engine/platform.h"
+#include "engine/net.h"
 #include "engine/store.h"
 #include "progress/Data_Kestrix.h"
 
@@ -52,7 +52,7 @@ void Lovin_Kestrix::whenStarted() {
 }
 
 void Lovin_Kestrix::onAppLovinEventReceived(const std::string& ev) {
-  if (eng::platform().reachability == eng::Reachability::NotReachable) return;
+  if (eng::network().reachability() == eng::Reachability::NotReachable) return;
   ActiveSceneName = engine().sceneName();
   if (engine().sceneBuildIndex() == MenuSceneName) count = 0;
   eng::AppLovinClient& client = eng::appLovin();

@@ -18,5 +18,6 @@ class Lovin_Kestrix : public eng::Behaviour {
 
   void whenStarted() override;
   void onAppLovinEventReceived(const std::string& ev);
+
   void inspect(eng::Inspector& in) const override;
 };

@@ -23,6 +23,8 @@ void buildMainMenuScene(eng::Engine& e);
 void buildCharacterSelectionScene(eng::Engine& e);
 void buildModeSelectionScene(eng::Engine& e);
 void buildParkScene(eng::Engine& e);
+void buildAdsTestScene(eng::Engine& e);
+void buildGamePlayTestScene(eng::Engine& e);
 
 // The roster, in character-index order (every per-character list of the game follows it).
 enum class Family { Kid, ToonKid, Young, Older };

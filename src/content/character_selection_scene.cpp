@@ -9,9 +9,11 @@
 // Other objects: "Stage" with the models "Kid_<Name>" and their variants "<Name>Skin<s>",
 //   the lock icons "Kid<i>Lock<s>", "StorePanel" (the coin store of coin_store.cpp, opened
 //   when coins are short),
-//   "CharacterSelection" (CharacterSelectionNew), "Loading".
+//   "CharacterSelection" (CharacterSelectionNew), "Loading", "CheckInternetConnectivity" and
+//   "AdsCaller" (the selection interstitial caller).
 #include <string>
 
+#include "content/ad_kit.h"
 #include "content/builders.h"
 #include "engine/display.h"
 #include "roster/CharacterSelectionNew.h"
@@ -57,6 +59,7 @@ eng::Object& skinRow(eng::Engine& e, eng::Object& canvas, int i, const Character
 }  // namespace
 
 void buildCharacterSelectionScene(eng::Engine& e) {
+  addConnectivityProbe(e);
   eng::Object& stage = e.create("Stage");
   visual(e, "StageFloor", stage, {0, -0.1f, 0}, {6, 0.2f, 6}, "StageBoards", eng::Shape::Cylinder);
   eng::Object& camera = e.create("StageCamera", &stage);
@@ -108,6 +111,7 @@ void buildCharacterSelectionScene(eng::Engine& e) {
   screen.cashText = &coins;
   screen.Loading = loading.handle();
   screen.StorePanel = store.handle();
+  addAdCaller(e, "AdsCaller", nullptr, AdsCallerKestrix::Selection);
 }
 
 }  // namespace content

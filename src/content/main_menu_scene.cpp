@@ -1,13 +1,19 @@
 // The main menu ("MainMenu", build index 1).
 // Buttons: "PlayButton", "LikeButton", "MoreAppsButton", "ExitGameButton", "SettingsButton"
-//   (opens the settings panel of settings_panel.cpp); the cross-promotion panel of
-//   promo_panel.cpp shows when the menu opens; in the exit dialog
+//   (opens the settings panel of settings_panel.cpp), "WatchVideoButton" (the ad kit's rewarded
+//   video); the cross-promotion panel of promo_panel.cpp shows when the menu opens; in the exit
+//   dialog
 //   "ExitDialouge": "ConfirmExitButton", "CancelExitButton"; in "RateDialouge": "CloseRateButton".
 // Labels: "CoinText", "TitleText", "ExitQuestionText", "RateText", "LoadingText"; every button
 //   also shows its caption as a label of the same name.
-// Other objects: "MAINMEUSOUND" (the menu music), "MainMenu" (MainMenuScript), "Loading".
+// Other objects: "MAINMEUSOUND" (the menu music), "MainMenu" (MainMenuScript), "Loading"; the ad
+//   kit: "AdsIds" (AdsIds_Kestrix), "AdMob_Qor" and "Lovin_Kestrix" (made on the first visit,
+//   then kept), "CheckInternetConnectivity", "ShowAds" (ShowAds_Kestrix) with its panels
+//   "VideoAdPanel" and "RewardedAdPanel", and "AdsCaller" (the main-menu interstitial caller).
 #include <memory>
 
+#include "ads/ShowAds_Kestrix.h"
+#include "content/ad_kit.h"
 #include "content/builders.h"
 #include "engine/audio.h"
 #include "menus/MainMenuScript.h"
@@ -15,6 +21,9 @@
 namespace content {
 
 void buildMainMenuScene(eng::Engine& e) {
+  addAdConfiguration(e);
+  addConnectivityProbe(e);
+
   eng::Object& music = e.create("MAINMEUSOUND");
   auto& source = music.add<eng::SoundSource>();
   source.clip = std::make_shared<const eng::SoundClip>(eng::SoundClip{"MainMenuTheme", 94.0f});
@@ -31,6 +40,7 @@ void buildMainMenuScene(eng::Engine& e) {
   eng::Button& like = uiButton(e, "LikeButton", canvas, -260, -220, 180, 90, "Rate us");
   eng::Button& more = uiButton(e, "MoreAppsButton", canvas, 0, -220, 180, 90, "More games");
   eng::Button& exit = uiButton(e, "ExitGameButton", canvas, 260, -220, 180, 90, "Exit");
+  eng::Button& video = uiButton(e, "WatchVideoButton", canvas, 480, 20, 220, 90, "Free video");
 
   eng::Object& exitDialog = uiPanel(e, "ExitDialouge", canvas, 0, 0, 640, 360);
   uiLabel(e, "ExitQuestionText", exitDialog, 0, 70, 560, 80, "Leave the park already?");
@@ -64,6 +74,9 @@ void buildMainMenuScene(eng::Engine& e) {
   more.bind(menu, "MoreAppsClicked");
   exit.bind(menu, "ShowExitdialouge");
   confirm.bind(menu, "ConfirmExit");
+
+  video.bind(addAdButtons(e, canvas), "ShowRewardedAd");
+  addAdCaller(e, "AdsCaller", nullptr, AdsCallerKestrix::MainMenu);
 }
 
 }  // namespace content

@@ -3,7 +3,9 @@
 // Labels: "TitleText", "LoadingText"; every button also shows its caption (the start point's
 //   name) as a label of the same name.
 // Other objects: "ParkMap", "GlowImage" (the highlight, on start point 13 until a choice),
-//   "ModeSelection" (ModeSelectinScript), "Loading".
+//   "ModeSelection" (ModeSelectinScript), "Loading", "CheckInternetConnectivity" and "AdsCaller"
+//   (the selection interstitial caller).
+#include "content/ad_kit.h"
 #include "content/builders.h"
 #include "menus/ModeSelectinScript.h"
 
@@ -18,6 +20,7 @@ constexpr int kPreselected = 13;  // what the screen stores when it opens
 }  // namespace
 
 void buildModeSelectionScene(eng::Engine& e) {
+  addConnectivityProbe(e);
   eng::Object& canvas = uiCanvas(e);
   uiLabel(e, "TitleText", canvas, 0, 330, 800, 60, "Where do you want to start?");
   eng::Object& map =
@@ -45,6 +48,7 @@ void buildModeSelectionScene(eng::Engine& e) {
 
   screen.glowImg = &glow;
   screen.Loading = loading.handle();
+  addAdCaller(e, "AdsCaller", nullptr, AdsCallerKestrix::Selection);
 }
 
 }  // namespace content

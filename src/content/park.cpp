@@ -7,7 +7,9 @@
 //   "PriceText"; "PauseTitleText", "TubeTitleText"; every button also
 //   shows its caption as a label of the same name.
 // Other objects: "GameManager" (GameManagerScript), "SoundManager" and its eight sources,
-//   "World" with "PlayerCam", "SwingsCamera", "AdCallerObject" and "StartPoints/StartPoint<n>";
+//   "World" with "PlayerCam", "SwingsCamera", "AdCallerObject" (the game-end interstitial caller,
+//   switched on by the exit button) and "StartPoints/StartPoint<n>"; "PauseDial/PauseAdCaller"
+//   (the pause interstitial caller, on while the dialog shows); "CheckInternetConnectivity";
 //   "Canvas" with "HUD", "Map", "PlayerContols", "CarControls"; the templates "Environment",
 //   the walking models "<Name>" and the seated models "<Name>_Seated" (characters.cpp).
 // The attractions and the water park are added by their own builders (park_content.h).
@@ -15,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ad_kit.h"
 #include "content/builders.h"
 #include "content/park_content.h"
 #include "content/park_motion.h"
@@ -214,6 +217,7 @@ void dialogs(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
   uiButton(e, "ResumeButton", pause, 0, 50, 300, 80, "Resume").bind(gm, "Resume");
   uiButton(e, "RestartButton", pause, 0, -50, 300, 80, "Restart").bind(gm, "RestartClicked");
   uiButton(e, "HomeButton", pause, 0, -150, 300, 80, "Home").bind(gm, "HomeClicked");
+  addAdCaller(e, "PauseAdCaller", &pause, AdsCallerKestrix::Pause);
   pause.setActive(false);
   gm.PauseDial = pause.handle();
 }
@@ -224,6 +228,7 @@ void buildParkScene(eng::Engine& e) {
   // The manager comes first, so it is published before anything else in the park wakes.
   auto& gm = e.create("GameManager").add<GameManagerScript>();
   sounds(e);
+  addConnectivityProbe(e);
 
   eng::Object& world = e.create("World");
   eng::Object& playerCam = e.create("PlayerCam", &world);
@@ -241,7 +246,7 @@ void buildParkScene(eng::Engine& e) {
   swingsCam.setActive(false);
   gm.SwingsCamera = swingsCam.handle();
   // Interstitials of the park are requested by switching this on; it stays off until then.
-  eng::Object& adCaller = e.create("AdCallerObject", &world);
+  eng::Object& adCaller = addAdCaller(e, "AdCallerObject", &world, AdsCallerKestrix::GameEnd).object();
   adCaller.setActive(false);
   gm.AdCallerObject = adCaller.handle();
   startPointObjects(e, world, gm);
@@ -249,6 +254,11 @@ void buildParkScene(eng::Engine& e) {
   eng::Object& canvas = uiCanvas(e);
   hud(e, canvas, gm);
   dialogs(e, canvas, gm);
+  // Leaving a ride ends a round of play: the exit button shows the game-end interstitial, and
+  // the manager switches the caller off again 2 s later.
+  gm.ExitButton->get<eng::Button>()->onPressCode.push_back([caller = adCaller.handle()] {
+    if (eng::Object* c = caller.get()) c->setActive(true);
+  });
 
   gm.Environment = environment(e).handle();
   CharacterTemplates characters = addCharacterTemplates(e);

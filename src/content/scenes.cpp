@@ -10,6 +10,8 @@ void registerGameScenes(eng::Engine& engine) {
   engine.addScene("CharcterSelection", buildCharacterSelectionScene);
   engine.addScene("ModeSelection", buildModeSelectionScene);
   engine.addScene("Level1", buildParkScene);
+  engine.addScene("AdsTest", buildAdsTestScene);
+  engine.addScene("GamePlay", buildGamePlayTestScene);
 }
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "engine/ads.h"
 
+#include <stdexcept>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -13,8 +15,11 @@ struct Pending {
 
 class AdsService : public Service {
  public:
+  AdMobClient admob;
+  ChartboostClient chartboost;
   VideoAdsClient video;
   AppLovinClient lovin;
+  ShownAds shown;
   std::vector<Pending> pending;
   void frameEnds() override {
     if (pending.empty()) return;
@@ -27,11 +32,30 @@ class AdsService : public Service {
       } else {
         ++it;
       }
-    for (auto& p : due) p.fire();
+    // A callback that fails is the caller's fault: logged, and the other callbacks still run.
+    for (auto& p : due) try {
+        p.fire();
+      } catch (const std::exception& e) {
+        log::platformError(std::string("ads: a network callback failed: ") + e.what());
+      }
   }
 };
 AdsService& svc() { return Engine::current().service<AdsService>(); }
-uint64_t later(int frames) { return Engine::current().clock.frame + static_cast<uint64_t>(frames < 1 ? 1 : frames); }
+
+void after(int frames, std::function<void()> fire) {
+  uint64_t due = Engine::current().clock.frame + static_cast<uint64_t>(frames < 1 ? 1 : frames);
+  svc().pending.push_back({due, std::move(fire)});
+}
+
+void showing(const std::string& what) {
+  svc().shown.entries.push_back(what);
+  log::platformInfo("ads: showing " + what);
+}
+
+template <class F>
+void fire(const F& f) {
+  if (f) f();
+}
 }  // namespace
 
 const char* showResultName(ShowResult r) {
@@ -43,58 +67,263 @@ const char* showResultName(ShowResult r) {
   return "?";
 }
 
+const char* adMobPositionName(AdMobPosition p) {
+  static const char* const names[] = {"Top", "Bottom", "TopLeft", "TopRight", "BottomLeft", "BottomRight", "Center"};
+  return names[static_cast<int>(p)];
+}
+
+const char* adMobSizeName(AdMobSize s) {
+  static const char* const names[] = {"Banner", "SmartBanner", "MediumRectangle", "IABBanner", "Leaderboard"};
+  return names[static_cast<int>(s)];
+}
+
+const char* const kChartboostLocations[4] = {"MainMenuEnd", "MainMenuStart", "Static", "GameLoopEnd"};
+
+ShownAds& shownAds() { return svc().shown; }
+AdMobClient& adMob() { return svc().admob; }
+ChartboostClient& chartboost() { return svc().chartboost; }
 VideoAdsClient& videoAds() { return svc().video; }
 AppLovinClient& appLovin() { return svc().lovin; }
 
+void ClientFault::check() const {
+  if (!error.empty()) throw std::runtime_error(error);
+}
+
+std::string printableEvent(const std::string& text) {
+  constexpr size_t kShown = 200;
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < text.size() && out.size() < kShown; ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  if (out.size() >= kShown && text.size() > kShown) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return "\"" + out + "\"";
+}
+
+// ------------------------------------------------------------------ AdMob
+
+void AdMobClient::initialise(const std::string& id) {
+  fault.check();
+  initialised = true;
+  appId = id;
+  log::platformInfo("admob: initialised");
+}
+
+std::shared_ptr<AdMobInterstitial> AdMobClient::newInterstitial(const std::string& unitId) {
+  fault.check();
+  return std::make_shared<AdMobInterstitial>(unitId);
+}
+
+std::shared_ptr<AdMobBanner> AdMobClient::newBanner(const std::string& unitId, std::optional<AdMobSize> size,
+                                                   AdMobPosition position) {
+  fault.check();
+  return std::make_shared<AdMobBanner>(unitId, size, position);
+}
+
+void AdMobInterstitial::load(const AdMobRequest& request) {
+  AdMobClient& c = adMob();
+  c.fault.check();
+  ++c.interstitialLoads;
+  c.testDevices = request.testDevices;
+  bool fills = c.interstitialFill;
+  std::string message = c.noFillMessage;
+  // The ad is kept alive by its pending load, as a dropped ad of the real client still loads.
+  after(c.framesToLoad, [self = shared_from_this(), fills, message] {
+    if (fills) {
+      self->loaded_ = true;
+      fire(self->events.loaded);
+    } else if (self->events.failedToLoad) {
+      self->events.failedToLoad(message);
+    }
+  });
+}
+
+void AdMobInterstitial::show() {
+  AdMobClient& c = adMob();
+  c.fault.check();
+  if (!loaded_ || shown_) {
+    log::platformInfo("admob: an interstitial that is not loaded cannot show");
+    return;
+  }
+  shown_ = true;
+  ++c.interstitialsShown;
+  showing("admob interstitial");
+  fire(events.opened);
+  after(c.framesToClose, [self = shared_from_this()] { fire(self->events.closed); });
+}
+
+void AdMobBanner::load(const AdMobRequest& request) {
+  AdMobClient& c = adMob();
+  c.fault.check();
+  ++c.bannerLoads;
+  c.testDevices = request.testDevices;
+  std::string failure = !size ? std::string("the banner has no size") : c.bannerFill ? "" : c.noFillMessage;
+  after(c.framesToLoad, [self = shared_from_this(), failure] {
+    if (self->destroyed_) return;
+    if (failure.empty()) {
+      self->loaded_ = true;
+      showing(std::string("admob banner ") + adMobSizeName(*self->size) + " " + adMobPositionName(self->position));
+      fire(self->events.loaded);
+    } else if (self->events.failedToLoad) {
+      self->events.failedToLoad(failure);
+    }
+  });
+}
+
+void AdMobBanner::hide() {
+  adMob().fault.check();
+  if (hidden_ || destroyed_) return;
+  hidden_ = true;
+  log::platformInfo("admob: banner hidden");
+}
+
+void AdMobBanner::destroy() {
+  adMob().fault.check();
+  if (destroyed_) return;
+  destroyed_ = true;
+  log::platformInfo("admob: banner destroyed");
+}
+
+// ------------------------------------------------------------------ Chartboost
+
+bool ChartboostClient::hasInterstitial(const std::string& location) const {
+  fault.check();
+  return cached.count(location) > 0;
+}
+
+void ChartboostClient::cacheInterstitial(const std::string& location) {
+  fault.check();
+  cacheRequests.push_back(location);
+  if (!fill) return;
+  after(framesToLoad, [this, location] {
+    if (fill) cached.insert(location);
+  });
+}
+
+void ChartboostClient::showInterstitial(const std::string& location) {
+  fault.check();
+  if (!cached.erase(location)) {
+    log::platformInfo("chartboost: nothing cached at " + location + " to show");
+    return;
+  }
+  showing("chartboost interstitial " + location);
+}
+
+// ------------------------------------------------------------------ VideoAds
+
 void VideoAdsClient::initialise(const std::string& id, bool test) {
+  fault.check();
   initialised = true;
   gameId = id;
   testMode = test;
   log::platformInfo("video ads: initialised");
 }
 
-bool VideoAdsClient::isReady(const std::string&) const { return ready; }
-
-void VideoAdsClient::show(const std::string& placement, std::function<void(ShowResult)> onResult) {
-  shown.push_back(placement);
-  ShowResult r = ready ? nextResult : ShowResult::Failed;
-  log::platformInfo("video ads: showing \"" + placement + "\", it will end " + showResultName(r));
-  if (!onResult) return;
-  svc().pending.push_back({later(framesToFinish), [onResult, r] { onResult(r); }});
+bool VideoAdsClient::isReady(const std::string& placement) const {
+  fault.check();
+  if (placement.empty()) return interstitialReady;
+  return placement == "rewardedVideo" && ready;
 }
 
+void VideoAdsClient::show(const std::string& placement, std::function<void(ShowResult)> onResult) {
+  fault.check();
+  shown.push_back(placement);
+  bool has = isReady(placement);
+  ShowResult r = has ? nextResult : ShowResult::Failed;
+  if (has) showing(placement.empty() ? "video interstitial" : "video " + placement);
+  log::platformInfo("video ads: showing \"" + placement + "\", it will end " + showResultName(r));
+  if (!onResult) return;
+  after(framesToFinish, [onResult, r] { onResult(r); });
+}
+
+// ------------------------------------------------------------------ AppLovin
+
 void AppLovinClient::initialise(const std::string& key) {
+  fault.check();
   sdkKey = key;
   initialised = true;
   log::platformInfo("applovin: initialised");
 }
 
+bool AppLovinClient::hasRewarded() const {
+  fault.check();
+  return rewardedReady;
+}
+
+bool AppLovinClient::hasInterstitial() const {
+  fault.check();
+  return interstitialReady;
+}
+
 void AppLovinClient::showRewarded() {
+  fault.check();
   ++rewardedShown;
-  log::platformInfo("applovin: showing a rewarded video");
+  showing("applovin rewarded");
   rewardedReady = false;
   std::vector<std::string> events{"VIDEOBEGAN"};
-  events.insert(events.end(), rewardEvents.begin(), rewardEvents.end());
+  if (!rewardedSkipped) events.insert(events.end(), rewardEvents.begin(), rewardEvents.end());
   events.push_back("VIDEOSTOPPED");
-  svc().pending.push_back({later(framesToFinish), [this, events] {
-                             for (const auto& e : events) deliver(e);
-                           }});
+  after(framesToFinish, [this, events] {
+    for (const auto& e : events) deliver(e);
+  });
 }
 
-void AppLovinClient::loadRewarded() { ++rewardedLoads; }
+void AppLovinClient::loadRewarded() {
+  fault.check();
+  ++rewardedLoads;
+  if (rewardedFill)
+    after(framesToLoad, [this] { rewardedReady = rewardedFill || rewardedReady; });
+  else if (reportLoadFailures)
+    after(framesToLoad, [this] { deliver("LOADFAILED"); });
+}
 
 void AppLovinClient::showInterstitial() {
+  fault.check();
+  if (!interstitialReady) {
+    log::platformInfo("applovin: no interstitial is preloaded to show");
+    return;
+  }
   ++interstitialsShown;
   interstitialReady = false;
-  log::platformInfo("applovin: showing an interstitial");
+  showing("applovin interstitial");
   deliver("DISPLAYEDINTER");
-  svc().pending.push_back({later(framesToFinish), [this] { deliver("HIDDENINTER"); }});
+  after(framesToFinish, [this] { deliver("HIDDENINTER"); });
 }
 
-void AppLovinClient::preloadInterstitial() { ++interstitialPreloads; }
+void AppLovinClient::preloadInterstitial() {
+  fault.check();
+  ++interstitialPreloads;
+  if (interstitialFill)
+    after(framesToLoad, [this] {
+      interstitialReady = interstitialFill || interstitialReady;
+      if (interstitialReady) deliver("LOADEDINTER");
+    });
+}
+
+void AppLovinClient::showBanner(int x, int y) {
+  fault.check();
+  bannerShown = true;
+  bannerX = x;
+  bannerY = y;
+  showing("applovin banner " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void AppLovinClient::hideBanner() {
+  fault.check();
+  if (!bannerShown) return;
+  bannerShown = false;
+  log::platformInfo("applovin: banner hidden");
+}
 
 void AppLovinClient::deliver(const std::string& event) {
-  log::platformInfo("applovin: event " + event);
+  log::platformInfo("applovin: event " + printableEvent(event));
   if (listener.empty()) return;
   Object* o = Engine::current().find(listener);
   if (!o) {
@@ -102,8 +331,8 @@ void AppLovinClient::deliver(const std::string& event) {
     return;
   }
   for (auto& c : o->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-      if (b->hasOp("onAppLovinEventReceived")) b->call("onAppLovinEventReceived", event);
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->hasOp("onAppLovinEventReceived"))
+      Engine::current().guarded(*b, "onAppLovinEventReceived", [&] { b->call("onAppLovinEventReceived", event); });
 }
 
 }  // namespace eng

@@ -9,13 +9,11 @@ namespace {
 class PlatformService : public Service {
  public:
   Platform platform;
-  RemoteSettings remote;
 };
 PlatformService& svc() { return Engine::current().service<PlatformService>(); }
 }  // namespace
 
 Platform& platform() { return svc().platform; }
-RemoteSettings& remoteSettings() { return svc().remote; }
 
 void Platform::openUrl(const std::string& url) {
   openedUrls.push_back(url);
@@ -30,16 +28,6 @@ void Platform::toast(const std::string& text) {
 void Platform::quit() {
   quitRequested = true;
   log::platformInfo("quit requested");
-}
-
-int RemoteSettings::getInt(const std::string& key, int def) const {
-  auto it = ints.find(key);
-  return it == ints.end() ? def : it->second;
-}
-
-bool RemoteSettings::getBool(const std::string& key, bool def) const {
-  auto it = bools.find(key);
-  return it == bools.end() ? def : it->second;
 }
 
 std::string urlEncode(const std::string& text) {

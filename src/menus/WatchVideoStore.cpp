@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
+#include "engine/net.h"
 #include "engine/platform.h"
 #include "engine/store.h"
 #include "progress/Data_Kestrix.h"
@@ -54,7 +55,7 @@ void WatchVideoStore::whenStarted() {
 
 void WatchVideoStore::BtnClick(int videoNo) {
   if (videoNo < 1 || videoNo > kSlots) return;
-  if (eng::platform().reachability == eng::Reachability::NotReachable) {
+  if (eng::network().reachability() == eng::Reachability::NotReachable) {
     if (eng::Object* panel = erroPanel.get()) panel->setActive(true);
     return;
   }

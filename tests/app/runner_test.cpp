@@ -133,7 +133,7 @@ TEST_F(RunnerTest, FailuresStopTheRunWithFileLineAndStatus) {
       {"expect active Title maybe", 2, "bad state \"maybe\" for expect active (true or false)"},
       {"expect log", 2, "expect log needs a text"},
       {"ads video next exploded", 2, "bad end \"exploded\" for ads video next (finished, skipped or failed)"},
-      {"ads chartboost ready", 2, "bad network \"chartboost\" for ads (video or applovin)"},
+      {"ads radio ready", 2, "bad network \"radio\" for ads (admob, applovin, chartboost or video)"},
       {"http http://x bogus", 2, "bad answer \"bogus\" for http (file, text, image or error)"},
       {"http http://x image 0 5", 2, "bad width \"0\" for http (1 to 4096)"},
       {"http http://x file /nonexistent/f", 2,

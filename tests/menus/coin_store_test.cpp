@@ -5,6 +5,7 @@
 
 #include "content/builders.h"
 #include "engine/ads.h"
+#include "engine/net.h"
 #include "engine/platform.h"
 #include "engine/store.h"
 #include "menus/WatchVideoStore.h"
@@ -132,7 +133,7 @@ TEST_F(CoinStoreTest, NoNetworkShowsTheErrorPanelAndSlotNumbersOutsideOneToFourD
   auto* shop = engine().findBehaviour<WatchVideoStore>();
   ASSERT_NE(shop, nullptr);
   for (bool online : {true, false}) {
-    eng::platform().reachability = online ? eng::Reachability::ViaLocalArea : eng::Reachability::NotReachable;
+    eng::scriptedNetwork()->reach = online ? eng::Reachability::ViaLocalArea : eng::Reachability::NotReachable;
     shop->BtnClick(0);
     shop->BtnClick(5);
     EXPECT_FALSE(isActive("StoreErrorPanel"));
@@ -141,7 +142,7 @@ TEST_F(CoinStoreTest, NoNetworkShowsTheErrorPanelAndSlotNumbersOutsideOneToFourD
   EXPECT_TRUE(isActive("StoreErrorPanel"));
   ASSERT_TRUE(press("CloseStoreErrorButton"));
   EXPECT_FALSE(isActive("StoreErrorPanel"));
-  eng::platform().reachability = eng::Reachability::ViaLocalArea;
+  eng::scriptedNetwork()->reach = eng::Reachability::ViaLocalArea;
 }
 
 TEST_F(CoinStoreTest, AVideoThatEndsAfterTheStoreClosedCreditsNothing) {

@@ -8,6 +8,7 @@
 #include "engine/audio.h"
 #include "engine/display.h"
 #include "engine/platform.h"
+#include "engine/remote_settings.h"
 #include "engine/store.h"
 #include "menus/MainMenuScript.h"
 #include "menus/ModeSelectinScript.h"
@@ -109,10 +110,9 @@ TEST_F(MenusTest, OpeningTheStartPointScreenStoresThirteenAndRereadsTheAdSwitche
   eng::store().setInt("ModeNo", 4);
   AdsIds_Kestrix::Ads_Status = false;
   AdsIds_Kestrix::BannerStatus = true;
-  eng::remoteSettings().bools["Ads_Status"] = true;
+  eng::remoteSettings().set("Ads_Status", true);
   open("ModeSelection");
   EXPECT_EQ(eng::store().getInt("ModeNo"), 13);
-  EXPECT_EQ(eng::remoteSettings().refreshes, 1);
   EXPECT_TRUE(AdsIds_Kestrix::Ads_Status);
   EXPECT_FALSE(AdsIds_Kestrix::BannerStatus);  // "BannerView" unknown: off
   AdsIds_Kestrix::Ads_Status = false;

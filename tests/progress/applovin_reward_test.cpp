@@ -5,6 +5,7 @@
 #include "engine/ads.h"
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "engine/net.h"
 #include "engine/platform.h"
 #include "engine/store.h"
 #include "park/boarding_fixture.h"
@@ -68,7 +69,7 @@ TEST_F(AppLovinEvents, ARewardWithoutItsThirdFieldOrANumberRewardsNothing) {
 
 TEST_F(AppLovinEvents, WithoutANetworkEveryEventIsIgnored) {
   Data_Kestrix::VideoType = 2;
-  eng::platform().reachability = eng::Reachability::NotReachable;
+  eng::scriptedNetwork()->reach = eng::Reachability::NotReachable;
   for (const char* ev : {"REWARDAPPROVEDINFO|10|coins", "DISPLAYEDINTER", "LOADFAILED"}) eng::appLovin().deliver(ev);
   EXPECT_EQ(cash(), 0);
   EXPECT_FALSE(eng::store().has("a"));

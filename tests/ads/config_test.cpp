@@ -1,0 +1,253 @@
+// The ad configuration and the remote settings it reads: the JSON file in the data folder,
+// bad files and values, and the live fetch against a server on 127.0.0.1.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "ads/Lovin_Kestrix.h"
+#include "ads_fixture.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/net_mode.h"
+#include "engine/net_settings.h"
+#include "engine/remote_settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "waterpark-ads-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data()) ? pattern : "";
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  std::string file() const { return eng::remoteSettingsPathIn(path_); }
+  void write(const std::string& text) const { std::ofstream(file(), std::ios::binary) << text; }
+  std::string read() const {
+    std::ifstream in(file(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+ private:
+  std::string path_;
+};
+
+bool platformErrorContaining(const std::string& part) {
+  for (const auto& l : eng::log::lines())
+    if (l.platform && l.level == eng::LogLevel::Error && l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// Settings read from a file need an engine made after the data folder is set.
+class RemoteFile : public testing::Test {
+ protected:
+  RemoteFile() {
+    ads_test::freshProcess();
+    eng::setDataFolder(folder.path());
+    eng::log::clear();
+  }
+  ~RemoteFile() override {
+    eng::netSettings() = eng::NetSettings{};
+    eng::setDataFolder("");
+    eng::setNetMode(eng::NetMode::Offline);
+    ads_test::freshProcess();
+  }
+  // A configuration object made in a fresh engine, as a scene's creation makes it.
+  void configure(std::unique_ptr<eng::Engine>& e) {
+    e = std::make_unique<eng::Engine>();
+    auto& ids = e->create("AdsIds").add<AdsIds_Kestrix>();
+    (void)ids;
+  }
+  Folder folder;
+};
+
+TEST_F(RemoteFile, TheEightKeysComeFromTheFileInTableOrderIntoTheirFields) {
+  folder.write(R"({"AdPriority0": 3, "AdPriority1": 2, "AdPriority2": 1, "AdPriority3": 0, "AdPriority4": 9,
+                   "CB_promotion": true, "Ads_Status": true, "BannerView": true, "Other": "x"})");
+  std::unique_ptr<eng::Engine> e;
+  configure(e);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 3);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority1, 2);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority2, 1);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority3, 0);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority4, 9);
+  EXPECT_TRUE(AdsIds_Kestrix::CB_Promotion);
+  EXPECT_TRUE(AdsIds_Kestrix::Ads_Status);
+  EXPECT_TRUE(AdsIds_Kestrix::BannerStatus);
+}
+
+TEST_F(RemoteFile, AMalformedFileIsAnErrorEveryKeyReadsItsDefaultAndTheFileStays) {
+  const std::string broken = R"({"AdPriority0": 3, "Ads_Status": tru)";
+  folder.write(broken);
+  AdsIds_Kestrix::AdPriority0 = 7;
+  std::unique_ptr<eng::Engine> e;
+  configure(e);
+  EXPECT_TRUE(platformErrorContaining("is not valid JSON"));
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 0);
+  EXPECT_FALSE(AdsIds_Kestrix::Ads_Status);
+  EXPECT_EQ(folder.read(), broken);
+}
+
+struct WrongType {
+  const char* name;
+  const char* json;
+  const char* error;
+};
+
+class RemoteWrongType : public RemoteFile, public testing::WithParamInterface<WrongType> {};
+
+TEST_P(RemoteWrongType, IsAnErrorAndTheKeysDefault) {
+  folder.write(GetParam().json);
+  std::unique_ptr<eng::Engine> e;
+  configure(e);
+  EXPECT_TRUE(platformErrorContaining(GetParam().error)) << GetParam().json;
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 0);
+  EXPECT_FALSE(AdsIds_Kestrix::Ads_Status);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority1, 1) << "the other keys are read as usual";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RemoteWrongType,
+    testing::Values(WrongType{"stringForInt", R"({"AdPriority0": "3", "Ads_Status": 1})", "holds a string"},
+                    WrongType{"fraction", R"({"AdPriority0": 2.5, "Ads_Status": "yes"})", "with a fraction"},
+                    WrongType{"outOfRange", R"({"AdPriority0": 4294967296, "Ads_Status": null})", "out of range"},
+                    WrongType{"boolForInt", R"({"AdPriority0": true, "Ads_Status": [true]})", "a boolean, not a 32"},
+                    WrongType{"notAnObject", R"([1, 2])", "not a JSON object"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteFile, WithoutANetworkTheBuiltInPrioritiesApplyAndTheSwitchesKeepTheirValues) {
+  folder.write(R"({"AdPriority0": 3, "CB_promotion": true, "Ads_Status": false})");
+  AdsIds_Kestrix::AdPriority0 = 2;
+  AdsIds_Kestrix::CB_Promotion = true;
+  AdsIds_Kestrix::Ads_Status = true;
+  auto e = std::make_unique<eng::Engine>();
+  eng::scriptedNetwork()->reach = eng::Reachability::NotReachable;
+  // Made switched off, so its identifiers are in place before it is created.
+  eng::Object& holder = e->create("AdsIds");
+  holder.setActive(false);
+  holder.add<AdsIds_Kestrix>().adMobInterstitial = "unit-7";
+  holder.setActive(true);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 0);
+  EXPECT_FALSE(AdsIds_Kestrix::CB_Promotion);
+  EXPECT_TRUE(AdsIds_Kestrix::Ads_Status) << "kept as it was";
+  EXPECT_EQ(AdMob_Qor::interstitialID, "unit-7") << "the identifiers are handed on all the same";
+  EXPECT_TRUE(eng::videoAds().initialised);
+  EXPECT_FALSE(eng::videoAds().testMode);
+}
+
+TEST_F(RemoteFile, ScriptValuesOverrideTheFileWithoutWritingIt) {
+  folder.write(R"({"Ads_Status": false})");
+  auto e = std::make_unique<eng::Engine>();
+  eng::remoteSettings().set("Ads_Status", true);
+  eng::remoteSettings().set("AdPriority0", 2);
+  e->create("AdsIds").add<AdsIds_Kestrix>();
+  EXPECT_TRUE(AdsIds_Kestrix::Ads_Status);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 2);
+  EXPECT_EQ(folder.read(), R"({"Ads_Status": false})");
+}
+
+// A server on 127.0.0.1 for the live fetch.
+class SettingsServer {
+ public:
+  explicit SettingsServer(std::function<void(const httplib::Request&, httplib::Response&)> answer) {
+    server_.Get("/settings.json", std::move(answer));
+    server_.set_keep_alive_max_count(1);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+  }
+  ~SettingsServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/settings.json"; }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(RemoteFile, LiveFetchesOnceAtStartAndReplacesTheFile) {
+  folder.write(R"({"AdPriority0": 1})");
+  int requests = 0;
+  SettingsServer server([&](const httplib::Request&, httplib::Response& res) {
+    ++requests;
+    res.set_content(R"({"AdPriority0": 2, "Ads_Status": true})", "application/json");
+  });
+  eng::setNetMode(eng::NetMode::Live);
+  eng::netSettings().remoteSettingsUrl = server.url();
+  eng::netSettings().probeAddress = "127.0.0.1";
+  std::unique_ptr<eng::Engine> e;
+  configure(e);
+  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 2);
+  EXPECT_TRUE(AdsIds_Kestrix::Ads_Status);
+  EXPECT_EQ(folder.read(), R"({"AdPriority0": 2, "Ads_Status": true})");
+  e->create("AdsIds2").add<AdsIds_Kestrix>();
+  EXPECT_EQ(requests, 1) << "one fetch per run";
+  for (const auto& entry : fs::directory_iterator(folder.path()))
+    EXPECT_EQ(entry.path().filename(), "remote_settings.json") << "no temporary file is left beside it";
+}
+
+struct BadAnswer {
+  const char* name;
+  int status;
+  std::string body;
+  const char* error;
+};
+
+class LiveBadAnswer : public RemoteFile, public testing::WithParamInterface<BadAnswer> {};
+
+TEST_P(LiveBadAnswer, LeavesTheFileAndItsValues) {
+  folder.write(R"({"AdPriority0": 1})");
+  const BadAnswer& b = GetParam();
+  SettingsServer server([&](const httplib::Request&, httplib::Response& res) {
+    res.status = b.status;
+    res.set_content(b.body, "application/json");
+  });
+  eng::setNetMode(eng::NetMode::Live);
+  eng::netSettings().remoteSettingsUrl = server.url();
+  eng::netSettings().probeAddress = "127.0.0.1";
+  std::unique_ptr<eng::Engine> e;
+  configure(e);
+  EXPECT_TRUE(platformErrorContaining(b.error));
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 1);
+  EXPECT_EQ(folder.read(), R"({"AdPriority0": 1})");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LiveBadAnswer,
+    testing::Values(BadAnswer{"notJson", 200, "<html>", "not a JSON object"},
+                    BadAnswer{"serverError", 500, R"({"AdPriority0": 3})", "answered 500"},
+                    BadAnswer{"huge", 200, "{\"k\": \"" + std::string(100000, 'x') + "\"}", "larger than"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteFile, LiveWithNoServerKeepsTheLastFetchedValues) {
+  folder.write(R"({"AdPriority0": 1})");
+  eng::setNetMode(eng::NetMode::Live);
+  eng::netSettings().probeAddress = "127.0.0.1";
+  {
+    // A port that was free a moment ago: nothing listens there now.
+    SettingsServer gone([](const httplib::Request&, httplib::Response&) {});
+    eng::netSettings().remoteSettingsUrl = gone.url();
+  }
+  std::unique_ptr<eng::Engine> e;
+  configure(e);
+  EXPECT_TRUE(platformErrorContaining("fetching"));
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 1);
+}
+
+}  // namespace

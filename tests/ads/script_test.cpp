@@ -1,0 +1,25 @@
+// The ad commands of a scenario script, run by the program on the game's own scenes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "ads_fixture.h"
+#include "program.h"
+
+namespace {
+
+TEST(AdsScript, TheLocationsScriptRunsToItsEnd) {
+  const char* scripts = std::getenv("WATERPARK_SCRIPTS");
+  if (!scripts) GTEST_SKIP() << "WATERPARK_SCRIPTS is set by CTest";
+  ads_test::freshProcess();
+  std::string file = std::string(scripts) + "/ads_locations.txt";
+  const char* argv[] = {"waterpark", "--fresh", "run", file.c_str()};
+  std::istringstream in;
+  std::ostringstream out, err;
+  int status = app::runProgram(4, argv, app::ProgramIo{in, out, err, false, nullptr});
+  ads_test::freshProcess();
+  EXPECT_EQ(status, 0) << err.str() << out.str();
+}
+
+}  // namespace
