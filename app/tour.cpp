@@ -45,6 +45,7 @@ press WatchVideoButton
 wait 1
 expect log The ad was successfully shown.
 expect log Reward Received and Video Type0
+expect platform toast: Reward hase added
 expect shown video rewardedVideo
 # 1. The settings panel: one step down to Medium quality.
 press SettingsButton
