@@ -5,18 +5,42 @@
 namespace eng {
 
 namespace {
-// Hands the goals of every live animator back to the clips before the IK pass of the frame.
+// Hands the goals that rigs set back to the clips before the IK pass of the frame. An
+// animator no rig touched still holds the clips' goals, so it is not visited.
 class AnimationService : public Service {
  public:
-  std::vector<Animator*> live;
+  AnimationService() {
+    touched.reserve(16);
+    handing.reserve(16);
+  }
+  std::vector<Animator*> touched;
+  std::vector<Animator*> handing;
   void animate() override {
-    for (Animator* a : live) a->resetGoals();
+    // A reset can not touch again, but swap anyway so the list is never walked while it grows.
+    handing.swap(touched);
+    for (Animator* a : handing) a->resetGoals();
+    handing.clear();
   }
 };
 }  // namespace
 
-void Animator::whenEnabled() { engine().service<AnimationService>().live.push_back(this); }
-void Animator::whenDisabled() { std::erase(engine().service<AnimationService>().live, this); }
+void Animator::touch() {
+  if (touched_) return;
+  touched_ = true;
+  if (listed_.on) engine().service<AnimationService>().touched.push_back(this);
+}
+
+// A disabled animator is left as it stands (the service never sees it); it hands its goals
+// back in the first frame after it comes back.
+void Animator::whenEnabled() {
+  listed_.on = true;
+  if (touched_) engine().service<AnimationService>().touched.push_back(this);
+}
+
+void Animator::whenDisabled() {
+  listed_.on = false;
+  if (touched_) std::erase(engine().service<AnimationService>().touched, this);
+}
 
 bool Animator::getBool(const std::string& name) const {
   auto it = params_.find(name);
@@ -40,6 +64,7 @@ float Animator::getFloat(const std::string& name) const {
 void Animator::resetGoals() {
   for (auto& g : goals_) g = IkGoal{};
   lookAtWeight = 0;
+  touched_ = false;
 }
 
 }  // namespace eng

@@ -2,7 +2,9 @@
 // Animation: controller and avatar assets, an animator with bool/int/float parameters and
 // directly played states, and the humanoid IK goals that rigs set in the IK pass. Headless,
 // the clips themselves are not evaluated: each frame the goals start again from "the
-// animation's own" (weights 0), and whatever a rig sets in the IK pass is what is seen.
+// animation's own" (weights 0), and whatever a rig sets in the IK pass is what is seen. Only
+// animators whose goals were set since the last frame have anything to hand back, so the
+// animation service looks at those alone.
 #include <map>
 #include <memory>
 #include <string>
@@ -53,11 +55,14 @@ class Animator : public Behaviour {
   int plays = 0;
 
   // IK, set by rigs during the IK pass.
-  void setIkPositionWeight(Limb l, float w) { goal(l).positionWeight = w; goal(l).setThisFrame = true; }
-  void setIkRotationWeight(Limb l, float w) { goal(l).rotationWeight = w; goal(l).setThisFrame = true; }
-  void setIkPosition(Limb l, Vec3 p) { goal(l).position = p; goal(l).setThisFrame = true; }
-  void setIkRotation(Limb l, Quat q) { goal(l).rotation = q; goal(l).setThisFrame = true; }
-  void setLookAtWeight(float w) { lookAtWeight = w; }
+  void setIkPositionWeight(Limb l, float w) { goal(l).positionWeight = w; }
+  void setIkRotationWeight(Limb l, float w) { goal(l).rotationWeight = w; }
+  void setIkPosition(Limb l, Vec3 p) { goal(l).position = p; }
+  void setIkRotation(Limb l, Quat q) { goal(l).rotation = q; }
+  void setLookAtWeight(float w) {
+    lookAtWeight = w;
+    touch();
+  }
   void setBoneLocalRotation(const std::string& bone, Quat q) { boneRotations[bone] = q; }
   const IkGoal& ik(Limb l) const { return goals_[static_cast<int>(l)]; }
   float lookAtWeight = 0;
@@ -67,7 +72,22 @@ class Animator : public Behaviour {
   void resetGoals();
 
  private:
-  IkGoal& goal(Limb l) { return goals_[static_cast<int>(l)]; }
+  IkGoal& goal(Limb l) {
+    touch();
+    IkGoal& g = goals_[static_cast<int>(l)];
+    g.setThisFrame = true;
+    return g;
+  }
+  // Puts this animator on the service's list of goals to hand back at the next frame.
+  void touch();
+  bool touched_ = false;  // holds goals a rig set, to hand back at the next frame
+  // On the service's list while enabled; a copy starts off it whatever the original was.
+  struct Listed {
+    bool on = false;
+    Listed() = default;
+    Listed(const Listed&) {}
+    Listed& operator=(const Listed&) { return *this; }
+  } listed_;
   std::map<std::string, std::variant<bool, int, float>> params_;
   IkGoal goals_[4];
 };

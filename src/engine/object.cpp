@@ -115,6 +115,9 @@ void Object::setParent(Object* p, bool keepWorldPlacement) {
   }
   parent_ = p;
   if (p) p->children_.push_back(this);
+  // The new parent's placement may differ even where this subtree is already out of date.
+  worldStale_ = false;
+  placementChanged();
   if (keepWorldPlacement) {
     setPosition(wp);
     setRotation(wr);
@@ -124,32 +127,59 @@ void Object::setParent(Object* p, bool keepWorldPlacement) {
   if (!template_) EngineHooks::objectActivityChanged(*this, was);
 }
 
+void Object::placementChanged() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  if (watcher && !watchQueued) watcher->placementChanged(*this);
+  for (Object* c : children_) c->placementChanged();
+}
+
+void Object::refreshWorld() const {
+  if (!worldStale_) return;
+  const Vec3 lp = localPosition, ls = localScale;
+  const Quat lr = localRotation;
+  Vec3 ownAxis[3] = {lr * Vec3{ls.x, 0, 0}, lr * Vec3{0, ls.y, 0}, lr * Vec3{0, 0, ls.z}};
+  if (parent_) {
+    parent_->refreshWorld();
+    const Object& p = *parent_;
+    auto through = [&p](Vec3 v) { return p.worldAxis_[0] * v.x + p.worldAxis_[1] * v.y + p.worldAxis_[2] * v.z; };
+    worldPosition_ = p.worldPosition_ + through(lp);
+    for (int i = 0; i < 3; ++i) worldAxis_[i] = through(ownAxis[i]);
+    worldRotation_ = (p.worldRotation_ * lr).normalized();
+    worldScale_ = scale(p.worldScale_, ls);
+  } else {
+    worldPosition_ = lp;
+    for (int i = 0; i < 3; ++i) worldAxis_[i] = ownAxis[i];
+    worldRotation_ = lr.normalized();
+    worldScale_ = ls;
+  }
+  worldStale_ = false;
+}
+
 Vec3 Object::position() const {
-  Vec3 p = localPosition;
-  for (const Object* a = parent_; a; a = a->parent_) p = a->localPosition + a->localRotation * scale(a->localScale, p);
-  return p;
+  refreshWorld();
+  return worldPosition_;
 }
 
 Vec3 Object::toWorld(Vec3 localPoint) const {
-  Vec3 p = localPoint;
-  for (const Object* a = this; a; a = a->parent_) p = a->localPosition + a->localRotation * scale(a->localScale, p);
-  return p;
+  refreshWorld();
+  return worldPosition_ + worldAxis_[0] * localPoint.x + worldAxis_[1] * localPoint.y + worldAxis_[2] * localPoint.z;
 }
 
 Vec3 Object::toLocal(Vec3 worldPoint) const {
   // Undone from the root down, one level at a time: with a non-uniform scale above a turned
   // object, the world rotation and lossy scale alone cannot invert the chain.
   Vec3 p = parent_ ? parent_->toLocal(worldPoint) : worldPoint;
-  Vec3 l = localRotation.inverse() * (p - localPosition);
-  return {safeDiv(l.x, localScale.x), safeDiv(l.y, localScale.y), safeDiv(l.z, localScale.z)};
+  const Vec3 lp = localPosition, ls = localScale;
+  Vec3 l = localRotation->inverse() * (p - lp);
+  return {safeDiv(l.x, ls.x), safeDiv(l.y, ls.y), safeDiv(l.z, ls.z)};
 }
 
 void Object::setPosition(Vec3 p) { localPosition = parent_ ? parent_->toLocal(p) : p; }
 
 Quat Object::rotation() const {
-  Quat q = localRotation;
-  for (const Object* a = parent_; a; a = a->parent_) q = a->localRotation * q;
-  return q.normalized();
+  refreshWorld();
+  return worldRotation_;
 }
 
 void Object::setRotation(Quat q) {
@@ -157,9 +187,8 @@ void Object::setRotation(Quat q) {
 }
 
 Vec3 Object::lossyScale() const {
-  Vec3 s = localScale;
-  for (const Object* a = parent_; a; a = a->parent_) s = scale(a->localScale, s);
-  return s;
+  refreshWorld();
+  return worldScale_;
 }
 
 void Object::lookAt(Vec3 worldTarget, Vec3 up) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/handle.h"
@@ -49,16 +50,63 @@ namespace detail {
 const std::string* internTypeName(const char* mangled);
 }  // namespace detail
 
+inline bool sameTransformValue(const Vec3& a, const Vec3& b) { return a == b; }
+inline bool sameTransformValue(const Quat& a, const Quat& b) {
+  return a.w == b.w && a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Hears when the world placement of an object it watches goes out of date (the physics world
+// keeps its shapes in step this way instead of looking at every collider on every step).
+class TransformWatcher {
+ public:
+  virtual void placementChanged(Object& o) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
+// One part of an object's local transform. It reads like the value it holds; every write
+// that changes it marks the world placement of the object and its subtree out of date. Parts
+// of the value are read through `->` (o.localPosition->x) and written as a whole.
+template <class T>
+class Local {
+ public:
+  Local(const Local&) = delete;
+  Local& operator=(const Local& o) { return *this = o.v_; }
+  Local& operator=(const T& v);
+  Local& operator+=(const T& d) { return *this = v_ + d; }
+  Local& operator-=(const T& d) { return *this = v_ - d; }
+  operator const T&() const { return v_; }
+  const T& get() const { return v_; }
+  const T* operator->() const { return &v_; }
+  // The value's own operators (Vec3 and Quat define theirs as members).
+  template <class U>
+  auto operator*(const U& u) const -> decltype(std::declval<const T&>() * u) { return v_ * u; }
+  template <class U>
+  auto operator+(const U& u) const -> decltype(std::declval<const T&>() + u) { return v_ + u; }
+  template <class U>
+  auto operator-(const U& u) const -> decltype(std::declval<const T&>() - u) { return v_ - u; }
+  T operator-() const { return -v_; }
+  bool operator==(const Local& o) const { return sameTransformValue(v_, o.v_); }
+
+ private:
+  friend class Object;
+  Local(Object& owner, const T& v) : v_(v), owner_(&owner) {}
+  T v_;
+  Object* owner_;
+};
+
 class Object : public Thing {
  public:
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
 
-  // Transform, relative to the parent (world values are derived on demand).
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale = Vec3::one();
+  // Transform, relative to the parent. World values are derived when first read after a
+  // change of the object or an ancestor, and kept until the next one.
+  Local<Vec3> localPosition{*this, Vec3::zero()};
+  Local<Quat> localRotation{*this, Quat::identity()};
+  Local<Vec3> localScale{*this, Vec3::one()};
 
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -94,17 +142,22 @@ class Object : public Thing {
   Vec3 lossyScale() const;
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
-  Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
+  Vec3 localEulerAngles() const { return localRotation->eulerAngles(); }
   void setLocalEulerAngles(Vec3 e) { localRotation = Quat::euler(e); }
   Vec3 forward() const { return rotation().forward(); }
   Vec3 up() const { return rotation().up(); }
   Vec3 right() const { return rotation().right(); }
   // Turns by Euler degrees about the object's own axes.
-  void rotateLocal(Vec3 eulerDegrees) { localRotation = (localRotation * Quat::euler(eulerDegrees)).normalized(); }
+  void rotateLocal(Vec3 eulerDegrees) { localRotation = (localRotation.get() * Quat::euler(eulerDegrees)).normalized(); }
   void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
   // World position of a point given in this object's local space, and back.
   Vec3 toWorld(Vec3 localPoint) const;
   Vec3 toLocal(Vec3 worldPoint) const;
+
+  // The one watcher of this object's placement (the physics world, while a collider or body
+  // of it takes part), or null; `watchQueued` is the watcher's own mark that it has been told.
+  TransformWatcher* watcher = nullptr;
+  bool watchQueued = false;
 
   // Components.
   template <class T, class... Args>
@@ -150,6 +203,12 @@ class Object : public Thing {
   Object(Engine& e, std::string n, bool isTemplate);
   void prepare(Component& c, uint32_t eventMask);
   void attach(std::unique_ptr<Component> c);
+  template <class T>
+  friend class Local;
+  // Marks the world placement of this object and its subtree out of date. A subtree below an
+  // object that is out of date is out of date as well, so the walk stops there.
+  void placementChanged();
+  void refreshWorld() const;
 
   Engine* engine_;
   Object* parent_ = nullptr;
@@ -159,6 +218,24 @@ class Object : public Thing {
   bool template_ = false;
   bool survivesLoads_ = false;
   bool released_ = false;  // destruction done: freed by the engine at the end of the flush
+
+  // The world placement, valid while worldStale_ is false: the affine map from local space to
+  // world space (columns of the linear part, then the translation), the world rotation and the
+  // lossy scale, each built from the parent's in the same order the chain would be walked.
+  mutable Vec3 worldAxis_[3];
+  mutable Vec3 worldPosition_;
+  mutable Quat worldRotation_;
+  mutable Vec3 worldScale_;
+  mutable bool worldStale_ = true;
 };
+
+template <class T>
+Local<T>& Local<T>::operator=(const T& v) {
+  // The value is always stored (a -0 stays a -0), but only a real change is news.
+  bool same = sameTransformValue(v_, v);
+  v_ = v;
+  if (!same) owner_->placementChanged();
+  return *this;
+}
 
 }  // namespace eng

@@ -248,9 +248,9 @@ class TweenService : public Service {
                            static_cast<float>(t.base.z + static_cast<double>(t.shift.z) * f)};
       } else {
         o.localPosition += t.shift * (f - t.applied);
-        t.base = {o.localPosition.x - static_cast<double>(t.shift.x) * f,
-                  o.localPosition.y - static_cast<double>(t.shift.y) * f,
-                  o.localPosition.z - static_cast<double>(t.shift.z) * f};
+        t.base = {o.localPosition->x - static_cast<double>(t.shift.x) * f,
+                  o.localPosition->y - static_cast<double>(t.shift.y) * f,
+                  o.localPosition->z - static_cast<double>(t.shift.z) * f};
       }
       t.written = o.localPosition;
     }

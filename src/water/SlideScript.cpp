@@ -123,8 +123,11 @@ void SlideScript::StartSliding() {
 
 void SlideScript::everyFrame() {
   const float h = eng::input().axis("Horizontal");
-  if (eng::Object* c = TubeController.get())
-    c->localPosition.x = eng::clampf(c->localPosition.x + h * eng::deltaTime(), -0.1f, 0.1f);
+  if (eng::Object* c = TubeController.get()) {
+    eng::Vec3 at = c->localPosition;
+    at.x = eng::clampf(at.x + h * eng::deltaTime(), -0.1f, 0.1f);
+    c->localPosition = at;
+  }
 
   GameManagerScript* gm = GameManagerScript::instance.get();
   if (!gm || gm->_SlideNo != 2) return;

@@ -439,7 +439,7 @@ TEST_F(Handles, AFailingStepFailsEveryFrameWhileTheOthersKeepStepping) {
     eng::Handle<Object> target;
     void everyFrame() override {
       Stepper::everyFrame();
-      target->localPosition.x += 1;
+      target->localPosition += eng::Vec3{1, 0, 0};
     }
   };
   auto& r = engine().create("R").add<Reacher>();
@@ -453,7 +453,7 @@ TEST_F(Handles, AFailingStepFailsEveryFrameWhileTheOthersKeepStepping) {
   r.target = other.object();
   frames(1);
   EXPECT_EQ(platformErrors(), 3u);
-  EXPECT_EQ(other.object().localPosition.x, 1);
+  EXPECT_EQ(other.object().localPosition->x, 1);
 }
 
 }  // namespace

@@ -289,6 +289,48 @@ TEST_F(Transforms, ReparentingKeepsOrDropsTheWorldPlacement) {
   }
 }
 
+// World values are kept between reads; any change above an object, read or not, must reach it,
+// and a watcher hears once per change however deep the change was made.
+TEST_F(Transforms, KeptWorldPlacementFollowsEveryChangeAboveIt) {
+  struct Counter : eng::TransformWatcher {
+    std::vector<std::string> told;
+    void placementChanged(Object& o) override {
+      told.push_back(o.name);
+      o.watchQueued = true;
+    }
+  } counter;
+  Object& top = engine().create("Top");
+  Object& mid = engine().create("Mid", &top);
+  Object& leaf = engine().create("Leaf", &mid);
+  leaf.localPosition = {0, 0, 1};
+  EXPECT_TRUE(near(leaf.position(), {0, 0, 1}));
+  leaf.watcher = &counter;
+
+  top.localPosition = {1, 0, 0};  // the leaf was read before: it must not keep the old value
+  mid.localRotation = Quat::euler(0, 90, 0);
+  EXPECT_TRUE(near(leaf.position(), {2, 0, 0}));
+  EXPECT_EQ(counter.told, (std::vector<std::string>{"Leaf"})) << "told once until the watcher clears its mark";
+
+  leaf.watchQueued = false;
+  top.localScale = {3, 3, 3};
+  EXPECT_TRUE(near(mid.toWorld({0, 0, 1}), {4, 0, 0}));  // reading the middle alone leaves the leaf out of date
+  EXPECT_TRUE(near(leaf.position(), {4, 0, 0}));
+  EXPECT_TRUE(near(leaf.toWorld({0, 0, 1}), {7, 0, 0}));
+  EXPECT_EQ(counter.told.size(), 2u);
+
+  Object& other = engine().create("Other");
+  other.localPosition = {0, 10, 0};
+  leaf.watchQueued = false;
+  leaf.setParent(&other, false);
+  EXPECT_TRUE(near(leaf.position(), {0, 10, 1}));
+  EXPECT_EQ(counter.told.size(), 3u);
+  leaf.watchQueued = false;
+  top.localPosition = {50, 0, 0};  // no longer above the leaf
+  EXPECT_TRUE(near(leaf.position(), {0, 10, 1}));
+  EXPECT_EQ(counter.told.size(), 3u);
+  leaf.watcher = nullptr;
+}
+
 TEST_F(Transforms, AnObjectCannotGoBelowItsOwnDescendant) {
   Object& a = engine().create("A");
   Object& b = engine().create("B", &a);

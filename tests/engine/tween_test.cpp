@@ -127,7 +127,7 @@ TEST_F(TweenTest, MoveLandsExactlyOnTheDisplacementInOwnAxesAfterItsTimeAndCompl
 
   eng::tweenMoveBy(cabin, {0, 0, 10}, TweenSettings{2, 0, Ease::EaseOutExpo, Loop::None, "Arrived"});
   frames(60);
-  EXPECT_GT(cabin.localPosition.y, 5.0f);  // the curve is past its middle, the move is not done
+  EXPECT_GT(cabin.localPosition->y, 5.0f);  // the curve is past its middle, the move is not done
   frames(59);
   EXPECT_NE(cabin.localPosition, expected);
   EXPECT_EQ(c.arrivals, 0);
@@ -263,13 +263,13 @@ TEST_F(TweenTest, PingPongGoesThereAndBack) {
   Object& o = engine().create("Swing");
   eng::tweenMoveBy(o, {2, 0, 0}, TweenSettings{1, 0, Ease::Linear, Loop::PingPong, ""});
   frames(60);
-  EXPECT_NEAR(o.localPosition.x, 2, 1e-4f);
+  EXPECT_NEAR(o.localPosition->x, 2, 1e-4f);
   frames(30);
-  EXPECT_NEAR(o.localPosition.x, 1, 1e-4f);
+  EXPECT_NEAR(o.localPosition->x, 1, 1e-4f);
   frames(30);
-  EXPECT_NEAR(o.localPosition.x, 0, 1e-4f);
+  EXPECT_NEAR(o.localPosition->x, 0, 1e-4f);
   frames(15);
-  EXPECT_NEAR(o.localPosition.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(o.localPosition->x, 0.5f, 1e-4f);
 }
 
 TEST_F(TweenTest, KeyedTurnWaitsForItsDelayAndTurnsByFullTurns) {
@@ -283,7 +283,7 @@ TEST_F(TweenTest, KeyedTurnWaitsForItsDelayAndTurnsByFullTurns) {
                                      {"oncomplete", std::string("Returned")}});
   EXPECT_GT(id, 0);
   frames(29);
-  EXPECT_EQ(sign.localRotation.w, 1.0f);
+  EXPECT_EQ(sign.localRotation->w, 1.0f);
   frames(1);
   EXPECT_NEAR(xTurn(sign), 0, 0.01f);
   frames(30);
@@ -307,7 +307,7 @@ TEST_F(TweenTest, TweensSideBySideAndMovesByGameCodeAddUp) {
   Object& boat = engine().create("Boat");
   eng::tweenMoveBy(boat, {0, 0, 2}, TweenSettings{1, 0, Ease::EaseInOutSine, Loop::None, ""});
   frames(30);
-  boat.localPosition.x += 5;
+  boat.localPosition += Vec3{5, 0, 0};
   frames(30);
   EXPECT_TRUE(eng::nearlyEqual(boat.localPosition, {5, 0, 2}));
 }
@@ -319,7 +319,7 @@ TEST_F(TweenTest, TweensWaitWhileTheirObjectIsInactiveAndEndWithIt) {
   frames(30);
   o.setActive(false);
   frames(60);
-  EXPECT_NEAR(o.localPosition.z, 0.5f, 1e-4f);
+  EXPECT_NEAR(o.localPosition->z, 0.5f, 1e-4f);
   o.setActive(true);
   frames(30);
   EXPECT_EQ(o.get<Cabin>()->arrivals, 1);

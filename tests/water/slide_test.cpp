@@ -75,18 +75,18 @@ TEST_F(Slide, SteeringHeldStopsAtATenthAndStaysWhenReleased) {
   launch(0);
   eng::input().setAxis("Horizontal", 1);
   seconds(0.05f);
-  EXPECT_GT(tubeController()->localPosition.x, 0.0f);
-  EXPECT_LT(tubeController()->localPosition.x, 0.1f);
+  EXPECT_GT(tubeController()->localPosition->x, 0.0f);
+  EXPECT_LT(tubeController()->localPosition->x, 0.1f);
   seconds(1);
-  EXPECT_FLOAT_EQ(tubeController()->localPosition.x, 0.1f);
+  EXPECT_FLOAT_EQ(tubeController()->localPosition->x, 0.1f);
   eng::input().setAxis("Horizontal", 0);
   seconds(1);
-  EXPECT_FLOAT_EQ(tubeController()->localPosition.x, 0.1f);
+  EXPECT_FLOAT_EQ(tubeController()->localPosition->x, 0.1f);
   eng::input().setAxis("Horizontal", -1);
   seconds(1);
-  EXPECT_FLOAT_EQ(tubeController()->localPosition.x, -0.1f);
-  EXPECT_FLOAT_EQ(tubeController()->localPosition.y, 0.0f);
-  EXPECT_FLOAT_EQ(tubeController()->localPosition.z, 0.0f);
+  EXPECT_FLOAT_EQ(tubeController()->localPosition->x, -0.1f);
+  EXPECT_FLOAT_EQ(tubeController()->localPosition->y, 0.0f);
+  EXPECT_FLOAT_EQ(tubeController()->localPosition->z, 0.0f);
 }
 
 struct ScaleCase {
@@ -104,7 +104,7 @@ TEST_P(SlideScale, TheFigureIsScaledByTubeAndFamily) {
   load({.character = c.character});
   launch(c.tube);
   ASSERT_NE(tube(), nullptr);
-  EXPECT_TRUE(nearlyEqual(figure()->localScale, Vec3{c.scale, c.scale, c.scale})) << figure()->localScale.x;
+  EXPECT_TRUE(nearlyEqual(figure()->localScale, Vec3{c.scale, c.scale, c.scale})) << figure()->localScale->x;
   const char* seat = c.character <= 2 ? "TubeController/KidPos" : "TubeController/PlayerPos";
   EXPECT_EQ(figure()->parent(), tube()->find(seat));
   const bool driving = figure()->get<eng::Animator>()->controller == gm().DrivingAnimController;

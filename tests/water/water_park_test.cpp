@@ -108,7 +108,7 @@ TEST_F(WaterPark, ATicketUpSlideTwoThenTheSlideIntoThePoolAndOut) {
   eng::input().setAxis("Horizontal", 1);
   seconds(3);
   eng::input().setAxis("Horizontal", 0);
-  EXPECT_FLOAT_EQ(gm().SelectedTube->find("TubeController")->localPosition.x, 0.1f);
+  EXPECT_FLOAT_EQ(gm().SelectedTube->find("TubeController")->localPosition->x, 0.1f);
   ASSERT_TRUE(stepUntil("Exit", 30));
   EXPECT_TRUE(eng::log::contains("Active Cube Again"));
   seconds(1.7f);
