@@ -22,14 +22,14 @@ void place(Layout& l, Object& o, float cx, float cy, bool canvasChild) {
   float w = rect ? rect->width : 0, h = rect ? rect->height : 0;
   float x, y, pw, ph;
   if (canvasChild) {
-    x = cx + o.localPosition.x * l.stretchX;
-    y = cy - o.localPosition.y * l.stretchY;
+    x = cx + o.localPosition->x * l.stretchX;
+    y = cy - o.localPosition->y * l.stretchY;
     bool fills = w >= l.refW && h >= l.refH;
     pw = fills ? w * l.stretchX : w * l.scale;
     ph = fills ? h * l.stretchY : h * l.scale;
   } else {
-    x = cx + o.localPosition.x * l.scale;
-    y = cy - o.localPosition.y * l.scale;
+    x = cx + o.localPosition->x * l.scale;
+    y = cy - o.localPosition->y * l.scale;
     pw = w * l.scale;
     ph = h * l.scale;
   }
