@@ -28,6 +28,7 @@ const std::string* internTypeName(const char* mangled) {
 }  // namespace detail
 
 namespace {
+uint64_t gTreeChanges = 0;
 // A zero scale squashes a whole axis; the point keeps that coordinate rather than going infinite.
 float safeDiv(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; }
 }  // namespace
@@ -83,6 +84,8 @@ Object* Object::find(std::string_view path) const {
   return const_cast<Object*>(cur);
 }
 
+uint64_t Object::treeChanges() { return gTreeChanges; }
+
 Object* Object::root() {
   Object* o = this;
   while (o->parent_) o = o->parent_;
@@ -115,6 +118,7 @@ void Object::setParent(Object* p, bool keepWorldPlacement) {
   }
   parent_ = p;
   if (p) p->children_.push_back(this);
+  ++gTreeChanges;
   // The new parent's placement may differ even where this subtree is already out of date.
   worldStale_ = false;
   placementChanged();

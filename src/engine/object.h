@@ -132,6 +132,8 @@ class Object : public Thing {
   // included), or null.
   Object* find(std::string_view path) const;
   void setParent(Object* p, bool keepWorldPlacement = true);
+  // Counts every change of parent in the process, so a watcher can tell the tree was rearranged.
+  static uint64_t treeChanges();
   Object* root();
 
   // World transform.

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/engine_hooks.h"
 #include "engine/log.h"
@@ -181,132 +185,632 @@ std::optional<float> rayShape(const Shape& s, Vec3 origin, Vec3 dir, float maxDi
 
 std::string quoted(const Object& o) { return "\"" + o.name + "\""; }
 
-// The physics of one engine: the live colliders and bodies (enabled, on active objects), the
-// zone contacts of the last step, and the casts. Nothing here outlives a scene on its own: the
-// unload switches off every collider and body of the scene, and they take their state along;
-// gravity is a setting of the run and stays.
+btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat fromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Broadphase groups: still scenery is only ever paired with something that moves.
+constexpr int kStillGroup = 1;
+constexpr int kMovingGroup = 2;
+
+// What a collider is to Bullet: still scenery, a kinematic object of its own that follows its
+// object, or a part of its free body's shape.
+enum class Mode { Still, Kinematic, InBody };
+enum class Kind { Box, Sphere, Bounds };
+enum : int { kColliderObject = 1, kBodyObject = 2 };
+
+struct BodyRec;
+struct ObjectRec;
+
+struct ColliderRec {
+  Collider* c = nullptr;
+  Kind kind = Kind::Bounds;
+  uint64_t serial = 0;  // order of joining: the order zone events are told in
+  size_t index = 0;     // in the world's list
+  ObjectRec* place = nullptr;
+  BodyRec* owner = nullptr;  // the nearest live body on its object or an ancestor
+  Mode mode = Mode::Still;
+  bool moved = false;  // a still collider whose object has moved: kinematic from then on
+  std::unique_ptr<btCollisionShape> shape;
+  btDefaultMotionState motion;
+  std::unique_ptr<btRigidBody> rb;  // its own Bullet object, unless it is part of its body
+  // What the shape was built from.
+  Vec3 scaleUsed, sizeUsed, centerUsed;
+  float radiusUsed = 0;
+};
+
+struct BodyRec {
+  Body* b = nullptr;
+  size_t index = 0;
+  ObjectRec* place = nullptr;
+  bool freeUsed = false;  // has a Bullet body: neither kinematic nor gone
+  std::unique_ptr<btCompoundShape> compound;
+  btDefaultMotionState motion;
+  std::unique_ptr<btRigidBody> rb;
+  std::vector<ColliderRec*> parts;  // the compound's children, in order
+  // The object's placement and the body's fields as the world last left them: anything else
+  // was written by game code and is taken over in the next step.
+  Vec3 leftAt;
+  Quat leftTurned;
+  Vec3 leftVelocity, leftSpin;
+  Vec3 bulletAt;  // Bullet's placement of the body after the last step or move
+  Quat bulletTurned;
+  float massUsed = -1;
+  bool gravityUsed = false, frozenUsed = false;
+};
+
+// The physics parts of one object; it watches the object's placement for them.
+struct ObjectRec final : TransformWatcher {
+  Object* o = nullptr;
+  std::vector<ObjectRec*>* movedList = nullptr;
+  std::vector<ColliderRec*> colliders;
+  BodyRec* body = nullptr;
+  void placementChanged(Object& obj) override {
+    obj.watchQueued = true;
+    movedList->push_back(this);
+  }
+};
+
+Kind kindOf(const Collider& c) {
+  if (dynamic_cast<const BoxCollider*>(&c)) return Kind::Box;
+  if (dynamic_cast<const SphereCollider*>(&c)) return Kind::Sphere;
+  return Kind::Bounds;
+}
+
+// The physics of one engine on a Bullet world: the live colliders and bodies (enabled, on
+// active objects), the zone contacts of the last step, and the casts. Nothing here outlives a
+// scene on its own: the unload switches off every collider and body of the scene, and they
+// take their state along; gravity is a setting of the run and stays. Objects may be freed
+// without their colliders leaving (the engine's own teardown), so the destructor touches no
+// object.
 class PhysicsWorld : public Service {
  public:
-  PhysicsWorld() {
+  PhysicsWorld()
+      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    world_.setGravity(toBt(gravity));
+    gravityUsed_ = gravity;
+    // Still scenery is placed once; only what moves has its bounds looked at each step.
+    world_.setForceUpdateAllAabbs(false);
     colliders_.reserve(256);
     bodies_.reserve(32);
-    placed_.reserve(256);
-    moving_.reserve(32);
+    moved_.reserve(64);
+    handling_.reserve(64);
     contacts_.reserve(64);
+    touching_.reserve(64);
     events_.reserve(16);
+  }
+  ~PhysicsWorld() override {
+    for (auto& r : colliders_)
+      if (r->rb) world_.removeRigidBody(r->rb.get());
+    for (auto& b : bodies_)
+      if (b->rb) world_.removeRigidBody(b->rb.get());
   }
 
   Vec3 gravity{0, -9.81f, 0};
 
   void add(Collider& c) {
-    if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
+    if (c.worldSlot.record) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->c = &c;
+    rec->kind = kindOf(c);
+    rec->serial = ++serials_;
+    rec->index = colliders_.size();
+    rec->place = placeOf(c.object());
+    rec->place->colliders.push_back(rec.get());
+    c.worldSlot.record = rec.get();
+    rec->owner = ownerOf(c);
+    colliders_.push_back(std::move(rec));
+    ColliderRec& r = *colliders_.back();
+    settle(r);
   }
+
   // A collider that goes (disabled, its object deactivated or destroyed) takes its contacts
   // with it without a leave: a thing that is switched off reports nothing more.
   void remove(Collider& c) {
-    std::erase(colliders_, &c);
-    std::erase_if(contacts_, [&](const Contact& k) { return k.a == &c || k.b == &c; });
+    auto* r = static_cast<ColliderRec*>(c.worldSlot.record);
+    if (!r) return;
+    std::erase_if(contacts_, [&](const Pair& k) { return k.a == r || k.b == r; });
+    std::erase_if(touching_, [&](const Pair& k) { return k.a == r || k.b == r; });
+    unsettle(*r);
+    std::erase(r->place->colliders, r);
+    releasePlace(r->place);
+    c.worldSlot.record = nullptr;
+    size_t i = r->index;
+    colliders_[i] = std::move(colliders_.back());
+    colliders_[i]->index = i;
+    colliders_.pop_back();
   }
+
   void add(Body& b) {
-    if (std::find(bodies_.begin(), bodies_.end(), &b) == bodies_.end()) bodies_.push_back(&b);
+    if (b.worldSlot.record) return;
+    auto rec = std::make_unique<BodyRec>();
+    rec->b = &b;
+    rec->index = bodies_.size();
+    rec->place = placeOf(b.object());
+    rec->place->body = rec.get();
+    b.worldSlot.record = rec.get();
+    bodies_.push_back(std::move(rec));
+    ownersStale_ = true;
   }
-  void remove(Body& b) { std::erase(bodies_, &b); }
+
+  void remove(Body& b) {
+    auto* r = static_cast<BodyRec*>(b.worldSlot.record);
+    if (!r) return;
+    r->place->body = nullptr;
+    dropFreeBody(*r);
+    // Its colliders go back to still scenery, or to a body further up, at once.
+    for (auto& c : colliders_)
+      if (c->owner == r) {
+        unsettle(*c);
+        c->owner = ownerOf(*c->c);
+        settle(*c);
+      }
+    releasePlace(r->place);
+    b.worldSlot.record = nullptr;
+    size_t i = r->index;
+    bodies_[i] = std::move(bodies_.back());
+    bodies_[i]->index = i;
+    bodies_.pop_back();
+    ownersStale_ = true;
+  }
 
   void physics(float dt) override {
-    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->integrate(dt, gravity);
+    if (!(gravity == gravityUsed_)) {
+      gravityUsed_ = gravity;
+      world_.setGravity(toBt(gravity));
+      for (auto& b : bodies_) b->massUsed = -1;  // gravity is set again with the body's settings
+    }
+    if (ownersStale_ || treeChanges_ != Object::treeChanges()) refreshOwners();
+    for (auto& b : bodies_) beforeStep(*b, dt);
+    followMoves();
+    world_.stepSimulation(dt, 0, dt);
+    for (auto& b : bodies_) afterStep(*b);
     findContacts();
     deliver();
   }
 
-  std::optional<RayHit> cast(Vec3 origin, Vec3 dir, float maxDistance, bool hitZones) const {
-    std::optional<RayHit> best;
-    for (Collider* c : colliders_) {
-      if (c->isZone && !hitZones) continue;
-      auto t = rayShape(shapeOf(*c), origin, dir, maxDistance);
-      if (t && (!best || *t < best->distance)) best = RayHit{c, origin + dir * *t, *t};
-    }
-    return best;
+  std::optional<RayHit> cast(Vec3 origin, Vec3 dir, float maxDistance, bool hitZones) {
+    // Bullet finds the candidates; the distance is measured on the exact shape, so a hit at
+    // the very end of the reach counts and a collider the ray starts in is passed over.
+    followMoves();
+    // An endless reach is taken as a long one: Bullet's rays need an end point.
+    constexpr float kLongestRay = 1e6f;
+    maxDistance = std::min(maxDistance, kLongestRay);
+    const float reach = maxDistance + 1e-3f + maxDistance * 1e-4f;
+    Ray ray(*this, origin, dir, maxDistance, hitZones, reach);
+    world_.rayTest(toBt(origin), toBt(origin + dir * reach), ray);
+    return ray.best;
   }
 
  private:
-  struct Placed {
-    Collider* c;
-    Shape s;
-    Body* body;  // the nearest live body on the collider's object or an ancestor
-    bool skip;   // on its way out: tested against nothing
-  };
-  struct Contact {
-    Collider* a;
-    Collider* b;
-    bool seen;
+  struct Pair {
+    ColliderRec* a;  // the one that joined first
+    ColliderRec* b;
+    bool operator<(const Pair& o) const {
+      return a->serial != o.a->serial ? a->serial < o.a->serial : b->serial < o.b->serial;
+    }
+    bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
   };
   struct Event {
     Handle<Collider> a, b;
     bool entered;
   };
 
-  Body* bodyOf(const Collider& c) const {
+  struct Ray : btCollisionWorld::RayResultCallback {
+    Ray(PhysicsWorld& w, Vec3 o, Vec3 d, float m, bool z, float r)
+        : world(w), origin(o), dir(d), maxDistance(m), zones(z), reach(r) {
+      m_collisionFilterGroup = kStillGroup | kMovingGroup;  // a ray meets still scenery as well
+    }
+    PhysicsWorld& world;
+    Vec3 origin, dir;
+    float maxDistance;
+    bool zones;
+    float reach;
+    std::optional<RayHit> best;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool) override {
+      int part = hit.m_localShapeInfo ? hit.m_localShapeInfo->m_triangleIndex : -1;
+      ColliderRec* r = recOf(hit.m_collisionObject, part);
+      if (!r || (r->c->isZone && !zones)) return m_closestHitFraction;
+      auto t = rayShape(shapeOf(*r->c), origin, dir, maxDistance);
+      if (t && (!best || *t < best->distance)) {
+        best = RayHit{r->c, origin + dir * *t, *t};
+        m_closestHitFraction = std::min<btScalar>(m_closestHitFraction, (*t + 1e-3f) / reach);
+      }
+      return m_closestHitFraction;
+    }
+  };
+
+  static ColliderRec* recOf(const btCollisionObject* o, int part) {
+    if (o->getUserIndex() == kColliderObject) return static_cast<ColliderRec*>(o->getUserPointer());
+    if (o->getUserIndex() == kBodyObject) {
+      auto* b = static_cast<BodyRec*>(o->getUserPointer());
+      if (part < 0 && b->parts.size() == 1) part = 0;
+      if (part >= 0 && static_cast<size_t>(part) < b->parts.size()) return b->parts[static_cast<size_t>(part)];
+    }
+    return nullptr;
+  }
+
+  ObjectRec* placeOf(Object& o) {
+    if (o.watcher) return static_cast<ObjectRec*>(o.watcher);
+    places_.push_back(std::make_unique<ObjectRec>());
+    ObjectRec* p = places_.back().get();
+    p->o = &o;
+    p->movedList = &moved_;
+    o.watcher = p;
+    o.watchQueued = false;
+    o.position();  // fresh, so the next change is heard
+    return p;
+  }
+
+  void releasePlace(ObjectRec* p) {
+    if (!p->colliders.empty() || p->body) return;
+    p->o->watcher = nullptr;
+    p->o->watchQueued = false;
+    std::erase(moved_, p);
+    std::erase(handling_, p);
+    std::erase_if(places_, [p](const std::unique_ptr<ObjectRec>& q) { return q.get() == p; });
+  }
+
+  BodyRec* ownerOf(const Collider& c) const {
     for (const Object* o = &c.object(); o; o = o->parent())
-      for (Body* b : bodies_)
-        if (&b->object() == o) return b;
+      if (o->watcher)
+        if (BodyRec* b = static_cast<ObjectRec*>(o->watcher)->body) return b;
     return nullptr;
   }
 
-  const Placed* placedOf(const Collider* c) const {
-    for (const Placed& p : placed_)
-      if (p.c == c) return &p;
-    return nullptr;
+  Mode modeFor(const ColliderRec& r) const {
+    if (!r.owner) return r.moved ? Mode::Kinematic : Mode::Still;
+    if (!r.owner->freeUsed) return Mode::Kinematic;
+    if (&r.c->object() == &r.owner->b->object() && !r.c->isZone) return Mode::InBody;
+    return Mode::Kinematic;
   }
 
-  static bool qualifies(const Placed& p, const Placed& q) {
-    return !p.skip && !q.skip && (p.c->isZone || q.c->isZone) && (p.body || q.body) && p.body != q.body;
+  static bool isFree(const Body& b) { return !b.kinematic; }
+
+  // Bodies came or went, turned kinematic or free, or the tree was rearranged: every
+  // collider's body is looked up again and those whose part changed are placed afresh.
+  void refreshOwners() {
+    ownersStale_ = false;
+    treeChanges_ = Object::treeChanges();
+    for (auto& b : bodies_) {
+      bool free = isFree(*b->b);
+      if (free != b->freeUsed) {
+        if (free)
+          makeFreeBody(*b);
+        else
+          dropFreeBody(*b);
+      }
+    }
+    for (auto& r : colliders_) {
+      BodyRec* owner = ownerOf(*r->c);
+      if (owner == r->owner && modeFor(*r) == r->mode) continue;
+      unsettle(*r);
+      r->owner = owner;
+      settle(*r);
+    }
+  }
+
+  // ---------------------------------------------------------------- shapes and placing
+
+  btTransform placementOf(const ColliderRec& r) const {
+    btTransform t;
+    const Object& o = r.c->object();
+    if (r.kind == Kind::Bounds) {
+      Vec3 lo, hi;
+      r.c->bounds(lo, hi);
+      t.setIdentity();
+      t.setOrigin(toBt((lo + hi) * 0.5f));
+      return t;
+    }
+    t.setOrigin(toBt(o.toWorld(r.c->center)));
+    t.setRotation(toBt(o.rotation()));
+    return t;
+  }
+
+  static btTransform placementOf(const Object& o) {
+    btTransform t;
+    t.setOrigin(toBt(o.position()));
+    t.setRotation(toBt(o.rotation()));
+    return t;
+  }
+
+  bool shapeIsCurrent(const ColliderRec& r) const {
+    const Object& o = r.c->object();
+    switch (r.kind) {
+      case Kind::Box: {
+        auto& b = static_cast<const BoxCollider&>(*r.c);
+        return r.scaleUsed == o.lossyScale() && r.sizeUsed == b.size && r.centerUsed == b.center;
+      }
+      case Kind::Sphere: {
+        auto& s = static_cast<const SphereCollider&>(*r.c);
+        return r.scaleUsed == o.lossyScale() && r.radiusUsed == s.radius && r.centerUsed == s.center;
+      }
+      case Kind::Bounds: return false;
+    }
+    return false;
+  }
+
+  void buildShape(ColliderRec& r) {
+    const Object& o = r.c->object();
+    r.scaleUsed = o.lossyScale();
+    r.centerUsed = r.c->center;
+    Vec3 half;
+    switch (r.kind) {
+      case Kind::Box: {
+        auto& b = static_cast<const BoxCollider&>(*r.c);
+        r.sizeUsed = b.size;
+        half = scale(absv(b.size), absv(r.scaleUsed)) * 0.5f;
+        break;
+      }
+      case Kind::Sphere: {
+        auto& s = static_cast<const SphereCollider&>(*r.c);
+        r.radiusUsed = s.radius;
+        r.shape = std::make_unique<btSphereShape>(std::fabs(s.radius) * maxAbs(r.scaleUsed));
+        return;
+      }
+      case Kind::Bounds: {
+        Vec3 lo, hi;
+        r.c->bounds(lo, hi);
+        half = absv(hi - lo) * 0.5f;
+        break;
+      }
+    }
+    auto box = std::make_unique<btBoxShape>(toBt(half));
+    // Bullet rounds a box's edges by its margin; a thin board keeps a margin it can hold.
+    float thinnest = std::min({half.x, half.y, half.z});
+    box->setMargin(std::min(0.04f, 0.25f * thinnest));
+    r.shape = std::move(box);
+  }
+
+  // Gives a collider its part in the world according to its body.
+  void settle(ColliderRec& r) {
+    r.mode = modeFor(r);
+    buildShape(r);
+    if (r.mode == Mode::InBody) {
+      buildParts(*r.owner);
+      return;
+    }
+    r.motion.setWorldTransform(placementOf(r));
+    btRigidBody::btRigidBodyConstructionInfo info(0, &r.motion, r.shape.get());
+    r.rb = std::make_unique<btRigidBody>(info);
+    r.rb->setUserIndex(kColliderObject);
+    r.rb->setUserPointer(&r);
+    int flags = r.rb->getCollisionFlags();
+    if (r.c->isZone) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (r.mode == Mode::Kinematic) {
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      r.rb->setActivationState(DISABLE_DEACTIVATION);
+    }
+    r.rb->setCollisionFlags(flags);
+    if (r.mode == Mode::Still)
+      world_.addRigidBody(r.rb.get(), kStillGroup, kMovingGroup);
+    else
+      world_.addRigidBody(r.rb.get(), kMovingGroup, kStillGroup | kMovingGroup);
+  }
+
+  void unsettle(ColliderRec& r) {
+    if (r.rb) {
+      world_.removeRigidBody(r.rb.get());
+      r.rb.reset();
+    }
+    Mode was = r.mode;
+    r.mode = Mode::Still;
+    // The body's shape lets go of this part before the part is gone.
+    if (was == Mode::InBody && r.owner && r.owner->freeUsed) buildParts(*r.owner);
+    r.shape.reset();
+  }
+
+  // The colliders whose objects moved since the last step follow them; still ones become
+  // kinematic. Free bodies moved by game code are taken to where they were put.
+  void followMoves() {
+    handling_.swap(moved_);
+    for (size_t i = 0; i < handling_.size(); ++i) {
+      ObjectRec* p = handling_[i];
+      p->o->watchQueued = false;
+      p->o->position();  // fresh again, so the next change is heard
+      if (BodyRec* b = p->body; b && b->freeUsed) takeOver(*b);
+      for (ColliderRec* r : p->colliders) follow(*r);
+    }
+    handling_.clear();
+  }
+
+  void follow(ColliderRec& r) {
+    if (!shapeIsCurrent(r)) {
+      unsettle(r);
+      settle(r);
+    }
+    if (r.mode == Mode::InBody) return;
+    if (r.mode == Mode::Still) {
+      r.moved = true;
+      unsettle(r);
+      settle(r);
+      return;
+    }
+    // Bullet reads a kinematic object's place from its motion state when it steps; the
+    // object itself is placed now too, for casts made before then.
+    btTransform t = placementOf(r);
+    r.motion.setWorldTransform(t);
+    r.rb->setWorldTransform(t);
+    world_.updateSingleAabb(r.rb.get());
+  }
+
+  // ---------------------------------------------------------------- free bodies
+
+  void makeFreeBody(BodyRec& b) {
+    b.freeUsed = true;
+    b.compound = std::make_unique<btCompoundShape>(false, 0);
+    b.motion.setWorldTransform(placementOf(b.b->object()));
+    btRigidBody::btRigidBodyConstructionInfo info(1, &b.motion, b.compound.get());
+    b.rb = std::make_unique<btRigidBody>(info);
+    b.rb->setUserIndex(kBodyObject);
+    b.rb->setUserPointer(&b);
+    b.rb->setActivationState(DISABLE_DEACTIVATION);
+    // Spin is kept as it is given; the body does not turn its own axes about.
+    b.rb->setFlags(b.rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    b.leftAt = b.b->object().position();
+    b.leftTurned = b.b->object().rotation();
+    b.bulletAt = fromBt(b.motion.m_graphicsWorldTrans.getOrigin());
+    b.bulletTurned = fromBt(b.motion.m_graphicsWorldTrans.getRotation());
+    b.leftVelocity = {NAN, 0, 0};  // the fields are taken at the first step
+    b.leftSpin = {NAN, 0, 0};
+    b.massUsed = -1;
+    world_.addRigidBody(b.rb.get(), kMovingGroup, 0);
+  }
+
+  void dropFreeBody(BodyRec& b) {
+    if (!b.freeUsed) return;
+    b.freeUsed = false;
+    world_.removeRigidBody(b.rb.get());
+    b.rb.reset();
+    b.compound.reset();
+    b.parts.clear();
+  }
+
+  void buildParts(BodyRec& b) {
+    world_.removeRigidBody(b.rb.get());
+    b.parts.clear();
+    for (ColliderRec* r : b.place->colliders)
+      if (r->owner == &b && r->mode == Mode::InBody && r->shape) b.parts.push_back(r);
+    // Joining order, so the compound is built the same way in every run.
+    std::sort(b.parts.begin(), b.parts.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
+    b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
+    const Object& o = b.b->object();
+    Quat back = o.rotation().inverse();
+    for (ColliderRec* r : b.parts) {
+      btTransform local;
+      local.setIdentity();
+      local.setOrigin(toBt(back * (o.toWorld(r->c->center) - o.position())));
+      b.compound->addChildShape(local, r->shape.get());
+    }
+    b.rb->setCollisionShape(b.compound.get());
+    b.massUsed = -1;
+    world_.addRigidBody(b.rb.get(), kMovingGroup, b.parts.empty() ? 0 : (kStillGroup | kMovingGroup));
+  }
+
+  // Game code may have moved the object or written the fields since the last step.
+  void takeOver(BodyRec& b) {
+    const Object& o = b.b->object();
+    if (o.position() == b.leftAt && sameTransformValue(o.rotation(), b.leftTurned)) return;
+    btTransform t = placementOf(o);
+    b.rb->setWorldTransform(t);
+    b.rb->setInterpolationWorldTransform(t);
+    b.motion.setWorldTransform(t);
+    b.leftAt = o.position();
+    b.leftTurned = o.rotation();
+    b.bulletAt = fromBt(t.getOrigin());
+    b.bulletTurned = fromBt(t.getRotation());
+    world_.updateSingleAabb(b.rb.get());
+  }
+
+  void beforeStep(BodyRec& b, float dt) {
+    Body& body = *b.b;
+    Vec3 force = body.takeForce();
+    Vec3 acceleration = body.takeAcceleration();
+    if (auto to = body.takeMove()) body.object().setPosition(*to);
+    if (!b.freeUsed) return;
+    btRigidBody& rb = *b.rb;
+    if (body.mass != b.massUsed || body.useGravity != b.gravityUsed || body.freezeRotation != b.frozenUsed) {
+      b.massUsed = body.mass;
+      b.gravityUsed = body.useGravity;
+      b.frozenUsed = body.freezeRotation;
+      // A mass that is not above zero cannot take a force (those are refused) but still falls.
+      float mass = body.mass > 0 ? body.mass : 1;
+      btVector3 inertia(0, 0, 0);
+      if (!b.parts.empty()) b.compound->calculateLocalInertia(mass, inertia);
+      rb.setMassProps(mass, inertia);
+      rb.updateInertiaTensor();
+      rb.setAngularFactor(body.freezeRotation ? 0 : 1);
+      if (body.useGravity) {
+        rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(toBt(gravity));
+      } else {
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(btVector3(0, 0, 0));
+      }
+    }
+    if (body.freezeRotation) body.angularVelocity = {};
+    if (!(body.velocity == b.leftVelocity)) rb.setLinearVelocity(toBt(body.velocity));
+    if (!(body.angularVelocity == b.leftSpin)) rb.setAngularVelocity(toBt(body.angularVelocity * kDegToRad));
+    if (!(acceleration == Vec3::zero())) rb.setLinearVelocity(rb.getLinearVelocity() + toBt(acceleration * dt));
+    if (!(force == Vec3::zero())) rb.applyCentralForce(toBt(force));
+  }
+
+  void afterStep(BodyRec& b) {
+    if (!b.freeUsed) return;
+    Body& body = *b.b;
+    Object& o = body.object();
+    const btTransform& t = b.rb->getWorldTransform();
+    Vec3 at = fromBt(t.getOrigin());
+    Quat turned = fromBt(t.getRotation());
+    // A body at rest is left alone, so a parented body does not creep by rounding.
+    if (!(at == b.bulletAt)) o.setPosition(at);
+    if (!sameTransformValue(turned, b.bulletTurned)) o.setRotation(turned);
+    b.bulletAt = at;
+    b.bulletTurned = turned;
+    b.leftAt = o.position();
+    b.leftTurned = o.rotation();
+    body.velocity = fromBt(b.rb->getLinearVelocity());
+    body.angularVelocity = body.freezeRotation ? Vec3{} : fromBt(b.rb->getAngularVelocity()) * kRadToDeg;
+    b.leftVelocity = body.velocity;
+    b.leftSpin = body.angularVelocity;
+  }
+
+  // ---------------------------------------------------------------- zone contacts
+
+  bool qualifies(const ColliderRec& p, const ColliderRec& q) const {
+    if (!p.c->isZone && !q.c->isZone) return false;
+    if (!p.owner && !q.owner) return false;
+    if (p.owner == q.owner) return false;
+    return !(p.c->doomed() || p.c->object().doomed() || q.c->doomed() || q.c->object().doomed());
   }
 
   void findContacts() {
-    placed_.clear();
-    moving_.clear();
+    touching_.clear();
     events_.clear();
-    for (Collider* c : colliders_) {
-      bool skip = c->doomed() || c->object().doomed();
-      Body* body = bodyOf(*c);
-      if (body && !skip) moving_.push_back(placed_.size());
-      placed_.push_back({c, shapeOf(*c), body, skip});
-    }
-    for (Contact& k : contacts_) k.seen = false;
-    // Still scenery never touches still scenery: every pair tested has a moving side.
-    for (size_t i : moving_) {
-      const Placed& p = placed_[i];
-      for (size_t j = 0; j < placed_.size(); ++j) {
-        const Placed& q = placed_[j];
-        if (j == i || (q.body && !q.skip && j < i) || !qualifies(p, q)) continue;
-        if (!shapesOverlap(p.s, q.s)) continue;
-        auto known = std::find_if(contacts_.begin(), contacts_.end(), [&](const Contact& k) {
-          return (k.a == p.c && k.b == q.c) || (k.a == q.c && k.b == p.c);
-        });
-        if (known != contacts_.end()) {
-          known->seen = true;
-        } else {
-          contacts_.push_back({p.c, q.c, true});
-          events_.push_back({Handle<Collider>(p.c), Handle<Collider>(q.c), true});
-        }
+    const int n = dispatcher_.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+      for (int j = 0; j < m->getNumContacts(); ++j) {
+        const btManifoldPoint& pt = m->getContactPoint(j);
+        if (pt.getDistance() > 0) continue;
+        ColliderRec* a = recOf(m->getBody0(), pt.m_index0);
+        ColliderRec* b = recOf(m->getBody1(), pt.m_index1);
+        if (!a || !b || !qualifies(*a, *b)) continue;
+        if (b->serial < a->serial) std::swap(a, b);
+        touching_.push_back({a, b});
       }
     }
-    for (const Contact& k : contacts_) {
-      if (k.seen) continue;
-      const Placed* p = placedOf(k.a);
-      const Placed* q = placedOf(k.b);
-      // A pair that is no longer tested (a side on its way out, or no body left) ends quietly.
-      if (p && q && qualifies(*p, *q)) events_.push_back({Handle<Collider>(k.a), Handle<Collider>(k.b), false});
+    std::sort(touching_.begin(), touching_.end());
+    touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
+    // Both lists are in joining order: one walk finds what began and what ended.
+    size_t i = 0, j = 0;
+    leaving_.clear();
+    while (i < touching_.size() || j < contacts_.size()) {
+      if (j == contacts_.size() || (i < touching_.size() && touching_[i] < contacts_[j])) {
+        events_.push_back({Handle<Collider>(touching_[i].a->c), Handle<Collider>(touching_[i].b->c), true});
+        ++i;
+      } else if (i == touching_.size() || contacts_[j] < touching_[i]) {
+        // A pair that is no longer tested (a side on its way out, or no body left) ends quietly.
+        if (qualifies(*contacts_[j].a, *contacts_[j].b)) leaving_.push_back(contacts_[j]);
+        ++j;
+      } else {
+        ++i;
+        ++j;
+      }
     }
-    std::erase_if(contacts_, [](const Contact& k) { return !k.seen; });
+    for (const Pair& k : leaving_) events_.push_back({Handle<Collider>(k.a->c), Handle<Collider>(k.b->c), false});
+    contacts_.swap(touching_);
   }
 
   // The object of each collider hears of the other's object; so does the object that carries
   // the body, when the collider sits below it.
   void tell(Collider& self, Object& other, bool entered) {
     Object& own = self.object();
+    auto* r = static_cast<ColliderRec*>(self.worldSlot.record);
+    Body* b = r && r->owner ? r->owner->b : nullptr;
     EngineHooks::deliverZone(own, other, entered);
-    if (Body* b = bodyOf(self); b && &b->object() != &own) EngineHooks::deliverZone(b->object(), other, entered);
+    if (b && &b->object() != &own) EngineHooks::deliverZone(b->object(), other, entered);
   }
 
   void deliver() {
@@ -324,12 +828,24 @@ class PhysicsWorld : public Service {
     }
   }
 
-  std::vector<Collider*> colliders_;
-  std::vector<Body*> bodies_;
-  std::vector<Placed> placed_;
-  std::vector<size_t> moving_;
-  std::vector<Contact> contacts_;
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  Vec3 gravityUsed_;
+  std::vector<std::unique_ptr<ColliderRec>> colliders_;
+  std::vector<std::unique_ptr<BodyRec>> bodies_;
+  std::vector<std::unique_ptr<ObjectRec>> places_;
+  std::vector<ObjectRec*> moved_;
+  std::vector<ObjectRec*> handling_;
+  std::vector<Pair> contacts_;  // touching after the last step, in joining order
+  std::vector<Pair> touching_;
+  std::vector<Pair> leaving_;
   std::vector<Event> events_;
+  uint64_t serials_ = 0;
+  uint64_t treeChanges_ = 0;
+  bool ownersStale_ = false;
 };
 
 PhysicsWorld& world(Engine& e) { return e.service<PhysicsWorld>(); }
@@ -400,28 +916,9 @@ void Body::whenDisabled() {
   world(engine()).remove(*this);
 }
 
-void Body::integrate(float dt, Vec3 g) {
-  Object& o = object();
-  if (pendingMove_) {
-    o.setPosition(*pendingMove_);
-    pendingMove_.reset();
-  }
-  if (!kinematic) {
-    Vec3 a = pendingAcceleration_;
-    if (mass > 0) a += pendingForce_ / mass;
-    if (useGravity) a += g;
-    velocity += a * dt;
-    // A body at rest is left alone, so a parented body does not creep by rounding.
-    if (velocity != Vec3::zero()) o.setPosition(o.position() + velocity * dt);
-    if (freezeRotation) {
-      angularVelocity = {};
-    } else if (float w = angularVelocity.length(); w > 0) {
-      o.setRotation(Quat::axisAngle(angularVelocity, w * dt) * o.rotation());
-    }
-  }
-  pendingForce_ = {};
-  pendingAcceleration_ = {};
-}
+Vec3 Body::takeForce() { return std::exchange(pendingForce_, Vec3{}); }
+Vec3 Body::takeAcceleration() { return std::exchange(pendingAcceleration_, Vec3{}); }
+std::optional<Vec3> Body::takeMove() { return std::exchange(pendingMove_, std::nullopt); }
 
 // ---------------------------------------------------------------- queries
 

@@ -1,13 +1,27 @@
 #pragma once
-// Physics: colliders (boxes and spheres, solid or zone), bodies integrated in the physics
-// step, zone contacts delivered to the behaviours of both objects, and ray and line casts.
-// A pair of colliders is tested for contact only when at least one of them belongs to an
-// object with a body (on itself or an ancestor): still scenery never touches still scenery.
-// A contact needs a zone on one side; solids stop nothing, they are there for the casts.
-// Contacts are delivered to the objects of both colliders (and to the object of the body, when
-// a collider sits below it), each hearing of the other collider's object. A collider that is
-// disabled, deactivated or destroyed while in contact ends it without a leave: a thing that is
-// switched off reports nothing more, and when it comes back it enters afresh.
+// Physics: colliders (boxes and spheres, solid or zone), bodies moved in the physics step, zone
+// contacts delivered to the behaviours of both objects, and ray and line casts. The world
+// underneath is Bullet; nothing of it shows here.
+//
+// Colliders. A collider with no body on its object or an ancestor is still scenery: it is
+// placed once and looked at again only when its object (or an ancestor) is moved, and from
+// the first such move on it is kinematic, so a ride's seat or a lift's floor carries what
+// stands on it. Colliders below a kinematic body, or below a free body but not on its own
+// object, are kinematic too and follow their objects. The solid colliders on a free body's
+// own object are that body's shape: it falls, is stopped by solids and pushes other free
+// bodies. A collider's size, centre and radius are read when it joins the world and when its
+// object moves.
+//
+// Zone contacts. A pair of colliders reports contact only when one of them is a zone and at
+// least one belongs to a body (on itself or an ancestor), not both the same: still scenery
+// never touches still scenery. Contacts are found after each step and delivered in the same
+// physics phase: first every enter, then every leave, each in the order the pair's colliders
+// joined the world (the pair whose earlier collider joined first comes first, then by the
+// other); within a pair the zone's side hears first. The objects of both colliders hear of
+// the other collider's object, and so does the object that carries the body, when a collider
+// sits below it. A collider that is disabled, deactivated or destroyed while in contact ends
+// it without a leave: a thing that is switched off reports nothing more, and when it comes
+// back it enters afresh.
 #include <optional>
 #include <vector>
 
@@ -17,7 +31,7 @@ namespace eng {
 
 class Collider : public Behaviour {
  public:
-  bool isZone = false;  // a trigger volume: reports contacts, stops nothing
+  bool isZone = false;  // a trigger volume: reports contacts, stops nothing, skipped by casts
   Vec3 center;          // in the object's local space
   // Join and leave the physics world (a subclass that overrides them calls them).
   void whenEnabled() override;
@@ -30,6 +44,14 @@ class Collider : public Behaviour {
   std::optional<float> raycast(Vec3 origin, Vec3 dir, float maxDistance) const;
   // World-space bounds (for the overlap tests).
   virtual void bounds(Vec3& lo, Vec3& hi) const = 0;
+
+  // The physics world's record of this collider while it takes part (a copy starts without).
+  struct WorldSlot {
+    void* record = nullptr;
+    WorldSlot() = default;
+    WorldSlot(const WorldSlot&) {}
+    WorldSlot& operator=(const WorldSlot&) { return *this; }
+  } worldSlot;
 };
 
 class BoxCollider : public Collider {
@@ -53,7 +75,8 @@ class Body : public Behaviour {
   bool kinematic = false;         // moved by movePosition or its transform only: forces,
                                   // gravity and velocity do not move it
   bool freezeRotation = false;
-  Vec3 velocity;
+  Vec3 velocity;                  // read back after every step; a value written is used from
+                                  // the next step on
   Vec3 angularVelocity;           // degrees per second about world axes
 
   // Force in the default mode is mass-scaled and acts over the step it is added in.
@@ -63,12 +86,15 @@ class Body : public Behaviour {
   void whenEnabled() override;
   void whenDisabled() override;
 
-  // Used by the physics service.
-  void integrate(float dt, Vec3 gravity);
+  // Used by the physics world.
+  Vec3 takeForce();         // mass-scaled, continuous, for the coming step
+  Vec3 takeAcceleration();  // mass-independent, continuous, for the coming step
+  std::optional<Vec3> takeMove();
+  Collider::WorldSlot worldSlot;
 
  private:
-  Vec3 pendingForce_;         // mass-scaled, continuous
-  Vec3 pendingAcceleration_;  // mass-independent, continuous
+  Vec3 pendingForce_;
+  Vec3 pendingAcceleration_;
   std::optional<Vec3> pendingMove_;
 };
 
@@ -80,7 +106,7 @@ struct RayHit {
 
 // Physics queries of the current engine, nearest hit first. Zones are not hit by casts unless
 // asked for, and a ray does not hit a collider it starts inside (a body's probes ignore its own
-// collider).
+// collider). Distances are exact to the shapes, not to Bullet's margins.
 std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitZones = false);
 std::optional<RayHit> linecast(Vec3 from, Vec3 to, bool hitZones = false);
 Vec3& gravity();  // (0, -9.81, 0) by default

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -374,6 +375,78 @@ TEST_F(PhysicsTest, CastsHitTurnedAndScaledShapes) {
   auto head_on = eng::raycast({0, 0, 0}, {0, 0, 1}, 100);
   ASSERT_TRUE(head_on.has_value());
   EXPECT_NEAR(head_on->distance, 4.5f, 1e-4f);
+}
+
+// Free bodies with solid colliders meet: a ball rolled at a resting one stops or slows, the
+// other is pushed on, and neither passes through the other.
+TEST_F(PhysicsTest, TwoFreeBodiesCollideAndTheStruckOneMovesOn) {
+  auto ball = [&](const char* name, Vec3 at) -> Body& {
+    Object& o = engine().create(name);
+    o.localPosition = at;
+    o.add<SphereCollider>().radius = 0.5f;
+    auto& b = o.add<Body>();
+    b.useGravity = false;
+    return b;
+  };
+  Body& striker = ball("Striker", {-3, 0, 0});
+  Body& struck = ball("Struck", {0, 0, 0});
+  striker.velocity = {4, 0, 0};
+  float closest = 10;
+  for (int i = 0; i < 100; ++i) {
+    frames(1);
+    closest = std::min(closest, distance(striker.object().position(), struck.object().position()));
+  }
+  EXPECT_GT(struck.velocity.x, 1.0f) << "the struck ball was pushed on";
+  EXPECT_LT(striker.velocity.x, struck.velocity.x) << "the striker gave up its lead";
+  EXPECT_GT(struck.object().position().x, 1.0f);
+  EXPECT_GT(closest, 0.9f) << "the balls never passed through each other";
+  EXPECT_LT(striker.object().position().x, struck.object().position().x);
+}
+
+// A box falls onto a floor that a tween-like mover carries along: it comes to rest on it and
+// rides with it, as a figure stands on a moving lift floor.
+TEST_F(PhysicsTest, ABodyRestsOnAMovingPlatformAndIsCarried) {
+  Object& platform = engine().create("Platform");
+  platform.setActive(false);  // its size is read when it joins the world
+  platform.add<BoxCollider>().size = {6, 0.5f, 6};
+  platform.setActive(true);
+  Object& crate = engine().create("Crate");
+  crate.localPosition = {0, 1.5f, 0};
+  crate.add<BoxCollider>();
+  auto& body = crate.add<Body>();
+  body.freezeRotation = true;
+  frames(100);  // two seconds: it has landed and settled
+  EXPECT_NEAR(crate.position().y, 0.25f + 0.5f, 0.05f) << "resting on the platform's top";
+  EXPECT_NEAR(body.velocity.y, 0, 0.05f);
+
+  // The platform is moved by game code (as a path or tween would) and carries the crate.
+  const float speed = 1.0f;  // units per second along x
+  for (int i = 0; i < 100; ++i) {
+    platform.localPosition = platform.localPosition + Vec3{speed * dt(), 0, 0};
+    frames(1);
+  }
+  EXPECT_NEAR(platform.position().x, 2.0f, 1e-4f);
+  // Friction takes a moment to bring it up to the platform's speed, then it keeps pace.
+  EXPECT_NEAR(crate.position().x, 2.0f, 0.4f) << "carried along, not left behind";
+  EXPECT_NEAR(body.velocity.x, speed, 0.05f);
+  EXPECT_NEAR(crate.position().y, 0.75f, 0.05f) << "still standing on it";
+}
+
+// A collider moved by game code without a body is placed again; one that does not move is
+// never placed again, and casts see where things are now.
+TEST_F(PhysicsTest, MovedScenerySeenByCastsAndZonesAtItsNewPlace) {
+  Object& gate = engine().create("Gate");
+  gate.add<BoxCollider>();
+  Object& coin = zone("Coin", {20, 0, 0});
+  Object& kid = walker("Kid", {0, 5, 0});
+  frames(2);
+  ASSERT_TRUE(eng::raycast({0, 0, -5}, {0, 0, 1}, 10).has_value());
+  gate.localPosition = {0, 0, 100};
+  EXPECT_FALSE(eng::raycast({0, 0, -5}, {0, 0, 1}, 10).has_value()) << "seen at once, before any step";
+  coin.localPosition = {0, 5, 0};  // moved onto the kid
+  frames(1);
+  EXPECT_EQ(heard(coin), (std::vector<std::string>{"+Kid"}));
+  EXPECT_EQ(heard(kid), (std::vector<std::string>{"+Coin"}));
 }
 
 TEST_F(PhysicsTest, ForcesThatCannotBeUsedAreRefusedWithAnErrorLine) {
