@@ -248,7 +248,7 @@ TEST_P(LoopLeftover, CarriesIntoTheNextRun) {
   Object& o = engine().create("O");
   eng::tweenMoveBy(o, {1, 0, 0}, TweenSettings{c.runTime, 0, Ease::Linear, c.loop, ""});
   frames(c.frames);
-  EXPECT_NEAR(o.localPosition.x, c.at, 1e-4f);
+  EXPECT_NEAR(o.localPosition->x, c.at, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
