@@ -370,6 +370,8 @@ class PhysicsWorld : public Service {
     deliver();
   }
 
+  void stepBulletOnly(float dt) { world_.stepSimulation(dt, 0, dt); }
+
   std::optional<RayHit> cast(Vec3 origin, Vec3 dir, float maxDistance, bool hitZones) {
     // Bullet finds the candidates; the distance is measured on the exact shape, so a hit at
     // the very end of the reach counts and a collider the ray starts in is passed over.
@@ -936,5 +938,7 @@ std::optional<RayHit> linecast(Vec3 from, Vec3 to, bool hitZones) {
 }
 
 Vec3& gravity() { return world(Engine::current()).gravity; }
+
+void stepBulletWorldOnly(float dt) { world(Engine::current()).stepBulletOnly(dt); }
 
 }  // namespace eng

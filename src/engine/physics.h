@@ -111,4 +111,9 @@ std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bo
 std::optional<RayHit> linecast(Vec3 from, Vec3 to, bool hitZones = false);
 Vec3& gravity();  // (0, -9.81, 0) by default
 
+// For benchmarks: steps the current engine's Bullet world by dt and nothing else (nothing is
+// placed, no body's fields are read or written, no contact is told), the floor the engine's
+// physics step is measured against.
+void stepBulletWorldOnly(float dt);
+
 }  // namespace eng

@@ -1,0 +1,208 @@
+// A steady frame of the real park ("Level1") in four states, against a floor of the same game
+// work written plainly: the same behaviours' steps called from plain lists, with the same
+// Bullet world stepped directly. What the engine adds (its event lists, placing what moved,
+// finding and telling zone contacts, tweens, paths, animation, timers and sequences) is the
+// ratio. Then the park's attractions copied 1, 10 and 100 times far apart, to show the frame
+// grows with the content and no faster.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_alloc.h"
+#include "content/scenes.h"
+#include "engine/behaviour.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/store.h"
+#include "engine/ui.h"
+#include "park/GameManagerScript.h"
+
+namespace {
+
+constexpr int kWarmUpFrames = 240;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool press(eng::Engine& e, const char* name) {
+  eng::Object* o = e.find(name);
+  auto* b = o ? o->get<eng::Button>() : nullptr;
+  return b && b->press();
+}
+
+// Puts the walking character on the zone's volume, as a player walking in would.
+void walkInto(eng::Engine& e, const char* zone) {
+  eng::Object* z = e.find(zone);
+  GameManagerScript* gm = GameManagerScript::instance.get();
+  if (!z || !gm || !gm->SelectedCharacter) return;
+  eng::Object& w = *gm->SelectedCharacter;
+  auto* zc = z->get<eng::BoxCollider>();
+  auto* wc = w.get<eng::BoxCollider>();
+  if (zc && wc)
+    w.setPosition(z->toWorld(zc->center) - (w.toWorld(wc->center) - w.position()));
+  else
+    w.setPosition(z->position() + eng::Vec3{0, 0.5f, 0});
+  e.stepFrames(3);
+}
+
+enum class ParkState { Walking, BumperCars, Carousel, Car };
+
+void holdSteering() {
+  eng::input().setVirtualAxis("Vertical", 1);
+  eng::input().setVirtualAxis("Horizontal", 0.3f);  // round in a wide circle
+}
+
+std::unique_ptr<eng::Engine> parkIn(ParkState s) {
+  eng::log::clear();
+  eng::installStore(eng::Store::inMemory());
+  eng::store().setInt("Cash", 1000);
+  auto e = std::make_unique<eng::Engine>();
+  content::registerGameScenes(*e);
+  e->loadSceneNow("Level1");
+  e->stepFrames(2);
+  switch (s) {
+    case ParkState::Walking: break;
+    case ParkState::BumperCars:
+      walkInto(*e, "ArenaEntrance");
+      walkInto(*e, "BumperCarZone");
+      press(*e, "BuyTicketButton");
+      break;
+    case ParkState::Carousel:
+      walkInto(*e, "SwingCorselZone");
+      press(*e, "BuyTicketButton");
+      break;
+    case ParkState::Car:
+      walkInto(*e, "FreeCar");
+      press(*e, "CarEnterButton");
+      break;
+  }
+  holdSteering();
+  e->stepFrames(kWarmUpFrames);
+  // The logs of the warm-up are not the frame's work.
+  eng::log::clear();
+  return e;
+}
+
+// The floor's plain lists: every live behaviour that has the step, in the engine's order.
+struct PlainLists {
+  std::vector<eng::Behaviour*> physics, frame, ik, after;
+};
+
+PlainLists gather(const eng::Engine& e) {
+  PlainLists l;
+  for (const auto& o : e.objects()) {
+    if (!o->activeInHierarchy()) continue;
+    for (const auto& c : o->components()) {
+      auto* b = dynamic_cast<eng::Behaviour*>(c.get());
+      if (!b || !b->enabled()) continue;
+      uint32_t m = b->eventMask();
+      if (m & eng::eventBit(eng::Event::Physics)) l.physics.push_back(b);
+      if (m & eng::eventBit(eng::Event::Frame)) l.frame.push_back(b);
+      if (m & eng::eventBit(eng::Event::Ik)) l.ik.push_back(b);
+      if (m & eng::eventBit(eng::Event::AfterFrame)) l.after.push_back(b);
+    }
+  }
+  return l;
+}
+
+template <class F>
+void plainCall(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+// One frame of the floor: the physics steps the clock allows, each the behaviours' physics
+// steps and one step of the Bullet world, then the per-frame, IK and after-update steps.
+[[gnu::noinline]] void floorFrame(eng::Engine& e, const PlainLists& l, double& accumulator) {
+  eng::Clock& c = e.clock;
+  accumulator += static_cast<double>(c.frameTime) * c.timeScale;
+  while (accumulator + eng::kTimeEps >= c.physicsStep) {
+    accumulator -= c.physicsStep;
+    c.inPhysics = true;
+    for (eng::Behaviour* b : l.physics) plainCall([b] { b->physicsStep(); });
+    eng::stepBulletWorldOnly(c.physicsStep);
+    c.inPhysics = false;
+  }
+  for (eng::Behaviour* b : l.frame) plainCall([b] { b->everyFrame(); });
+  for (eng::Behaviour* b : l.ik) plainCall([b] { b->ikPass(); });
+  for (eng::Behaviour* b : l.after) plainCall([b] { b->afterFrame(); });
+  benchmark::ClobberMemory();
+}
+
+void BM_ParkFrameVsFloor(benchmark::State& state) {
+  const auto s = static_cast<ParkState>(state.range(0));
+  auto engine = parkIn(s);
+  long long allocations = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const long long before = bench::allocationsSoFar();
+    engine->step();
+    allocations += bench::allocationsSoFar() - before;
+  }
+  const double engineSeconds = secondsSince(start);
+  const int64_t n = state.iterations();
+
+  const PlainLists lists = gather(*engine);
+  double accumulator = engine->clock.physicsAccumulator;
+  start = std::chrono::steady_clock::now();
+  for (int64_t f = 0; f < n; ++f) floorFrame(*engine, lists, accumulator);
+  const double floorSeconds = secondsSince(start);
+
+  state.counters["frame_us"] = engineSeconds * 1e6 / static_cast<double>(n);
+  state.counters["floor_us"] = floorSeconds * 1e6 / static_cast<double>(n);
+  state.counters["ratio_vs_floor"] = engineSeconds / floorSeconds;  // goal: at most 1.5
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(n);  // goal: 0
+  state.counters["behaviours"] = static_cast<double>(lists.physics.size() + lists.frame.size() + lists.ik.size() +
+                                                     lists.after.size());
+  engine.reset();
+}
+BENCHMARK(BM_ParkFrameVsFloor)
+    ->ArgName("state")
+    ->Arg(static_cast<int>(ParkState::Walking))
+    ->Arg(static_cast<int>(ParkState::BumperCars))
+    ->Arg(static_cast<int>(ParkState::Carousel))
+    ->Arg(static_cast<int>(ParkState::Car))
+    ->Iterations(3000);
+
+// The park with its placed world (attractions, water park, coins, zones) copied `copies` times,
+// each copy 2 km from the last so no two share a contact; the walker walks in the first.
+double frameSecondsWithCopies(int copies, int frames, size_t& objects) {
+  auto engine = parkIn(ParkState::Walking);
+  eng::Object* world = engine->find("World");
+  for (int k = 1; k < copies && world; ++k)
+    engine->copy(*world, world->position() + eng::Vec3{2000.0f * static_cast<float>(k), 0, 0}, world->rotation());
+  engine->stepFrames(kWarmUpFrames);
+  objects = engine->objects().size();
+  auto start = std::chrono::steady_clock::now();
+  engine->stepFrames(frames);
+  double seconds = secondsSince(start) / frames;
+  engine.reset();
+  return seconds;
+}
+
+void BM_ParkAttractionsCopied1x10x100x(benchmark::State& state) {
+  double one = 0, ten = 0, hundred = 0;
+  size_t objects1 = 0, objects10 = 0, objects100 = 0;
+  for (auto _ : state) {
+    one = frameSecondsWithCopies(1, 600, objects1);
+    ten = frameSecondsWithCopies(10, 300, objects10);
+    hundred = frameSecondsWithCopies(100, 60, objects100);
+  }
+  state.counters["frame_1x_us"] = one * 1e6;
+  state.counters["frame_10x_us"] = ten * 1e6;
+  state.counters["frame_100x_us"] = hundred * 1e6;
+  state.counters["ratio_10x_over_1x"] = ten / one;
+  state.counters["ratio_100x_over_1x"] = hundred / one;  // goal: at most 120
+  state.counters["objects_100x"] = static_cast<double>(objects100);
+}
+BENCHMARK(BM_ParkAttractionsCopied1x10x100x)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
