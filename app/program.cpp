@@ -110,6 +110,13 @@ void printKeys(std::ostream& out) {
 }
 
 int tourJob(const Flags& f, ProgramIo& io) {
+  // The tour checks what the seeded generator decides (the promoted app, the rides' poses), so
+  // another seed would fail it at its first such check with a message that explains nothing.
+  if (f.seed != kTourSeed) {
+    io.err << "waterpark tour: the tour's checks are written for seed " << kTourSeed
+           << " (the default); play another seed with run or play\n";
+    return kExitError;
+  }
   std::optional<TempDir> temp;
   if (f.fresh) {
     std::unique_ptr<eng::Store> store = playerStore(f, io.err);
@@ -216,7 +223,8 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
   CLI::App* tour = cli.add_subcommand("tour",
                                       "play the built-in typical visit on a fresh temporary data folder\n"
                                       "(or on --data-dir, which must hold no progress yet);\n"
-                                      "print the log, then the stored keys");
+                                      "print the log, then the stored keys (on seed 1, which its checks\n"
+                                      "are written for)");
   CLI::App* play = cli.add_subcommand("play",
                                       "play interactively: commands from standard input, the state\n"
                                       "shown after each (also: help, quit)");

@@ -158,4 +158,11 @@ TEST(Program, TourRefusesADataFolderThatHoldsProgress) {
   EXPECT_EQ(program({"--data-dir", data, "run", dir.file("press.txt")}).status, 0);
 }
 
+TEST(Program, TourRefusesASeedItsChecksAreNotWrittenFor) {
+  Result r = program({"--seed", "7", "tour"});
+  EXPECT_EQ(r.status, app::kExitError);
+  EXPECT_NE(r.err.find("written for seed 1"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("MainMenu"), std::string::npos) << "the tour must not start";
+}
+
 }  // namespace
