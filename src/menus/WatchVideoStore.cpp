@@ -10,6 +10,7 @@
 #include "engine/store.h"
 #include "progress/Data_Kestrix.h"
 #include "progress/coins.h"
+#include "progress/rewarded_video.h"
 
 namespace {
 
@@ -65,34 +66,10 @@ void WatchVideoStore::BtnClick(int videoNo) {
 void WatchVideoStore::ShowRewardedAd(int no) {
   CurrentVideoNo = no;
   Data_Kestrix::VideoType = kStoreVideoType;
-  // Unlike the park's buttons, the store asks the video network before AppLovin.
-  if (eng::videoAds().isReady("rewardedVideo")) {
-    // The result arrives frames later, outside this behaviour's events: reach the store by
-    // handle then, since the panel may be gone.
-    eng::Handle<WatchVideoStore> self(this);
-    eng::videoAds().show("rewardedVideo", [self](eng::ShowResult r) {
-      WatchVideoStore* s = self.get();
-      if (!s) {
-        eng::log::error("The store's rewarded video ended after its store was gone; result dropped");
-        return;
-      }
-      s->engine().guarded(*s, "HandleShowResult", [s, r] { s->HandleShowResult(r); });
-    });
-    return;
-  }
-  if (eng::appLovin().hasRewarded()) eng::appLovin().showRewarded();
+  rewarded::show(*this, "The store's rewarded video ended after its store was gone; result dropped");
 }
 
-void WatchVideoStore::HandleShowResult(eng::ShowResult result) {
-  switch (result) {
-    case eng::ShowResult::Failed: eng::log::error("The ad failed to be shown."); break;
-    case eng::ShowResult::Skipped: eng::log::info("The ad was skipped before reaching the end."); break;
-    case eng::ShowResult::Finished:
-      Data_Kestrix::RewardedAdWatched();
-      eng::log::info("The ad was successfully shown.");
-      break;
-  }
-}
+void WatchVideoStore::HandleShowResult(eng::ShowResult result) { rewarded::logResult(result); }
 
 void WatchVideoStore::WatchStatus() {
   const int n = CurrentVideoNo;

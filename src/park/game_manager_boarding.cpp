@@ -17,6 +17,7 @@
 #include "progress/CoinManagerScript.h"
 #include "progress/coins.h"
 #include "progress/Data_Kestrix.h"
+#include "progress/rewarded_video.h"
 #include "water/LiftScript.h"
 
 namespace {
@@ -332,34 +333,11 @@ void GameManagerScript::AddCoins(int Coins) {
     eng::log::error("AddCoins: no coin wallet in this scene; " + std::to_string(Coins) + " coins not credited");
 }
 
-void GameManagerScript::HandleShowResult(eng::ShowResult result) {
-  switch (result) {
-    case eng::ShowResult::Failed: eng::log::error("The ad failed to be shown."); break;
-    case eng::ShowResult::Skipped: eng::log::info("The ad was skipped before reaching the end."); break;
-    case eng::ShowResult::Finished:
-      Data_Kestrix::RewardedAdWatched();
-      eng::log::info("The ad was successfully shown.");
-      break;
-  }
-}
+void GameManagerScript::HandleShowResult(eng::ShowResult result) { rewarded::logResult(result); }
 
 void GameManagerScript::requestRewardedVideo(int videoType) {
   Data_Kestrix::VideoType = videoType;
-  if (eng::videoAds().isReady("rewardedVideo")) {
-    // The result comes frames later, from outside any event of this behaviour: reach the
-    // manager by handle then, and run the handler as one of its events.
-    eng::Handle<GameManagerScript> self(this);
-    eng::videoAds().show("rewardedVideo", [self](eng::ShowResult r) {
-      GameManagerScript* gm = self.get();
-      if (!gm) {
-        eng::log::error("The park's rewarded video ended after its park manager was gone; result dropped");
-        return;
-      }
-      gm->engine().guarded(*gm, "HandleShowResult", [gm, r] { gm->HandleShowResult(r); });
-    });
-    return;
-  }
-  if (eng::appLovin().hasRewarded()) eng::appLovin().showRewarded();
+  rewarded::show(*this, "The park's rewarded video ended after its park manager was gone; result dropped");
 }
 
 GameManagerScript::Obj GameManagerScript::seatForFamily() const {
