@@ -22,6 +22,12 @@ namespace {
 
 using app_test::menuScenes;
 
+struct FailureCase {
+  std::string line;
+  int status;
+  std::string message;
+};
+
 class RunnerTest : public ::testing::Test {
  protected:
   RunnerTest() {
@@ -37,6 +43,21 @@ class RunnerTest : public ::testing::Test {
   }
   int run(const std::string& text) { return app::runScript(*session, text, "t.txt", err); }
   uint64_t frame() { return session->engine().clock.frame; }
+  // Each case runs on the menu scenes after two lines (a press and a comment), so it is line
+  // 3, and a press follows it that must not run.
+  template <size_t N>
+  void expectEachStopsTheRun(const FailureCase (&cases)[N]) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.line);
+      session.reset();
+      eng::installStore(eng::Store::inMemory());
+      err.str("");
+      start();
+      EXPECT_EQ(run("press GoButton\n# then\n" + c.line + "\npress GoButton\n"), c.status);
+      EXPECT_EQ(err.str(), "t.txt:3: " + c.message + "\n");
+      EXPECT_EQ(eng::store().getInt("Presses"), 1);
+    }
+  }
 
   std::ostringstream out, err;
   std::unique_ptr<app::Session> session;  // after the streams: it prints to them until it goes
@@ -78,14 +99,6 @@ expect scene Field
   EXPECT_EQ(text.find("> # the menu"), std::string::npos);
 }
 
-struct FailureCase {
-  std::string line;
-  int status;
-  std::string message;
-};
-
-// Each case runs after two lines (a press and a comment), so it is line 3, and a press follows
-// it that must not run.
 TEST_F(RunnerTest, FailuresStopTheRunWithFileLineAndStatus) {
   const FailureCase cases[] = {
       {"expect scene Field", 1, "expected scene \"Field\" but found \"Menu\""},
@@ -147,16 +160,7 @@ TEST_F(RunnerTest, FailuresStopTheRunWithFileLineAndStatus) {
       {"expect fetched http://x 1", 1, "expected \"http://x\" fetched 1 times but found 0"},
       {"expect picture Title none", 1, "expected an active image \"Title\" but found none"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    session.reset();
-    eng::installStore(eng::Store::inMemory());
-    err.str("");
-    start();
-    EXPECT_EQ(run("press GoButton\n# then\n" + c.line + "\npress GoButton\n"), c.status);
-    EXPECT_EQ(err.str(), "t.txt:3: " + c.message + "\n");
-    EXPECT_EQ(eng::store().getInt("Presses"), 1);
-  }
+  expectEachStopsTheRun(cases);
 }
 
 TEST_F(RunnerTest, WaitAdvancesWholeFramesOfFrameTime) {
@@ -512,16 +516,7 @@ TEST_F(RunnerTest, CheckCommandFailuresAndParseErrors) {
       {"move 1 2", 2, "move needs z"},
       {"move 1 2 north", 2, "bad z \"north\" for move"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    session.reset();
-    eng::installStore(eng::Store::inMemory());
-    err.str("");
-    start();
-    EXPECT_EQ(run("press GoButton\n# then\n" + c.line + "\npress GoButton\n"), c.status);
-    EXPECT_EQ(err.str(), "t.txt:3: " + c.message + "\n");
-    EXPECT_EQ(eng::store().getInt("Presses"), 1);
-  }
+  expectEachStopsTheRun(cases);
 }
 
 }  // namespace
