@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/store.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -32,21 +33,9 @@ struct Leftovers {
 };
 void PrintTo(const Leftovers& c, std::ostream* os) { *os << c.name; }
 
-class BadStoreMovedAside : public testing::TestWithParam<Leftovers> {
+class BadStoreMovedAside : public testing::TestWithParam<Leftovers>, protected testing_support::StoreFolder {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/store_aside_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    file = dir + "/progress.db";
-    eng::setStoreErrorSink([this](const std::string& line) { errors.push_back(line); });
-  }
-  void TearDown() override {
-    eng::setStoreErrorSink(nullptr);
-    fs::remove_all(dir);
-  }
-  std::string dir, file;
-  std::vector<std::string> errors;
+  BadStoreMovedAside() : StoreFolder("store_aside_test") {}
 };
 
 TEST_P(BadStoreMovedAside, GoesToANameFreeForItAndItsSideFiles) {

@@ -11,24 +11,15 @@
 #include <vector>
 
 #include "engine/store.h"
+#include "support/fixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class StoreBatch : public ::testing::Test {
+class StoreBatch : public ::testing::Test, protected testing_support::StoreFolder {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/store_batch.XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    file = dir + "/progress.db";
-    eng::setStoreErrorSink([this](const std::string& line) { errors.push_back(line); });
-  }
-  void TearDown() override {
-    eng::setStoreErrorSink(nullptr);
-    fs::remove_all(dir);
-  }
+  StoreBatch() : StoreFolder("store_batch") {}
   // Runs `body` on the store in a child process that dies by SIGKILL when `body` returns.
   void killedAfter(const std::function<void(eng::Store&)>& body) {
     pid_t child = ::fork();
@@ -59,8 +50,6 @@ class StoreBatch : public ::testing::Test {
     sqlite3_close(db);
     return out;
   }
-  std::string dir, file;
-  std::vector<std::string> errors;
 };
 
 TEST_F(StoreBatch, AKillInsideABatchLosesAllOfItAndAfterItNone) {

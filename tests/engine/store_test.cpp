@@ -20,6 +20,7 @@
 #include "engine/behaviour.h"
 #include "engine/data_dir.h"
 #include "engine/engine.h"
+#include "support/fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -34,23 +35,9 @@ void writeFile(const std::string& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public ::testing::Test, protected testing_support::StoreFolder {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/store_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    file = dir + "/progress.db";
-    eng::setStoreErrorSink([this](const std::string& line) { errors.push_back(line); });
-  }
-  void TearDown() override {
-    eng::setStoreErrorSink(nullptr);
-    fs::remove_all(dir);
-  }
-
-  std::string dir;
-  std::string file;
-  std::vector<std::string> errors;
+  StoreTest() : StoreFolder("store_test") {}
 };
 
 TEST_F(StoreTest, FreshStoreReadsDefaults) {

@@ -1,5 +1,10 @@
 #include "support/fixtures.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+
 #include "engine/ui.h"
 
 namespace testing_support {
@@ -13,6 +18,20 @@ EngineTest::EngineTest() {
 EngineTest::~EngineTest() {
   engine_.reset();
   eng::log::setSink(nullptr);
+}
+
+StoreFolder::StoreFolder(const char* prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + ".XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder from " + pattern);
+  dir = pattern;
+  file = dir + "/progress.db";
+  eng::setStoreErrorSink([this](const std::string& line) { errors.push_back(line); });
+}
+
+StoreFolder::~StoreFolder() {
+  eng::setStoreErrorSink(nullptr);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 bool press(const std::string& buttonName) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -26,6 +27,19 @@ class EngineTest : public ::testing::Test {
   eng::Engine& engine() { return *engine_; }
   void frames(int n) { engine_->stepFrames(n); }
   void seconds(float s) { engine_->stepSeconds(s); }
+};
+
+// A fresh folder for one store file ("progress.db"), removed with everything in it afterwards;
+// the store's error lines meanwhile are kept in `errors`.
+class StoreFolder {
+ public:
+  explicit StoreFolder(const char* prefix);
+  ~StoreFolder();
+  StoreFolder(const StoreFolder&) = delete;
+  StoreFolder& operator=(const StoreFolder&) = delete;
+  std::string dir;
+  std::string file;
+  std::vector<std::string> errors;
 };
 
 // Presses the active button whose object has this name; false when there is none.
