@@ -12,18 +12,7 @@
 
 namespace {
 
-class ParkMotion : public testing_support::EngineTest {
- protected:
-  void SetUp() override {
-    testing_support::resetClassWideState();
-    content::registerGameScenes(engine());
-    engine().loadSceneNow("Level1");
-    frames(2);
-    gm = GameManagerScript::instance.get();
-    ASSERT_NE(gm, nullptr);
-  }
-  GameManagerScript* gm = nullptr;
-};
+using ParkMotion = testing_support::RealParkTest;
 
 TEST_F(ParkMotion, TheRadarFollowsTheWalkerAndShowsEachAttractionOnceEitherWay) {
   RadarScript* radar = RadarScript::instance.get();

@@ -14,6 +14,7 @@
 #include "characters/IKScriptToonKid.h"
 #include "characters/IKScriptYoungB_G.h"
 #include "characters/IkPointsToonKid.h"
+#include "content/scenes.h"
 #include "engine/ads.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
@@ -27,6 +28,7 @@
 #include "progress/CoinManagerScript.h"
 #include "progress/Data_Kestrix.h"
 #include "rides/DataScript.h"
+#include "support/fixtures.h"
 #include "water/LiftScript.h"
 
 namespace testing_support {
@@ -43,6 +45,21 @@ inline void resetClassWideState() {
   IKScriptYoungB_G::leftPoint = IKScriptYoungB_G::rightPoint = IKScriptYoungB_G::LeftFootPoint =
       IKScriptYoungB_G::RightFootPoint = nullptr;
 }
+
+// The game's own park scene, two frames in: the manager has built the walking character and
+// its display figure.
+class RealParkTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    resetClassWideState();
+    content::registerGameScenes(engine());
+    engine().loadSceneNow("Level1");
+    frames(2);
+    gm = GameManagerScript::instance.get();
+    ASSERT_NE(gm, nullptr);
+  }
+  GameManagerScript* gm = nullptr;
+};
 
 // One attraction: its zone, seats, exit point, camera and the attraction object.
 struct MiniAttraction {

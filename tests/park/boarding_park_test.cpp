@@ -24,16 +24,8 @@ using testing_support::isActive;
 using testing_support::labelText;
 using testing_support::press;
 
-class ParkAttractions : public testing_support::EngineTest {
+class ParkAttractions : public testing_support::RealParkTest {
  protected:
-  void SetUp() override {
-    testing_support::resetClassWideState();
-    content::registerGameScenes(engine());
-    engine().loadSceneNow("Level1");
-    frames(2);
-    gm = GameManagerScript::instance.get();
-    ASSERT_NE(gm, nullptr);
-  }
   eng::Object& walker() { return *gm->SelectedCharacter; }
   // Walks the character into the zone's volume; the next physics steps bring the contact.
   void walkInto(const std::string& zone) {
@@ -53,7 +45,6 @@ class ParkAttractions : public testing_support::EngineTest {
     walker().setPosition({0, 0, -100});
     frames(3);
   }
-  GameManagerScript* gm = nullptr;
 };
 
 TEST_F(ParkAttractions, EveryZoneOpensItsTicketAndEveryRideCanBeBoardedAndLeft) {

@@ -230,15 +230,7 @@ TEST_F(RideAnimators, AMissingPieceIsOneErrorLineAndTheRideStandsStill) {
 
 namespace {
 
-class ParkRides : public testing_support::EngineTest {
- protected:
-  void SetUp() override {
-    testing_support::resetClassWideState();
-    content::registerGameScenes(engine());
-    engine().loadSceneNow("Level1");
-    frames(2);
-  }
-};
+using ParkRides = testing_support::RealParkTest;
 
 TEST_F(ParkRides, AllNineTurnInThePark) {
   const char* rides[] = {"Autoscooter", "Breakdancer", "Dampfkarussell", "Flyaway", "Frisbee",
