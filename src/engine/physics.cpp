@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/engine_hooks.h"
@@ -258,6 +259,68 @@ Kind kindOf(const Collider& c) {
   return Kind::Bounds;
 }
 
+// Bullet's world walks every object it holds in a few places of each step, still scenery
+// included, though only what moves has anything to do there. With a park copied many times
+// over those walks were a good part of the step, so this world walks its moving objects only.
+// What each walk does to a moving object is unchanged.
+class MovingOnlyWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // A kinematic object here has no mass, so Bullet files it with the still scenery; it is
+  // kept in a list of its own as well.
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    if (body->isKinematicObject() && body->isStaticObject()) kinematic_.push_back(body);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    if (body->isKinematicObject()) kinematic_.remove(body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+  }
+
+  // Still scenery is asleep from the start and never has its bounds taken again (it is
+  // placed anew when it moves), so only moving objects can need it.
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) updateIfActive(m_nonStaticRigidBodies[i]);
+    for (int i = 0; i < kinematic_.size(); ++i) updateIfActive(kinematic_[i]);
+  }
+
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) saveIfKinematic(m_nonStaticRigidBodies[i], timeStep);
+    for (int i = 0; i < kinematic_.size(); ++i) saveIfKinematic(kinematic_[i], timeStep);
+  }
+
+  // Islands group free bodies for the solver; with none in the world there is nothing to
+  // group, and the empty grouping is what Bullet's own walk would have produced.
+  void calculateSimulationIslands() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) {
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+        return;
+      }
+    getSimulationIslandManager()->initUnionFind(0);
+  }
+
+ private:
+  void updateIfActive(btRigidBody* body) {
+    if (m_forceUpdateAllAabbs || body->isActive()) updateSingleAabb(body);
+  }
+  static void saveIfKinematic(btRigidBody* body, btScalar timeStep) {
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+  }
+
+  btAlignedObjectArray<btRigidBody*> kinematic_;
+};
+
+// A Bullet world sized for a park: its pools of contact records start small and grow on the
+// heap when a scene needs more, instead of clearing megabytes at start-up.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 // The physics of one engine on a Bullet world: the live colliders and bodies (enabled, on
 // active objects), the zone contacts of the last step, and the casts. Nothing here outlives a
 // scene on its own: the unload switches off every collider and body of the scene, and they
@@ -267,7 +330,7 @@ Kind kindOf(const Collider& c) {
 class PhysicsWorld : public Service {
  public:
   PhysicsWorld()
-      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+      : config_(poolSizes()), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.setGravity(toBt(gravity));
     gravityUsed_ = gravity;
     // Still scenery is placed once; only what moves has its bounds looked at each step.
@@ -834,7 +897,7 @@ class PhysicsWorld : public Service {
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_;
+  MovingOnlyWorld world_;
   Vec3 gravityUsed_;
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
   std::vector<std::unique_ptr<BodyRec>> bodies_;
