@@ -173,28 +173,35 @@ BENCHMARK(BM_ParkFrameVsFloor)
     ->Iterations(3000);
 
 // The park with its placed world (attractions, water park, coins, zones) copied `copies` times,
-// each copy 2 km from the last so no two share a contact; the walker walks in the first.
-double frameSecondsWithCopies(int copies, int frames, size_t& objects) {
+// each copy 2 km from the last so no two share a contact; the walker walks in the first. The
+// frame is timed over `rounds` runs of `frames` frames and the fastest run is kept: a frame of a
+// large world is easily slowed by what else the machine is doing, and the fastest run is the
+// one nearest to the frame's own cost, for the small world and the large one alike.
+double frameSecondsWithCopies(int copies, int rounds, int frames, size_t& objects) {
   auto engine = parkIn(ParkState::Walking);
   eng::Object* world = engine->find("World");
   for (int k = 1; k < copies && world; ++k)
     engine->copy(*world, world->position() + eng::Vec3{2000.0f * static_cast<float>(k), 0, 0}, world->rotation());
   engine->stepFrames(kWarmUpFrames);
   objects = engine->objects().size();
-  auto start = std::chrono::steady_clock::now();
-  engine->stepFrames(frames);
-  double seconds = secondsSince(start) / frames;
+  double fastest = 0;
+  for (int round = 0; round < rounds; ++round) {
+    auto start = std::chrono::steady_clock::now();
+    engine->stepFrames(frames);
+    double seconds = secondsSince(start) / frames;
+    if (round == 0 || seconds < fastest) fastest = seconds;
+  }
   engine.reset();
-  return seconds;
+  return fastest;
 }
 
 void BM_ParkAttractionsCopied1x10x100x(benchmark::State& state) {
   double one = 0, ten = 0, hundred = 0;
   size_t objects1 = 0, objects10 = 0, objects100 = 0;
   for (auto _ : state) {
-    one = frameSecondsWithCopies(1, 600, objects1);
-    ten = frameSecondsWithCopies(10, 300, objects10);
-    hundred = frameSecondsWithCopies(100, 60, objects100);
+    one = frameSecondsWithCopies(1, 7, 600, objects1);
+    ten = frameSecondsWithCopies(10, 7, 120, objects10);
+    hundred = frameSecondsWithCopies(100, 7, 30, objects100);
   }
   state.counters["frame_1x_us"] = one * 1e6;
   state.counters["frame_10x_us"] = ten * 1e6;
