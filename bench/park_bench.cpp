@@ -6,6 +6,7 @@
 // grows with the content and no faster.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -137,28 +138,46 @@ void plainCall(F&& f) {
   benchmark::ClobberMemory();
 }
 
+// The engine's frames and the floor's are timed in alternating rounds and the fastest round of
+// each is kept, so a moment of load on the machine slows neither side alone.
 void BM_ParkFrameVsFloor(benchmark::State& state) {
   const auto s = static_cast<ParkState>(state.range(0));
   auto engine = parkIn(s);
   long long allocations = 0;
+  constexpr int64_t kRounds = 10;
+  double engineFastest = 0, floorFastest = 0;
+  int64_t inRound = 0;
   auto start = std::chrono::steady_clock::now();
+  auto closeRound = [&] {
+    const double perFrame = secondsSince(start) / static_cast<double>(inRound);
+    if (engineFastest == 0 || perFrame < engineFastest) engineFastest = perFrame;
+    const PlainLists lists = gather(*engine);
+    double accumulator = engine->clock.physicsAccumulator;
+    auto floorStart = std::chrono::steady_clock::now();
+    for (int64_t f = 0; f < inRound; ++f) floorFrame(*engine, lists, accumulator);
+    const double floorPerFrame = secondsSince(floorStart) / static_cast<double>(inRound);
+    if (floorFastest == 0 || floorPerFrame < floorFastest) floorFastest = floorPerFrame;
+    inRound = 0;
+  };
+  const int64_t perRound = std::max<int64_t>(1, state.max_iterations / kRounds);
   for (auto _ : state) {
     const long long before = bench::allocationsSoFar();
     engine->step();
     allocations += bench::allocationsSoFar() - before;
+    if (++inRound == perRound) {
+      state.PauseTiming();
+      closeRound();
+      state.ResumeTiming();
+      start = std::chrono::steady_clock::now();
+    }
   }
-  const double engineSeconds = secondsSince(start);
+  if (inRound > 0) closeRound();
   const int64_t n = state.iterations();
-
   const PlainLists lists = gather(*engine);
-  double accumulator = engine->clock.physicsAccumulator;
-  start = std::chrono::steady_clock::now();
-  for (int64_t f = 0; f < n; ++f) floorFrame(*engine, lists, accumulator);
-  const double floorSeconds = secondsSince(start);
 
-  state.counters["frame_us"] = engineSeconds * 1e6 / static_cast<double>(n);
-  state.counters["floor_us"] = floorSeconds * 1e6 / static_cast<double>(n);
-  state.counters["ratio_vs_floor"] = engineSeconds / floorSeconds;  // goal: at most 1.5
+  state.counters["frame_us"] = engineFastest * 1e6;
+  state.counters["floor_us"] = floorFastest * 1e6;
+  state.counters["ratio_vs_floor"] = engineFastest / floorFastest;  // goal: at most 1.5
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(n);  // goal: 0
   state.counters["behaviours"] = static_cast<double>(lists.physics.size() + lists.frame.size() + lists.ik.size() +
                                                      lists.after.size());
