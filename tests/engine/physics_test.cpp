@@ -403,6 +403,35 @@ TEST_F(PhysicsTest, TwoFreeBodiesCollideAndTheStruckOneMovesOn) {
   EXPECT_LT(striker.object().position().x, struck.object().position().x);
 }
 
+// The solver's grouping of free bodies is skipped while there are none; bodies that come after
+// a stretch without any, and after others have gone, still collide.
+TEST_F(PhysicsTest, FreeBodiesCollideWhenTheyComeAfterAWorldWithoutAny) {
+  zone("Coin", {0, -5, 0});
+  walker("Kid", {0, -8, 0});
+  auto strike = [&](const std::string& tag) {
+    auto ball = [&](const std::string& name, Vec3 at) -> Body& {
+      Object& o = engine().create(name + tag);
+      o.localPosition = at;
+      o.add<SphereCollider>().radius = 0.5f;
+      auto& b = o.add<Body>();
+      b.useGravity = false;
+      return b;
+    };
+    Body& striker = ball("Striker", {-3, 0, 0});
+    Body& struck = ball("Struck", {0, 0, 0});
+    striker.velocity = {4, 0, 0};
+    frames(100);
+    EXPECT_GT(struck.velocity.x, 1.0f) << tag << ": the struck ball was pushed on";
+    EXPECT_LT(striker.object().position().x, struck.object().position().x) << tag;
+    engine().destroy(striker.object());
+    engine().destroy(struck.object());
+  };
+  frames(5);
+  strike("First");
+  frames(5);
+  strike("Second");
+}
+
 // A box falls onto a floor that a tween-like mover carries along: it comes to rest on it and
 // rides with it, as a figure stands on a moving lift floor.
 TEST_F(PhysicsTest, ABodyRestsOnAMovingPlatformAndIsCarried) {
