@@ -4,42 +4,8 @@
 
 namespace eng {
 
-Vec3 Vec3::normalized() const {
-  float len = length();
-  return len > 1e-12f ? *this / len : Vec3{};
-}
-
 bool nearlyEqual(Vec3 a, Vec3 b, float eps) {
   return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
-}
-
-Quat Quat::axisAngle(Vec3 axis, float degrees) {
-  Vec3 n = axis.normalized();
-  float half = degrees * kDegToRad * 0.5f;
-  float s = std::sin(half);
-  return {std::cos(half), n.x * s, n.y * s, n.z * s};
-}
-
-Quat Quat::euler(float ex, float ey, float ez) {
-  // z is applied first, then x, then y: q = qy * qx * qz.
-  return axisAngle(Vec3::up(), ey) * axisAngle(Vec3::right(), ex) * axisAngle(Vec3::forward(), ez);
-}
-
-Quat Quat::operator*(const Quat& o) const {
-  return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
-          w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = cross(u, v) * 2.0f;
-  return v + t * w + cross(u, t);
-}
-
-Quat Quat::normalized() const {
-  float n = std::sqrt(w * w + x * x + y * y + z * z);
-  if (n < 1e-12f) return identity();
-  return {w / n, x / n, y / n, z / n};
 }
 
 static float wrapPositive(float deg) {

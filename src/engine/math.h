@@ -24,7 +24,10 @@ struct Vec3 {
   Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
   constexpr bool operator==(const Vec3&) const = default;
   float length() const { return std::sqrt(x * x + y * y + z * z); }
-  Vec3 normalized() const;
+  Vec3 normalized() const {
+    float len = length();
+    return len > 1e-12f ? *this / len : Vec3{};
+  }
   static constexpr Vec3 zero() { return {0, 0, 0}; }
   static constexpr Vec3 one() { return {1, 1, 1}; }
   static constexpr Vec3 up() { return {0, 1, 0}; }
@@ -49,18 +52,44 @@ struct Quat {
   constexpr Quat(float aw, float ax, float ay, float az) : w(aw), x(ax), y(ay), z(az) {}
   static constexpr Quat identity() { return {}; }
   // Rotation by `degrees` about `axis` (any length).
-  static Quat axisAngle(Vec3 axis, float degrees);
-  // Euler degrees, applied z, then x, then y.
-  static Quat euler(float x, float y, float z);
+  static Quat axisAngle(Vec3 axis, float degrees) {
+    Vec3 n = axis.normalized();
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half);
+    return {std::cos(half), n.x * s, n.y * s, n.z * s};
+  }
+  // Euler degrees, applied z, then x, then y: qy * qx * qz, multiplied out. The products are
+  // grouped as that multiplication groups them, so the result is the same to the bit; the
+  // added +0 makes a zero part +0 as the multiplication's zero terms did.
+  static Quat euler(float ex, float ey, float ez) {
+    const float hx = ex * kDegToRad * 0.5f, hy = ey * kDegToRad * 0.5f, hz = ez * kDegToRad * 0.5f;
+    const float sx = std::sin(hx), cx = std::cos(hx);
+    const float sy = std::sin(hy), cy = std::cos(hy);
+    const float sz = std::sin(hz), cz = std::cos(hz);
+    const float cycx = cy * cx, sysx = sy * sx, cysx = cy * sx, sycx = sy * cx;
+    return {cycx * cz + sysx * sz + 0.0f, cysx * cz + sycx * sz + 0.0f, sycx * cz - cysx * sz + 0.0f,
+            cycx * sz - sysx * cz + 0.0f};
+  }
   static Quat euler(Vec3 e) { return euler(e.x, e.y, e.z); }
   // A rotation whose forward (z) axis points along `forward`, with its up as close to `up` as it can be.
   static Quat lookRotation(Vec3 forward, Vec3 up = Vec3::up());
   // Euler degrees of this rotation, each in [0, 360), as the inverse of euler().
   Vec3 eulerAngles() const;
-  Quat operator*(const Quat& o) const;
-  Vec3 operator*(Vec3 v) const;
+  Quat operator*(const Quat& o) const {
+    return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
+            w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
+  }
+  Vec3 operator*(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = cross(u, v) * 2.0f;
+    return v + t * w + cross(u, t);
+  }
   Quat inverse() const { return {w, -x, -y, -z}; }
-  Quat normalized() const;
+  Quat normalized() const {
+    float n = std::sqrt(w * w + x * x + y * y + z * z);
+    if (n < 1e-12f) return identity();
+    return {w / n, x / n, y / n, z / n};
+  }
   Vec3 forward() const { return *this * Vec3::forward(); }
   Vec3 up() const { return *this * Vec3::up(); }
   Vec3 right() const { return *this * Vec3::right(); }
