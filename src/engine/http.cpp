@@ -1,11 +1,10 @@
 #include "engine/http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "engine/engine.h"
+#include "engine/live_transfers.h"
 #include "engine/log.h"
 #include "engine/net_mode.h"
 
@@ -121,116 +120,72 @@ class OfflineClient : public Client {
 
 class LiveClient : public Client {
  public:
-  LiveClient() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (initialised) multi_ = curl_multi_init();
-    if (!multi_) log::platformError("http: libcurl could not be set up; every fetch fails");
+  LiveClient() : transfers_(live::openTransfers(problem_)) {
+    if (!transfers_) log::platformError("http: " + problem_ + "; every fetch fails");
   }
   ~LiveClient() override {
-    for (auto& t : transfers_) {
-      curl_multi_remove_handle(multi_, t->easy);
-      curl_easy_cleanup(t->easy);
-      settle(*t->answer, t->url, false, "the fetch was abandoned");
-    }
-    if (multi_) curl_multi_cleanup(multi_);
+    transfers_.reset();
+    for (auto& p : pending_) settle(*p.answer, p.url, false, "the fetch was abandoned");
   }
   LiveClient(const LiveClient&) = delete;
   LiveClient& operator=(const LiveClient&) = delete;
 
   void waitForActivity(int ms) override {
-    if (multi_ && !transfers_.empty()) curl_multi_poll(multi_, nullptr, 0, ms, nullptr);
+    if (transfers_ && !pending_.empty()) transfers_->wait(ms);
   }
 
  protected:
   void start(const std::string& url, size_t maxBytes, std::shared_ptr<HttpAnswer> answer) override {
-    auto t = std::make_unique<Transfer>();
-    t->answer = std::move(answer);
-    t->url = url;
-    t->maxBytes = maxBytes;
-    t->easy = multi_ ? curl_easy_init() : nullptr;
-    if (!t->easy) {
-      settle(*t->answer, url, false, "libcurl could not start a fetch");
+    if (!transfers_) {
+      settle(*answer, url, false, problem_);
       return;
     }
-    CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(limits.maxRedirects));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "waterpark");
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &LiveClient::received);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
-      curl_easy_cleanup(e);
-      settle(*t->answer, url, false, "libcurl could not start a fetch");
+    live::Request r{url, maxBytes, limits.connectTimeoutMs, limits.totalTimeoutMs, limits.maxRedirects, "waterpark"};
+    uint64_t id = ++lastId_;
+    if (!transfers_->start(id, r)) {
+      settle(*answer, url, false, "libcurl could not start a fetch");
       return;
     }
-    transfers_.push_back(std::move(t));
+    pending_.push_back({id, std::move(answer), url, maxBytes});
   }
-  size_t running() const override { return transfers_.size(); }
+  size_t running() const override { return pending_.size(); }
   void advance() override {
-    if (!multi_ || transfers_.empty()) return;
-    int stillRunning = 0;
-    curl_multi_perform(multi_, &stillRunning);
-    int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
-      if (m->msg != CURLMSG_DONE) continue;
-      finish(m->easy_handle, m->data.result);
+    if (!transfers_ || pending_.empty()) return;
+    for (auto& [id, result] : transfers_->advance()) {
+      auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.id == id; });
+      if (it == pending_.end()) continue;
+      Pending p = std::move(*it);
+      pending_.erase(it);
+      finish(p, std::move(result));
     }
   }
 
  private:
-  struct Transfer {
-    CURL* easy = nullptr;
+  struct Pending {
+    uint64_t id;
     std::shared_ptr<HttpAnswer> answer;
     std::string url;
-    size_t maxBytes = 0;
-    std::string body;
-    bool tooBig = false;
-    char errorText[CURL_ERROR_SIZE] = {};
+    size_t maxBytes;
   };
 
-  static size_t received(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    size_t n = size * count;
-    if (t->body.size() + n > t->maxBytes) {
-      t->tooBig = true;
-      return 0;  // anything but n stops the transfer
-    }
-    t->body.append(data, n);
-    return n;
-  }
-
-  void finish(CURL* easy, CURLcode code) {
-    auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->easy == easy; });
-    if (it == transfers_.end()) return;
-    std::unique_ptr<Transfer> t = std::move(*it);
-    transfers_.erase(it);
-    long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi_, easy);
-    curl_easy_cleanup(easy);
-    if (t->tooBig || code == CURLE_FILESIZE_EXCEEDED)
-      settle(*t->answer, t->url, false, tooLarge(t->maxBytes));
-    else if (code == CURLE_TOO_MANY_REDIRECTS)
-      settle(*t->answer, t->url, false, "more than " + std::to_string(limits.maxRedirects) + " redirects");
-    else if (code != CURLE_OK)
-      settle(*t->answer, t->url, false, t->errorText[0] ? t->errorText : curl_easy_strerror(code));
-    else if (status < 200 || status > 299)
-      settle(*t->answer, t->url, false, "HTTP status " + std::to_string(status));
+  void finish(Pending& p, live::Result r) {
+    using Kind = live::Result::Kind;
+    if (r.kind == Kind::TooLarge)
+      settle(*p.answer, p.url, false, tooLarge(p.maxBytes));
+    else if (r.kind == Kind::TooManyRedirects)
+      settle(*p.answer, p.url, false, "more than " + std::to_string(limits.maxRedirects) + " redirects");
+    else if (r.kind != Kind::Ok)
+      settle(*p.answer, p.url, false, std::move(r.error));
+    else if (r.status < 200 || r.status > 299)
+      settle(*p.answer, p.url, false, "HTTP status " + std::to_string(r.status));
     else
-      settle(*t->answer, t->url, true, std::move(t->body));
+      settle(*p.answer, p.url, true, std::move(r.body));
   }
 
-  CURLM* multi_ = nullptr;
-  std::vector<std::unique_ptr<Transfer>> transfers_;
+  std::string problem_;
+  std::unique_ptr<live::Transfers> transfers_;
+  uint64_t lastId_ = 0;
+  std::vector<Pending> pending_;
 };
 
 class HttpService : public Service {

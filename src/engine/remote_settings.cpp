@@ -1,6 +1,5 @@
 #include "engine/remote_settings.h"
 
-#include <curl/curl.h>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/live_transfers.h"
 #include "engine/log.h"
 #include "engine/net_mode.h"
 #include "engine/net_settings.h"
@@ -47,43 +47,31 @@ struct Answer {
   std::string error;
 };
 
-size_t collect(char* data, size_t size, size_t n, void* user) {
-  auto* body = static_cast<std::string*>(user);
-  size_t bytes = size * n;
-  if (body->size() + bytes > kMaxAnswerBytes) return 0;  // ends the transfer with a write error
-  body->append(data, bytes);
-  return bytes;
-}
-
+// The answer arrives while the service is being made, before the first frame, so the fetch
+// waits for it; the time-outs bound the wait.
 Answer fetch(const std::string& url) {
   Answer a;
-  std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
-  if (!curl) {
+  std::unique_ptr<live::Transfers> transfers = live::openTransfers(a.error);
+  live::Request r{url, kMaxAnswerBytes, kConnectSeconds * 1000, kTotalSeconds * 1000, 3, {}};
+  if (!transfers) return a;
+  if (!transfers->start(1, r)) {
     a.error = "the HTTP client could not start";
     return a;
   }
-  char err[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, kTotalSeconds);
-  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &a.body);
-  curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, err);
-  CURLcode rc = curl_easy_perform(curl.get());
-  if (rc != CURLE_OK) {
-    a.error = *err ? err : curl_easy_strerror(rc);
-    if (rc == CURLE_WRITE_ERROR || rc == CURLE_FILESIZE_EXCEEDED)
-      a.error = "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes";
-    return a;
+  for (;;) {
+    auto ended = transfers->advance();
+    if (!ended.empty()) {
+      live::Result& result = ended.front().second;
+      if (result.kind == live::Result::Kind::TooLarge)
+        a.error = "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes";
+      else if (result.kind != live::Result::Kind::Ok)
+        a.error = std::move(result.error);
+      a.status = result.status;
+      a.body = std::move(result.body);
+      return a;
+    }
+    transfers->wait(100);
   }
-  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &a.status);
-  return a;
 }
 
 }  // namespace

@@ -240,4 +240,22 @@ TEST_F(Binary, OversizedInputAndReadErrorsExitWithTwo) {
   EXPECT_EQ(esc.out.find(std::string(1100, 'b')), std::string::npos);
 }
 
+// The live network's module is found beside the program; a copy of the program without it
+// still runs, and the live fetch fails with a line that says why.
+TEST_F(Binary, ALiveRunWithoutItsNetworkModuleFailsItsFetchesAndGoesOn) {
+  ScratchDir dir;
+  const std::string lone = dir.file("waterpark");
+  std::filesystem::copy_file(bin, lone);
+  std::filesystem::permissions(lone, std::filesystem::perms::owner_all);
+  dir.write("s.txt", "wait 0.1\n");
+  auto r = runChild(lone, {"--fresh", "--net", "live", "--probe-address", "127.0.0.1", "--remote-settings-url",
+                           "http://127.0.0.1:1/settings.json", "run", dir.file("s.txt")});
+  EXPECT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_NE(r.out.find("[platform] [error] remote settings: fetching http://127.0.0.1:1/settings.json failed (the "
+                       "live network module cannot be opened (" +
+                       dir.file("libwaterpark_http.so") + ": cannot open shared object file"),
+            std::string::npos)
+      << r.out;
+}
+
 }  // namespace
