@@ -151,12 +151,12 @@ class LiveClient : public Client {
   size_t running() const override { return pending_.size(); }
   void advance() override {
     if (!transfers_ || pending_.empty()) return;
-    for (auto& [id, result] : transfers_->advance()) {
-      auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.id == id; });
+    for (auto& ended : transfers_->advance()) {
+      auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.id == ended.first; });
       if (it == pending_.end()) continue;
       Pending p = std::move(*it);
       pending_.erase(it);
-      finish(p, std::move(result));
+      finish(p, std::move(ended.second));
     }
   }
 

@@ -1,4 +1,5 @@
 // PNG pictures through libpng, and files in the data folder replaced whole or not at all.
+#include <png.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -51,6 +52,23 @@ TEST(Png, APictureSurvivesEncodingAndDecoding) {
   EXPECT_EQ(back->width, 5);
   EXPECT_EQ(back->height, 3);
   EXPECT_EQ(back->rgba, p.rgba);
+}
+
+// The files are the ones libpng's own simplified writer makes, byte for byte: their sizes are
+// printed where fetches are answered, and runs compare those lines.
+TEST(Png, TheFileIsTheOneLibpngsSimplifiedWriterMakes) {
+  for (eng::Picture p : {gradient(5, 3), gradient(128, 96)}) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(p.width);
+    image.height = static_cast<png_uint_32>(p.height);
+    image.format = PNG_FORMAT_RGBA;
+    std::string simple(1u << 20, '\0');
+    png_alloc_size_t size = simple.size();
+    ASSERT_TRUE(png_image_write_to_memory(&image, simple.data(), &size, 0, p.rgba.data(), 0, nullptr));
+    simple.resize(size);
+    EXPECT_EQ(eng::encodePng(p), simple) << p.width << " x " << p.height;
+  }
 }
 
 TEST(Png, BytesThatAreNoWholePictureAreRefusedWithAReason) {
