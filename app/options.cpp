@@ -159,7 +159,7 @@ std::unique_ptr<eng::Store> playerStore(const CommonFlags& f, std::ostream& err)
       err << "waterpark: cannot make a temporary data folder\n";
       return nullptr;
     }
-    eng::setDataFolder(gScratch->path());
+    eng::setDataFolder(gScratch->path(), eng::Lasting::ThisRunOnly);
     return eng::Store::inMemory();
   }
   auto dir = usableDataDir(f, err);

@@ -142,7 +142,7 @@ int tourJob(const Flags& f, ProgramIo& io) {
       io.err << "waterpark tour: cannot make a temporary data folder\n";
       return kExitError;
     }
-    eng::setDataFolder(temp->path());
+    eng::setDataFolder(temp->path(), eng::Lasting::ThisRunOnly);
     auto store = writableStore(eng::storePathIn(temp->path()), io.err);
     if (!store) return kExitError;
     eng::installStore(std::move(store));

@@ -18,6 +18,15 @@ std::string& currentFolder() {
   static auto* folder = new std::string;
   return *folder;
 }
+Lasting gLasting = Lasting::BeyondTheRun;
+
+// Only files inside a folder that goes with the run skip the disk.
+bool mustReachDisk(const std::string& path) {
+  if (gLasting == Lasting::BeyondTheRun) return true;
+  const std::string& folder = currentFolder();
+  return folder.empty() || path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0 ||
+         path[folder.size()] != '/';
+}
 
 std::string reason() { return std::strerror(errno); }
 
@@ -46,7 +55,10 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 const std::string& dataFolder() { return currentFolder(); }
-void setDataFolder(std::string folder) { currentFolder() = std::move(folder); }
+void setDataFolder(std::string folder, Lasting lasting) {
+  currentFolder() = std::move(folder);
+  gLasting = lasting;
+}
 
 std::string dataPath(const std::string& name) { return (std::filesystem::path(currentFolder()) / name).string(); }
 
@@ -95,7 +107,8 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
     error = "cannot write " + path + ": " + reason();
     return false;
   }
-  bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  const bool durable = mustReachDisk(path);
+  bool ok = writeAll(fd, bytes) && (!durable || ::fsync(fd) == 0);
   if (!ok) error = "cannot write " + path + ": " + reason();
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -109,7 +122,7 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
     ::unlink(temp.c_str());
     return false;
   }
-  syncFolder(target.parent_path());
+  if (durable) syncFolder(target.parent_path());
   return true;
 }
 

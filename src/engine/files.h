@@ -8,9 +8,14 @@
 
 namespace eng {
 
+// How long the files of the data folder must last. A folder of one run's own, removed when the
+// run ends, is never flushed to disk: nothing in it has to outlive a crash, and waiting for the
+// disk was most of a short run's wall time. Its files are still replaced whole.
+enum class Lasting { BeyondTheRun, ThisRunOnly };
+
 // The folder the program chose at start; empty until then (every write is then refused).
 const std::string& dataFolder();
-void setDataFolder(std::string folder);
+void setDataFolder(std::string folder, Lasting lasting = Lasting::BeyondTheRun);
 // `name` joined to the data folder.
 std::string dataPath(const std::string& name);
 

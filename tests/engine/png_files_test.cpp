@@ -114,19 +114,24 @@ class FilesTest : public ::testing::Test {
   std::string dir;
 };
 
+// A folder that goes with the run skips only the flushes to disk.
 TEST_F(FilesTest, AReplacedFileIsWholeAndNothingIsLeftBeside) {
-  const std::string path = eng::dataPath("list.json");
-  EXPECT_EQ(path, (std::filesystem::path(dir) / "list.json").string());
-  std::string error;
-  ASSERT_TRUE(eng::replaceFile(path, std::string(300000, 'a'), error)) << error;
-  ASSERT_TRUE(eng::replaceFile(path, "short", error)) << error;
-  EXPECT_EQ(eng::readFile(path, 100, error), "short");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
-  EXPECT_FALSE(eng::readFile(path, 4, error));
-  EXPECT_NE(error.find("is larger than 4 bytes"), std::string::npos);
-  ASSERT_TRUE(eng::removeFile(path, error));
-  EXPECT_FALSE(eng::fileExists(path));
-  EXPECT_TRUE(eng::removeFile(path, error));  // already gone is no failure
+  for (eng::Lasting lasting : {eng::Lasting::BeyondTheRun, eng::Lasting::ThisRunOnly}) {
+    SCOPED_TRACE(lasting == eng::Lasting::ThisRunOnly ? "this run only" : "beyond the run");
+    eng::setDataFolder(dir, lasting);
+    const std::string path = eng::dataPath("list.json");
+    EXPECT_EQ(path, (std::filesystem::path(dir) / "list.json").string());
+    std::string error;
+    ASSERT_TRUE(eng::replaceFile(path, std::string(300000, 'a'), error)) << error;
+    ASSERT_TRUE(eng::replaceFile(path, "short", error)) << error;
+    EXPECT_EQ(eng::readFile(path, 100, error), "short");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    EXPECT_FALSE(eng::readFile(path, 4, error));
+    EXPECT_NE(error.find("is larger than 4 bytes"), std::string::npos);
+    ASSERT_TRUE(eng::removeFile(path, error));
+    EXPECT_FALSE(eng::fileExists(path));
+    EXPECT_TRUE(eng::removeFile(path, error));  // already gone is no failure
+  }
 }
 
 TEST_F(FilesTest, AWriteThatCannotBeMadeSaysSoAndLeavesTheOldFile) {
