@@ -7,18 +7,9 @@ namespace eng {
 thread_local const RemapTable* tlRemap = nullptr;
 
 namespace {
-struct Slot {
-  Thing* thing = nullptr;
-  uint32_t gen = 1;
-};
-struct Table {
-  std::vector<Slot> slots{1};  // slot 0 is never used: a zero handle is unset
-  std::vector<uint32_t> free;
-};
-Table& table() {
-  static Table t;
-  return t;
-}
+using registry::Slot;
+using registry::Table;
+Table& table() { return registry::gTable.table; }
 // A copy of a hierarchy reserves slots for its components before making them, so that
 // handles between them can be remapped; the next thing constructed takes the reserved slot.
 thread_local bool tlAdopt = false;
@@ -31,6 +22,7 @@ uint32_t freeSlot() {
     s = tb.free.back();
     tb.free.pop_back();
   } else {
+    if (tb.slots.empty()) tb.slots.push_back({});  // slot 0, never handed out
     s = static_cast<uint32_t>(tb.slots.size());
     tb.slots.push_back({});
   }
@@ -59,12 +51,6 @@ void adoptNext(uint32_t slot) {
   tlAdoptSlot = slot;
 }
 
-Thing* lookup(uint32_t slot, uint32_t gen) {
-  Table& tb = table();
-  if (slot >= tb.slots.size()) return nullptr;
-  const Slot& s = tb.slots[slot];
-  return s.gen == gen ? s.thing : nullptr;
-}
 }  // namespace registry
 
 Thing::Thing() { slot_ = acquire(this, gen_); }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -30,8 +31,30 @@ class Thing {
 };
 
 namespace registry {
-Thing* lookup(uint32_t slot, uint32_t gen);
+struct Slot {
+  Thing* thing = nullptr;
+  uint32_t gen = 1;
+};
+struct Table {
+  std::vector<Slot> slots;  // slot 0 is never handed out: a zero handle is unset
+  std::vector<uint32_t> free;
+};
+// Made before any other static (nothing to run) and never taken down, so a thing may come
+// and go at any point of the process. Read inline: every handle read in a frame comes here.
+union TableHolder {
+  Table table;
+  constexpr TableHolder() : table() {}
+  ~TableHolder() {}
+};
+inline constinit TableHolder gTable;
+
+inline Thing* lookup(uint32_t slot, uint32_t gen) {
+  const std::vector<Slot>& slots = gTable.table.slots;
+  if (slot >= slots.size()) return nullptr;
+  const Slot& s = slots[slot];
+  return s.gen == gen ? s.thing : nullptr;
 }
+}  // namespace registry
 
 // Thrown when code reaches through a handle whose target is gone; the engine's event loop
 // catches it and logs the error, as a missing reference in a behaviour is logged and skipped.
