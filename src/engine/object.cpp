@@ -121,6 +121,7 @@ void Object::setParent(Object* p, bool keepWorldPlacement) {
   ++gTreeChanges;
   // The new parent's placement may differ even where this subtree is already out of date.
   worldStale_ = false;
+  rotationStale_ = false;
   placementChanged();
   if (keepWorldPlacement) {
     setPosition(wp);
@@ -132,10 +133,26 @@ void Object::setParent(Object* p, bool keepWorldPlacement) {
 }
 
 void Object::placementChanged() {
-  if (worldStale_) return;
-  worldStale_ = true;
-  if (watcher && !watchQueued) watcher->placementChanged(*this);
+  if (rotationStale_) return;
+  rotationStale_ = true;
+  // The watcher hears of the placement going out of date, as before the rotation had a flag
+  // of its own: once, and not again while it stays out of date.
+  if (!worldStale_) {
+    worldStale_ = true;
+    if (watcher && !watchQueued) watcher->placementChanged(*this);
+  }
   for (Object* c : children_) c->placementChanged();
+}
+
+void Object::refreshRotation() const {
+  if (!rotationStale_) return;
+  if (parent_) {
+    parent_->refreshRotation();
+    worldRotation_ = (parent_->worldRotation_ * localRotation.get()).normalized();
+  } else {
+    worldRotation_ = localRotation->normalized();
+  }
+  rotationStale_ = false;
 }
 
 void Object::refreshWorld() const {
@@ -149,20 +166,16 @@ void Object::refreshWorld() const {
     auto through = [&p](Vec3 v) { return p.worldAxis_[0] * v.x + p.worldAxis_[1] * v.y + p.worldAxis_[2] * v.z; };
     worldPosition_ = p.worldPosition_ + through(lp);
     for (int i = 0; i < 3; ++i) worldAxis_[i] = through(ownAxis[i]);
-    worldRotation_ = (p.worldRotation_ * lr).normalized();
+    if (rotationStale_) worldRotation_ = (p.worldRotation_ * lr).normalized();
     worldScale_ = scale(p.worldScale_, ls);
   } else {
     worldPosition_ = lp;
     for (int i = 0; i < 3; ++i) worldAxis_[i] = ownAxis[i];
-    worldRotation_ = lr.normalized();
+    if (rotationStale_) worldRotation_ = lr.normalized();
     worldScale_ = ls;
   }
   worldStale_ = false;
-}
-
-Vec3 Object::position() const {
-  refreshWorld();
-  return worldPosition_;
+  rotationStale_ = false;
 }
 
 Vec3 Object::toWorld(Vec3 localPoint) const {
@@ -181,24 +194,13 @@ Vec3 Object::toLocal(Vec3 worldPoint) const {
 
 void Object::setPosition(Vec3 p) { localPosition = parent_ ? parent_->toLocal(p) : p; }
 
-Quat Object::rotation() const {
-  refreshWorld();
-  return worldRotation_;
-}
-
 void Object::setRotation(Quat q) {
   localRotation = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
 }
 
-Vec3 Object::lossyScale() const {
-  refreshWorld();
-  return worldScale_;
-}
-
-void Object::lookAt(Vec3 worldTarget, Vec3 up) {
-  Vec3 dir = worldTarget - position();
-  if (dir.length() < 1e-6f) return;
-  setRotation(Quat::lookRotation(dir, up));
+void Object::lookAlong(Vec3 direction, Vec3 up) {
+  if (direction.length() < 1e-6f) return;
+  setRotation(Quat::lookRotation(direction, up));
 }
 
 void Object::prepare(Component& c, uint32_t eventMask) {

@@ -137,11 +137,20 @@ class Object : public Thing {
   Object* root();
 
   // World transform.
-  Vec3 position() const;
+  Vec3 position() const {
+    if (worldStale_) refreshWorld();
+    return worldPosition_;
+  }
   void setPosition(Vec3 p);
-  Quat rotation() const;
+  Quat rotation() const {
+    if (rotationStale_) refreshRotation();
+    return worldRotation_;
+  }
   void setRotation(Quat q);
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const {
+    if (worldStale_) refreshWorld();
+    return worldScale_;
+  }
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
   Vec3 localEulerAngles() const { return localRotation->eulerAngles(); }
@@ -151,7 +160,10 @@ class Object : public Thing {
   Vec3 right() const { return rotation().right(); }
   // Turns by Euler degrees about the object's own axes.
   void rotateLocal(Vec3 eulerDegrees) { localRotation = (localRotation.get() * Quat::euler(eulerDegrees)).normalized(); }
-  void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up());
+  void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up()) { lookAlong(worldTarget - position(), up); }
+  // Turns the forward axis along a world direction (left as it is for a direction of about
+  // zero length), for a caller that already holds the object's position.
+  void lookAlong(Vec3 direction, Vec3 up = Vec3::up());
   // World position of a point given in this object's local space, and back.
   Vec3 toWorld(Vec3 localPoint) const;
   Vec3 toLocal(Vec3 worldPoint) const;
@@ -211,6 +223,8 @@ class Object : public Thing {
   // object that is out of date is out of date as well, so the walk stops there.
   void placementChanged();
   void refreshWorld() const;
+  // The world rotation alone, for the many readers of a direction that never need the rest.
+  void refreshRotation() const;
 
   Engine* engine_;
   Object* parent_ = nullptr;
@@ -229,6 +243,9 @@ class Object : public Thing {
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_;
   mutable bool worldStale_ = true;
+  // The world rotation can be fresh while the rest is not (never the other way round). Either
+  // being out of date means the same of it in the whole subtree.
+  mutable bool rotationStale_ = true;
 };
 
 template <class T>
