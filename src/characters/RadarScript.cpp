@@ -59,28 +59,34 @@ void RadarScript::everyFrame() {
   eng::Object* help = helpTransform.get();
   if (!help) return;
   eng::Object& rig = object();
-  rig.setPosition(help->position());
+  // Turning the reference point below leaves where it stands as it is.
+  const eng::Vec3 helpPosition = help->position();
+  rig.setPosition(helpPosition);
   if (eng::Object* arrow = Arrow.get())
     if (const eng::Object* heading = help->parent()) {
       const eng::Quat q = heading->rotation();
       arrow->setRotation(eng::Quat{q.w, 0, q.y, 0}.normalized());
     }
   if (trackedObjects.empty()) return;
+  // The layers are fixed in the build.
+  static const int kRadar = eng::layerNamed("Radar");
+  static const int kInvisible = eng::layerNamed("Invisible");
   for (size_t i = 0; i < radarObjecs.size(); ++i) {
     eng::Object* icon = radarObjecs[i].get();
     eng::Object* border = borderObjects[i].get();
     if (!icon || !border) continue;
-    const float d = eng::distance(icon->position(), help->position());
+    const eng::Vec3 iconPosition = icon->position();
+    const float d = eng::distance(iconPosition, helpPosition);
     if (d > switchDistance) {
       // Turning the reference point is how the rim direction is found; it is left facing the
       // last far attraction.
-      help->lookAt(icon->position());
+      help->lookAlong(iconPosition - helpPosition);
       border->setPosition(rig.position() + help->forward() * switchDistance);
-      border->layer = eng::layerNamed("Radar");
-      icon->layer = eng::layerNamed("Invisible");
+      border->layer = kRadar;
+      icon->layer = kInvisible;
     } else {
-      border->layer = eng::layerNamed("Invisible");
-      icon->layer = eng::layerNamed("Radar");
+      border->layer = kInvisible;
+      icon->layer = kRadar;
     }
   }
 }
