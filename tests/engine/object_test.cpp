@@ -331,6 +331,36 @@ TEST_F(Transforms, KeptWorldPlacementFollowsEveryChangeAboveIt) {
   leaf.watcher = nullptr;
 }
 
+// A direction read on its own brings only the world rotation up to date: a change above must
+// still reach both it and the rest, and the watcher hears as often as without that read.
+TEST_F(Transforms, ARotationReadAloneStillFollowsEveryChangeAboveIt) {
+  struct Counter : eng::TransformWatcher {
+    int told = 0;
+    void placementChanged(Object&) override { ++told; }
+  } counter;
+  Object& top = engine().create("Top");
+  Object& mid = engine().create("Mid", &top);
+  Object& leaf = engine().create("Leaf", &mid);
+  leaf.localPosition = {0, 0, 1};
+  EXPECT_TRUE(near(leaf.position(), {0, 0, 1}));
+  leaf.watcher = &counter;
+
+  top.localRotation = Quat::euler(0, 90, 0);
+  EXPECT_TRUE(near(leaf.forward(), {1, 0, 0}));
+  EXPECT_TRUE(near(mid.forward(), {1, 0, 0}));
+  top.localRotation = Quat::euler(0, 180, 0);  // the rotations read since are out of date again
+  mid.localPosition = {0, 2, 0};
+  EXPECT_TRUE(near(leaf.forward(), {0, 0, -1}));
+  EXPECT_TRUE(near(leaf.position(), {0, 2, -1}));
+  EXPECT_EQ(counter.told, 1) << "once for the first turn; not again until the leaf was read whole";
+
+  top.localPosition = {5, 0, 0};
+  EXPECT_TRUE(near(leaf.up(), {0, 1, 0}));
+  EXPECT_TRUE(near(leaf.toWorld({0, 0, 1}), {5, 2, -2}));
+  EXPECT_EQ(counter.told, 2);
+  leaf.watcher = nullptr;
+}
+
 TEST_F(Transforms, AnObjectCannotGoBelowItsOwnDescendant) {
   Object& a = engine().create("A");
   Object& b = engine().create("B", &a);
