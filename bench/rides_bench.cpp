@@ -70,7 +70,8 @@ void buildFair(eng::Engine& e) {
 }
 
 // The same work as plainly as it goes: every moved piece's rotation written from Euler angles
-// with the sines the laws take, the radar's distances, turns and placements, the cameras' poses.
+// with the sines the laws take, the radar's distances, rim placements and its one turn, the
+// cameras' poses.
 struct Plain {
   std::vector<Object*> spun;     // one write, no sine
   std::vector<Object*> swung;    // one write, one sine
@@ -125,12 +126,17 @@ Plain plainOf(eng::Engine& e) {
   for (Object* o : p.swung) o->localRotation = Quat::euler(0, 0, 40 * std::sin(p.t));
   for (Object* o : p.gondola)
     o->localRotation = Quat::euler(0, (360 * std::sin(p.t) + 210 * std::sin(p.t * 2) + 450 * std::sin(p.t * 3)) / 3.5f, 0);
-  p.rig->setPosition(p.help->position());
-  for (size_t i = 0; i < p.icons.size(); ++i)
-    if (eng::distance(p.icons[i]->position(), p.help->position()) > 40) {
-      p.help->lookAt(p.icons[i]->position());
-      p.borders[i]->setPosition(p.rig->position() + p.help->forward() * 40);
+  const Vec3 from = p.help->position();
+  p.rig->setPosition(from);
+  Object* facing = nullptr;
+  for (size_t i = 0; i < p.icons.size(); ++i) {
+    const Vec3 to = p.icons[i]->position();
+    if (eng::distance(to, from) > 40) {
+      p.borders[i]->setPosition(p.rig->position() + (to - from).normalized() * 40);
+      facing = p.icons[i];
     }
+  }
+  if (facing) p.help->lookAt(facing->position());
   const Vec3 target = p.target->position();
   for (Object* c : p.cams) {
     c->setPosition(target + Vec3{0, 2, -5});

@@ -71,17 +71,29 @@ void RadarScript::everyFrame() {
   // The layers are fixed in the build.
   static const int kRadar = eng::layerNamed("Radar");
   static const int kInvisible = eng::layerNamed("Invisible");
+  // The reference point is left facing the last far attraction; turning it once, at the end,
+  // leaves it as turning it towards each far one in turn would.
+  bool turn = false;
+  eng::Vec3 lastFar;
   for (size_t i = 0; i < radarObjecs.size(); ++i) {
     eng::Object* icon = radarObjecs[i].get();
     eng::Object* border = borderObjects[i].get();
     if (!icon || !border) continue;
-    const eng::Vec3 iconPosition = icon->position();
-    const float d = eng::distance(iconPosition, helpPosition);
+    const eng::Vec3 toIcon = icon->position() - helpPosition;
+    const float d = toIcon.length();
     if (d > switchDistance) {
-      // Turning the reference point is how the rim direction is found; it is left facing the
-      // last far attraction.
-      help->lookAlong(iconPosition - helpPosition);
-      border->setPosition(rig.position() + help->forward() * switchDistance);
+      eng::Vec3 rim;
+      if (d >= 1e-6f) {
+        rim = toIcon / d;
+        lastFar = toIcon;
+        turn = true;
+      } else {
+        // No direction to turn to: the point keeps the way it faces, and the rim point lies that way.
+        if (turn) help->lookAlong(lastFar);
+        turn = false;
+        rim = help->forward();
+      }
+      border->setPosition(rig.position() + rim * switchDistance);
       border->layer = kRadar;
       icon->layer = kInvisible;
     } else {
@@ -89,6 +101,7 @@ void RadarScript::everyFrame() {
       icon->layer = kRadar;
     }
   }
+  if (turn) help->lookAlong(lastFar);
 }
 
 void RadarScript::ChangeTrackedObjects() {
