@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/character.h"
 #include "engine/engine.h"
@@ -28,9 +30,36 @@ bool live(const eng::Handle<eng::Object>& h) { return live(h.get()); }
 
 bool shown(const eng::Component& c) { return !c.doomed() && c.activeAndEnabled(); }
 
+// The component as a T, or null: what dynamic_cast says, learnt once per concrete type. The
+// commands look through every component of the scene, most of them several times a command,
+// and a cast that fails walks the component's whole chain of classes.
+template <class T>
+T* as(eng::Component* c) {
+  static std::unordered_map<const std::type_info*, bool> isA;
+  const std::type_info* type = &typeid(*c);
+  auto it = isA.find(type);
+  if (it == isA.end()) it = isA.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+  return it->second ? dynamic_cast<T*>(c) : nullptr;
+}
+
+// The T components of active objects, in the order of the objects (Engine::findAll's answer).
+template <class T>
+std::vector<T*> allOf(const eng::Engine& engine) {
+  std::vector<T*> out;
+  for (const auto& o : engine.objects()) {
+    std::optional<bool> active;  // asked only of objects that hold a T
+    for (const auto& c : o->components())
+      if (T* t = as<T>(c.get())) {
+        if (!active) active = o->activeInHierarchy();
+        if (*active) out.push_back(t);
+      }
+  }
+  return out;
+}
+
 template <class T>
 const T* firstLive(const eng::Engine& engine) {
-  for (const T* t : engine.findAll<T>())
+  for (const T* t : allOf<T>(engine))
     if (shown(*t)) return t;
   return nullptr;
 }
@@ -39,12 +68,8 @@ const T* firstLive(const eng::Engine& engine) {
 
 std::vector<eng::Button*> pressableButtons(const eng::Engine& engine) {
   std::vector<eng::Button*> out;
-  for (const auto& o : engine.objects()) {
-    if (o->doomed() || !o->activeInHierarchy()) continue;
-    for (const auto& c : o->components())
-      if (auto* b = dynamic_cast<eng::Button*>(c.get()); b && !b->doomed() && b->enabled() && b->interactable)
-        out.push_back(b);
-  }
+  for (eng::Button* b : allOf<eng::Button>(engine))
+    if (!b->object().doomed() && !b->doomed() && b->enabled() && b->interactable) out.push_back(b);
   return out;
 }
 
@@ -59,7 +84,7 @@ std::string playerState() {
   const GameManagerScript* gm = GameManagerScript::instance.get();
   if (!gm || gm->doomed()) return "menu";
   // The free car keeps no ride kind: its own flag is the only record that the player drives it.
-  for (const CarEnterScript* car : gm->engine().findAll<CarEnterScript>())
+  for (const CarEnterScript* car : allOf<CarEnterScript>(gm->engine()))
     if (car->driving()) return "driving car";
   if (live(gm->SelectedCharacter)) {
     const eng::Object& walker = *gm->SelectedCharacter.get();
