@@ -46,6 +46,19 @@ inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 bool nearlyEqual(Vec3 a, Vec3 b, float eps = 1e-4f);
 inline bool isFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Sine and cosine of half of `degrees`. Most angles written are a zero on one axis or two,
+// which cost no call: sin(±0) is that zero and cos(±0) is 1.
+inline void halfSinCos(float degrees, float& s, float& c) {
+  const float half = degrees * kDegToRad * 0.5f;
+  if (half == 0) {
+    s = half;
+    c = 1;
+  } else {
+    s = std::sin(half);
+    c = std::cos(half);
+  }
+}
+
 struct Quat {
   float w = 1, x = 0, y = 0, z = 0;
   constexpr Quat() = default;
@@ -62,10 +75,10 @@ struct Quat {
   // grouped as that multiplication groups them, so the result is the same to the bit; the
   // added +0 makes a zero part +0 as the multiplication's zero terms did.
   static Quat euler(float ex, float ey, float ez) {
-    const float hx = ex * kDegToRad * 0.5f, hy = ey * kDegToRad * 0.5f, hz = ez * kDegToRad * 0.5f;
-    const float sx = std::sin(hx), cx = std::cos(hx);
-    const float sy = std::sin(hy), cy = std::cos(hy);
-    const float sz = std::sin(hz), cz = std::cos(hz);
+    float sx, cx, sy, cy, sz, cz;
+    halfSinCos(ex, sx, cx);
+    halfSinCos(ey, sy, cy);
+    halfSinCos(ez, sz, cz);
     const float cycx = cy * cx, sysx = sy * sx, cysx = cy * sx, sycx = sy * cx;
     return {cycx * cz + sysx * sz + 0.0f, cysx * cz + sycx * sz + 0.0f, sycx * cz - cysx * sz + 0.0f,
             cycx * sz - sysx * cz + 0.0f};
@@ -98,8 +111,9 @@ struct Quat {
 bool nearlyEqual(const Quat& a, const Quat& b, float eps = 1e-4f);  // same rotation (q ~ -q)
 float angleBetween(const Quat& a, const Quat& b);                   // degrees
 
-// Remainder of truncating division by 360: keeps the sign of v.
-inline float wrap360(float v) { return std::fmod(v, 360.0f); }
+// Remainder of truncating division by 360: keeps the sign of v. Within a turn either way it is
+// v itself, which needs no division (most calls wrap a small step).
+inline float wrap360(float v) { return v < 360.0f && v > -360.0f ? v : std::fmod(v, 360.0f); }
 // Shortest signed difference from `from` to `to`, degrees in (-180, 180].
 float deltaAngle(float from, float to);
 // Interpolates angles the shorter way round.
