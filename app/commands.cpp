@@ -39,27 +39,24 @@ eng::Vec3 placeIn(const eng::Object& player, const eng::Object& zone) {
 
 Outcome press(Session& s, Args& a) {
   std::string name = a.name("a button name");
-  auto buttons = pressableButtons(s.engine());
-  eng::Button* target = nullptr;
-  for (eng::Button* b : buttons)
-    if (b->object().name == name) {
-      target = b;
-      break;
-    }
+  // A press by name finds its button without listing every button on screen.
+  eng::Button* target = pressableButtonNamed(s.engine(), name);
   if (!target) {
+    auto buttons = pressableButtons(s.engine());
     if (auto n = parseNumber<long long>(name); n && name.find_first_not_of("0123456789") == std::string::npos) {
       if (*n < 1 || *n > static_cast<long long>(buttons.size()))
         return failed("expected button number " + name + " but found " + std::to_string(buttons.size()) +
                       " buttons on screen");
       target = buttons[static_cast<size_t>(*n - 1)];
     }
-  }
-  if (!target) {
-    if (s.engine().find(name)) return failed("expected a button " + quoted(name) + " on screen but found " +
-                                             quoted(name) + " without a button that takes touches");
-    std::vector<std::string> names;
-    for (eng::Button* b : buttons) names.push_back(b->object().name);
-    return failed("expected a button " + quoted(printable(name)) + " on screen but found none" + didYouMean(name, names));
+    if (!target) {
+      if (s.engine().find(name)) return failed("expected a button " + quoted(name) + " on screen but found " +
+                                               quoted(name) + " without a button that takes touches");
+      std::vector<std::string> names;
+      for (eng::Button* b : buttons) names.push_back(b->object().name);
+      return failed("expected a button " + quoted(printable(name)) + " on screen but found none" +
+                    didYouMean(name, names));
+    }
   }
   if (!target->press()) return failed("expected button " + quoted(name) + " to take the touch but it did not");
   return {};

@@ -66,11 +66,24 @@ const T* firstLive(const eng::Engine& engine) {
 
 }  // namespace
 
+namespace {
+bool pressable(const eng::Button& b) { return !b.object().doomed() && !b.doomed() && b.enabled() && b.interactable; }
+}  // namespace
+
 std::vector<eng::Button*> pressableButtons(const eng::Engine& engine) {
   std::vector<eng::Button*> out;
   for (eng::Button* b : allOf<eng::Button>(engine))
-    if (!b->object().doomed() && !b->doomed() && b->enabled() && b->interactable) out.push_back(b);
+    if (pressable(*b)) out.push_back(b);
   return out;
+}
+
+eng::Button* pressableButtonNamed(const eng::Engine& engine, const std::string& name) {
+  for (const auto& o : engine.objects()) {
+    if (o->name != name) continue;
+    for (const auto& c : o->components())
+      if (eng::Button* b = as<eng::Button>(c.get()); b && pressable(*b) && o->activeInHierarchy()) return b;
+  }
+  return nullptr;
 }
 
 eng::Object* activePlayer(const eng::Engine& e) {

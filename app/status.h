@@ -19,6 +19,8 @@ namespace app {
 // Buttons a touch would take now (active object, enabled and interactable button), in the
 // order their objects were made. `press N` counts from 1 in this list.
 std::vector<eng::Button*> pressableButtons(const eng::Engine& engine);
+// The first of them whose object is named `name`, or null.
+eng::Button* pressableButtonNamed(const eng::Engine& engine, const std::string& name);
 
 // What the player is doing, from the game's own state: "menu" outside the park, "walking",
 // "swimming", "sliding" on a tube, "flying" from the slide end until the swimmer takes over,
