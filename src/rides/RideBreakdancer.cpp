@@ -50,7 +50,7 @@ void RideBreakdancer::everyFrame() {
   rides::spin(teller_rotation, 60, dt);
   rides::pose(teller, 0, teller_rotation, 0);
   rides::spin(kreuz_rotation, -210, dt);
-  for (const auto& k : kreuze) rides::pose(k, 0, kreuz_rotation, 0);
+  rides::poseAll(kreuze, 0, kreuz_rotation, 0);
   for (int i = 0; i < kGondolas; ++i) {
     const float y = (360 * std::sin(gondel_sin1[i]) + 210 * std::sin(gondel_sin2[i]) + 450 * std::sin(gondel_sin3[i])) /
                         3.5f +

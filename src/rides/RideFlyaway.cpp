@@ -53,7 +53,7 @@ void RideFlyaway::everyFrame() {
   rides::spin(teller_rot, 100, dt);
   rides::pose(teller, 0, teller_rot, 0);
   gondel_rot = -arm_rot;
-  for (const auto& g : gondeln) rides::pose(g, gondel_rot, 10, 0);
+  rides::poseAll(gondeln, gondel_rot, 10, 0);
 }
 
 void RideFlyaway::inspect(eng::Inspector& in) const {

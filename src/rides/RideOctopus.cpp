@@ -25,7 +25,7 @@ void RideOctopus::everyFrame() {
   rides::pose(arm[2], 0, 180, arm_rot);
   rides::pose(arm[3], 0, 270, 22 - arm_rot);
   rides::spin(kreuz_rot, -180, dt);
-  for (int k = 0; k < 4; ++k) rides::pose(kreuz[k], 0, kreuz_rot, 0);
+  rides::poseAll(std::span(kreuz).first(4), 0, kreuz_rot, 0);
 }
 
 void RideOctopus::inspect(eng::Inspector& in) const {

@@ -26,6 +26,13 @@ inline void pose(const eng::Handle<eng::Object>& piece, float x, float y, float 
   if (eng::Object* o = piece.get()) o->setLocalEulerAngles({x, y, z});
 }
 
+// The same three angles on every piece, converted once.
+inline void poseAll(std::span<const eng::Handle<eng::Object>> pieces, float x, float y, float z) {
+  const eng::Quat q = eng::Quat::euler(x, y, z);
+  for (const auto& piece : pieces)
+    if (eng::Object* o = piece.get()) o->localRotation = q;
+}
+
 // The piece at `path` below `from`, or an error line naming the ride and the path.
 eng::Handle<eng::Object> pieceAt(const eng::Behaviour& ride, const eng::Object* from, std::string_view path);
 // An editor-assigned piece must be set; otherwise an error line naming the ride and the field.
