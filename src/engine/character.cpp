@@ -22,7 +22,11 @@ void CharacterController::leaveWater() {
 }
 
 void CharacterController::everyFrame() {
-  auto* in = object().get<CharacterInput>();
+  auto* in = static_cast<CharacterInput*>(input_.get());
+  if (!in || &in->object() != &object()) {
+    in = object().get<CharacterInput>();
+    input_ = in;
+  }
   if (!in || !in->enabled()) return;
   float dt = deltaTime();
   float turn = in->turn(), fwd = in->forward();

@@ -24,6 +24,9 @@ class CharacterController : public Behaviour {
 
  private:
   bool swimming_ = false;
+  // The object's input reader, found again only once it is gone (or belongs to another object,
+  // as in a copy): the first one found stays the first, as components only come after it.
+  Handle<Component> input_;
 };
 
 // Reads the on-screen stick ("Horizontal", "Vertical" virtual axes) for the controller.

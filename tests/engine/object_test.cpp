@@ -1,6 +1,9 @@
 // Objects: the tree, lookups and the transform with its rotation convention.
 #include <gtest/gtest.h>
 
+#include "engine/character.h"
+#include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/math.h"
 #include "probes.h"
 
@@ -359,6 +362,28 @@ TEST_F(Transforms, ARotationReadAloneStillFollowsEveryChangeAboveIt) {
   EXPECT_TRUE(near(leaf.toWorld({0, 0, 1}), {5, 2, -2}));
   EXPECT_EQ(counter.told, 2);
   leaf.watcher = nullptr;
+}
+
+// The controller keeps the input reader it found; once that one is gone it takes the one the
+// object has now, and follows that one's switch.
+TEST_F(Transforms, TheWalkerFollowsTheInputReaderItHasNow) {
+  Object& walker = engine().create("Walker");
+  walker.add<eng::CharacterController>().walkSpeed = 1;
+  auto& first = walker.add<eng::CharacterInput>();
+  eng::input().setVirtualAxis("Vertical", 1);
+  engine().stepFrames(60);
+  const float walked = walker.position().z;
+  EXPECT_GT(walked, 0.9f);
+
+  engine().destroy(first);
+  walker.add<eng::CharacterInput>().setEnabled(false);
+  engine().stepFrames(60);
+  EXPECT_NEAR(walker.position().z, walked, 1.5f / 60) << "at most the frame the first reader was still there";
+  const float stood = walker.position().z;
+  walker.get<eng::CharacterInput>()->setEnabled(true);
+  engine().stepFrames(60);
+  EXPECT_GT(walker.position().z, stood + 0.9f);
+  eng::input().clear();
 }
 
 TEST_F(Transforms, AnObjectCannotGoBelowItsOwnDescendant) {
