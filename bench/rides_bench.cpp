@@ -74,6 +74,9 @@ void buildFair(eng::Engine& e) {
 // cameras' poses.
 struct Plain {
   std::vector<Object*> spun;     // one write, no sine
+  // Pieces that take the same angles (the Flyaway's gondolas, the crosses of the Breakdancer
+  // and of the Octopus): one conversion for the group, one write each.
+  std::vector<std::vector<Object*>> spunTogether;
   std::vector<Object*> swung;    // one write, one sine
   std::vector<Object*> gondola;  // the Breakdancer's: one write, three sines
   std::vector<Object*> icons;
@@ -93,17 +96,18 @@ Plain plainOf(eng::Engine& e) {
             at("Dampfkarussell/teller"), at("Flyaway/plattform/arm"), at("Flyaway/plattform/arm/teller"),
             at("Frisbee/arm/gondel"), at("Octopus/dreharm"), at("Topscan/arm"), at("Topscan/arm/kreuz"),
             at("Topspin/rotationsarm_achse")};
+  p.spunTogether.resize(3);
   for (int k = 1; k <= 4; ++k) {
     const std::string cross = "Breakdancer/plattform_typ_01a/teller_null/teller/kreuz_0" + std::to_string(k);
-    p.spun.push_back(at(cross));
-    p.spun.push_back(at("Octopus/dreharm/arm_" + std::to_string(k) + "/kreuz"));
+    p.spunTogether[0].push_back(at(cross));
+    p.spunTogether[1].push_back(at("Octopus/dreharm/arm_" + std::to_string(k) + "/kreuz"));
     p.swung.push_back(at("Octopus/dreharm/arm_" + std::to_string(k)));
     for (int j = 1; j <= 4; ++j) p.gondola.push_back(at(cross + "/gondel" + std::to_string(j)));
   }
   char path[64];
   for (int i = 1; i <= 18; ++i) {
     std::snprintf(path, sizeof path, "Flyaway/plattform/arm/teller/teller_arm_%02d/gondel", i);
-    p.spun.push_back(at(path));
+    p.spunTogether[2].push_back(at(path));
   }
   for (int k = 1; k <= 6; ++k) p.swung.push_back(at("Topscan/arm/kreuz/gondel_" + std::to_string(k)));
   p.swung.push_back(at("Frisbee/arm"));
@@ -123,6 +127,10 @@ Plain plainOf(eng::Engine& e) {
   const float dt = 1.0f / 60.0f;
   p.t += dt;
   for (Object* o : p.spun) o->localRotation = Quat::euler(0, eng::wrap360(p.t * 50), 0);
+  for (const auto& group : p.spunTogether) {
+    const Quat q = Quat::euler(0, eng::wrap360(p.t * 50), 0);
+    for (Object* o : group) o->localRotation = q;
+  }
   for (Object* o : p.swung) o->localRotation = Quat::euler(0, 0, 40 * std::sin(p.t));
   for (Object* o : p.gondola)
     o->localRotation = Quat::euler(0, (360 * std::sin(p.t) + 210 * std::sin(p.t * 2) + 450 * std::sin(p.t * 3)) / 3.5f, 0);
@@ -174,8 +182,10 @@ void BM_FairFrameVsPlainWrites(benchmark::State& state) {
   state.counters["plain_us"] = plainSeconds * 1e6 / static_cast<double>(n);
   state.counters["ratio_vs_plain"] = engineSeconds / plainSeconds;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(n);
+  size_t together = 0;
+  for (const auto& group : plain.spunTogether) together += group.size();
   state.counters["pieces_written"] =
-      static_cast<double>(plain.spun.size() + plain.swung.size() + plain.gondola.size());
+      static_cast<double>(plain.spun.size() + together + plain.swung.size() + plain.gondola.size());
 }
 BENCHMARK(BM_FairFrameVsPlainWrites);
 
