@@ -293,17 +293,40 @@ class MovingOnlyWorld final : public btDiscreteDynamicsWorld {
   // Islands group free bodies for the solver; with none in the world there is nothing to
   // group, and the empty grouping is what Bullet's own walk would have produced.
   void calculateSimulationIslands() override {
+    if (hasFreeBody())
+      btDiscreteDynamicsWorld::calculateSimulationIslands();
+    else
+      getSimulationIslandManager()->initUnionFind(0);
+  }
+
+  // One step. With no free body in the world nothing can be pushed, fall or be solved for, and
+  // a kinematic object's speed is of use to nobody, so only the contacts are found. Kinematic
+  // objects are taken as standing where they are now, which is where the next full step
+  // measures their speed from.
+  void advance(btScalar dt) {
+    if (hasFreeBody()) {
+      stepSimulation(dt, 0, dt);
+      return;
+    }
+    if (btFuzzyZero(dt)) return;  // a full step of no time finds no contacts either
+    for (int i = 0; i < kinematic_.size(); ++i)
+      kinematic_[i]->setInterpolationWorldTransform(kinematic_[i]->getWorldTransform());
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-      if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) {
-        btDiscreteDynamicsWorld::calculateSimulationIslands();
-        return;
-      }
-    getSimulationIslandManager()->initUnionFind(0);
+      if (m_nonStaticRigidBodies[i]->isKinematicObject())
+        m_nonStaticRigidBodies[i]->setInterpolationWorldTransform(m_nonStaticRigidBodies[i]->getWorldTransform());
+    getDispatchInfo().m_timeStep = dt;
+    getDispatchInfo().m_stepCount = 0;
+    performDiscreteCollisionDetection();
   }
 
  private:
   void updateIfActive(btRigidBody* body) {
     if (m_forceUpdateAllAabbs || body->isActive()) updateSingleAabb(body);
+  }
+  bool hasFreeBody() const {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) return true;
+    return false;
   }
   static void saveIfKinematic(btRigidBody* body, btScalar timeStep) {
     if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
@@ -426,19 +449,19 @@ class PhysicsWorld : public Service {
     }
     if (ownersStale_ || treeChanges_ != Object::treeChanges()) refreshOwners();
     for (auto& b : bodies_) beforeStep(*b, dt);
-    followMoves();
-    world_.stepSimulation(dt, 0, dt);
+    followMoves(false);  // the step takes the bounds of everything that moves
+    world_.advance(dt);
     for (auto& b : bodies_) afterStep(*b);
     findContacts();
     deliver();
   }
 
-  void stepBulletOnly(float dt) { world_.stepSimulation(dt, 0, dt); }
+  void stepBulletOnly(float dt) { world_.advance(dt); }
 
   std::optional<RayHit> cast(Vec3 origin, Vec3 dir, float maxDistance, bool hitZones) {
     // Bullet finds the candidates; the distance is measured on the exact shape, so a hit at
     // the very end of the reach counts and a collider the ray starts in is passed over.
-    followMoves();
+    followMoves(true);
     // An endless reach is taken as a long one: Bullet's rays need an end point.
     constexpr float kLongestRay = 1e6f;
     maxDistance = std::min(maxDistance, kLongestRay);
@@ -668,19 +691,20 @@ class PhysicsWorld : public Service {
 
   // The colliders whose objects moved since the last step follow them; still ones become
   // kinematic. Free bodies moved by game code are taken to where they were put.
-  void followMoves() {
+  // A cast wants the bounds at once; a step takes them itself.
+  void followMoves(bool placeBoundsNow) {
     handling_.swap(moved_);
     for (size_t i = 0; i < handling_.size(); ++i) {
       ObjectRec* p = handling_[i];
       p->o->watchQueued = false;
       p->o->position();  // fresh again, so the next change is heard
       if (BodyRec* b = p->body; b && b->freeUsed) takeOver(*b);
-      for (ColliderRec* r : p->colliders) follow(*r);
+      for (ColliderRec* r : p->colliders) follow(*r, placeBoundsNow);
     }
     handling_.clear();
   }
 
-  void follow(ColliderRec& r) {
+  void follow(ColliderRec& r, bool placeBoundsNow) {
     if (!shapeIsCurrent(r)) {
       unsettle(r);
       settle(r);
@@ -697,7 +721,7 @@ class PhysicsWorld : public Service {
     btTransform t = placementOf(r);
     r.motion.setWorldTransform(t);
     r.rb->setWorldTransform(t);
-    world_.updateSingleAabb(r.rb.get());
+    if (placeBoundsNow) world_.updateSingleAabb(r.rb.get());
   }
 
   // ---------------------------------------------------------------- free bodies
