@@ -188,7 +188,14 @@ Vec3 Object::toLocal(Vec3 worldPoint) const {
   // object, the world rotation and lossy scale alone cannot invert the chain.
   Vec3 p = parent_ ? parent_->toLocal(worldPoint) : worldPoint;
   const Vec3 lp = localPosition, ls = localScale;
-  Vec3 l = localRotation->inverse() * (p - lp);
+  const Vec3 offset = p - lp;
+  // A level that neither turns nor scales (a grouping object) gives back the offset itself;
+  // only a zero or infinite part goes the whole way, for what the full formula makes of it.
+  const Quat& lr = localRotation;
+  if (lr.w == 1 && lr.x == 0 && lr.y == 0 && lr.z == 0 && ls == Vec3::one() && offset.x != 0 && offset.y != 0 &&
+      offset.z != 0 && isFinite(offset))
+    return offset;
+  Vec3 l = lr.inverse() * offset;
   return {safeDiv(l.x, ls.x), safeDiv(l.y, ls.y), safeDiv(l.z, ls.z)};
 }
 
