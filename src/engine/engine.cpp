@@ -637,8 +637,15 @@ void Engine::runList(Event which, const char* event, void (Behaviour::*fn)()) {
   const int index = static_cast<int>(which);
   EventList& l = lists_[index];
   size_t n = l.items.size();
-  for (size_t i = 0; i < n; ++i)
+  for (size_t i = 0; i < n; ++i) {
+    // A large park's behaviours do not stay in the caches from frame to frame: the one two
+    // places ahead is asked for while this one runs.
+    if (i + 2 < n && l.items[i + 2]) {
+      __builtin_prefetch(l.items[i + 2]);
+      __builtin_prefetch(reinterpret_cast<const char*>(l.items[i + 2]) + 64);
+    }
     if (Behaviour* b = l.items[i]) guarded(*b, event, [&] { (b->*fn)(); });
+  }
   if (l.holes) compact(l, index);
 }
 
