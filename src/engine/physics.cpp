@@ -448,6 +448,14 @@ class PhysicsWorld : public Service {
       for (auto& b : bodies_) b->massUsed = -1;  // gravity is set again with the body's settings
     }
     if (ownersStale_ || treeChanges_ != Object::treeChanges()) refreshOwners();
+    if (bodies_.empty()) {
+      // With no body nothing falls and no pair can be told of (the contacts there were end
+      // quietly, as they do when their body goes), so the step is left out; what moved is
+      // placed at once, bounds included, for the casts.
+      followMoves(true);
+      contacts_.clear();
+      return;
+    }
     for (auto& b : bodies_) beforeStep(*b, dt);
     followMoves(false);  // the step takes the bounds of everything that moves
     world_.advance(dt);
