@@ -478,6 +478,23 @@ TEST_F(PhysicsTest, MovedScenerySeenByCastsAndZonesAtItsNewPlace) {
   EXPECT_EQ(heard(kid), (std::vector<std::string>{"+Coin"}));
 }
 
+// In a world without any body the step is left out; scenery moved in the meantime is still
+// where casts look for it.
+TEST_F(PhysicsTest, CastsFindMovedSceneryInAWorldWithoutBodies) {
+  Object& gate = engine().create("Gate");
+  gate.add<BoxCollider>();
+  frames(2);
+  gate.localPosition = {0, 0, 100};
+  frames(1);
+  gate.localPosition = {0, 0, 200};
+  frames(2);
+  EXPECT_FALSE(eng::raycast({0, 0, -5}, {0, 0, 1}, 10).has_value());
+  auto hit = eng::raycast({0, 0, 150}, {0, 0, 1}, 100);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, gate.get<BoxCollider>());
+  EXPECT_NEAR(hit->distance, 49.5f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, ForcesThatCannotBeUsedAreRefusedWithAnErrorLine) {
   Object& o = engine().create("Box");
   auto& b = o.add<Body>();
