@@ -11,7 +11,7 @@ void MouseLook::physicsStep() {
     rotationY = 0;
     return;
   }
-  float yaw = object().localEulerAngles().y;
+  float yaw = object().localRotation->eulerAngleY();
   if (yaw >= 180) yaw -= 360;
   const eng::Input& in = eng::input();
   rotationX = eng::lerpf(rotationX, yaw + in.axis(input_names::kMouseX) * sensitivityX,

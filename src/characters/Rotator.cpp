@@ -6,7 +6,7 @@
 void Rotator::everyFrame() {
   time += eng::deltaTime();
   const float a = curve.evaluate(time);
-  const float yaw = object().eulerAngles().y;
+  const float yaw = object().eulerAngleY();
   // Any pitch and roll are dropped: the object stands upright from the first frame on.
   object().setEulerAngles({0, yaw + a * speed, 0});
 }

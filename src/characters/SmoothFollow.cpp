@@ -10,9 +10,9 @@ void SmoothFollow::afterFrame() {
   const float dt = eng::deltaTime();
   const eng::Vec3 targetPos = t->position();
 
-  const float wantedYaw = t->eulerAngles().y;
+  const float wantedYaw = t->eulerAngleY();
   const float wantedHeight = targetPos.y + height;
-  const float yaw = eng::lerpAngle(cam.eulerAngles().y, wantedYaw, eng::clamp01(rotationDamping * dt));
+  const float yaw = eng::lerpAngle(cam.eulerAngleY(), wantedYaw, eng::clamp01(rotationDamping * dt));
   const float camHeight = eng::lerpf(cam.position().y, wantedHeight, eng::clamp01(heightDamping * dt));
 
   const eng::Vec3 direction = eng::Quat::euler(heightRatio, yaw, 0) * eng::Vec3::forward();

@@ -50,7 +50,7 @@ void CameraRig::afterFrame() {
   }
   if (!t) return;
   object().setPosition(t->position());
-  const float yaw = lerpAngle(object().eulerAngles().y, t->eulerAngles().y, clamp01(turnDamping * deltaTime()));
+  const float yaw = lerpAngle(object().eulerAngleY(), t->eulerAngleY(), clamp01(turnDamping * deltaTime()));
   object().setRotation(Quat::euler(0, yaw, 0));
 }
 

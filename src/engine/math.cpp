@@ -15,31 +15,53 @@ static float wrapPositive(float deg) {
   return r;
 }
 
-Vec3 Quat::eulerAngles() const {
-  // Matrix of R = Ry * Rx * Rz: element (1,2) is -sin(x), and (1,0), (1,1) are cos(x) times
-  // sin(z) and cos(z), which gives cos(x) without the loss of precision of asin near 90.
-  Quat q = normalized();
-  float m12 = 2.0f * (q.y * q.z - q.w * q.x);
-  float m10 = 2.0f * (q.x * q.y + q.w * q.z);
-  float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-  float cx = std::hypot(m10, m11);
-  float ex = std::atan2(-m12, cx);
-  float ey, ez;
-  // Below this the rounding of the elements outweighs the turn that folding z into y drops.
-  if (cx > 3e-4f) {
+namespace {
+// What the y angle needs of the matrix of R = Ry * Rx * Rz: element (1,2) is -sin(x), and
+// (1,0), (1,1) are cos(x) times sin(z) and cos(z), which gives cos(x) without the loss of
+// precision of asin near 90.
+struct Tilt {
+  Quat q;  // normalised
+  float m10, m11, cx;
+};
+
+Tilt tiltOf(const Quat& r) {
+  Tilt t;
+  t.q = r.normalized();
+  const Quat& q = t.q;
+  t.m10 = 2.0f * (q.x * q.y + q.w * q.z);
+  t.m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+  t.cx = std::hypot(t.m10, t.m11);
+  return t;
+}
+
+// Below this the rounding of the elements outweighs the turn that folding z into y drops.
+bool gimbalLocked(const Tilt& t) { return !(t.cx > 3e-4f); }
+
+float yawRadians(const Tilt& t) {
+  const Quat& q = t.q;
+  if (!gimbalLocked(t)) {
     float m02 = 2.0f * (q.x * q.z + q.w * q.y);
     float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-    ey = std::atan2(m02, m22);
-    ez = std::atan2(m10, m11);
-  } else {
-    // Gimbal lock: fold all of the turn into y.
-    float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-    float m20 = 2.0f * (q.x * q.z - q.w * q.y);
-    ey = std::atan2(-m20, m00);
-    ez = 0.0f;
+    return std::atan2(m02, m22);
   }
+  // Gimbal lock: fold all of the turn into y.
+  float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
+  float m20 = 2.0f * (q.x * q.z - q.w * q.y);
+  return std::atan2(-m20, m00);
+}
+}  // namespace
+
+Vec3 Quat::eulerAngles() const {
+  const Tilt t = tiltOf(*this);
+  const Quat& q = t.q;
+  float m12 = 2.0f * (q.y * q.z - q.w * q.x);
+  float ex = std::atan2(-m12, t.cx);
+  float ey = yawRadians(t);
+  float ez = gimbalLocked(t) ? 0.0f : std::atan2(t.m10, t.m11);
   return {wrapPositive(ex * kRadToDeg), wrapPositive(ey * kRadToDeg), wrapPositive(ez * kRadToDeg)};
 }
+
+float Quat::eulerAngleY() const { return wrapPositive(yawRadians(tiltOf(*this)) * kRadToDeg); }
 
 Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward.normalized();

@@ -88,6 +88,8 @@ struct Quat {
   static Quat lookRotation(Vec3 forward, Vec3 up = Vec3::up());
   // Euler degrees of this rotation, each in [0, 360), as the inverse of euler().
   Vec3 eulerAngles() const;
+  // The y of eulerAngles(), the same to the bit, without working out the other two.
+  float eulerAngleY() const;
   Quat operator*(const Quat& o) const {
     return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
             w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};

@@ -152,6 +152,7 @@ class Object : public Thing {
     return worldScale_;
   }
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  float eulerAngleY() const { return rotation().eulerAngleY(); }
   void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
   Vec3 localEulerAngles() const { return localRotation->eulerAngles(); }
   void setLocalEulerAngles(Vec3 e) { localRotation = Quat::euler(e); }

@@ -1,6 +1,8 @@
 // Objects: the tree, lookups and the transform with its rotation convention.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/character.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -180,6 +182,17 @@ TEST(EulerAngles, StraightUpOrDownKeepsTheTurn) {
     EXPECT_TRUE(same(Quat::euler(q.eulerAngles()), q));
   }
   EXPECT_TRUE(near(Quat::euler(90, 30, 0).eulerAngles(), {90, 30, 0}, 2e-3f));
+}
+
+// Readers of a heading take the y angle alone; it must be the one eulerAngles() gives, to the
+// bit, in gimbal lock and out of it.
+TEST(EulerAngles, TheYAngleAloneIsTheYOfAllThree) {
+  for (Vec3 e : {Vec3{0, 0, 0}, Vec3{0, 150, 0}, Vec3{30, -45, 60}, Vec3{90, 30, 20}, Vec3{270, 100, 50},
+                 Vec3{120, 0, 0}, Vec3{-0.0f, 180, -0.0f}, Vec3{10, 359.9f, 5}}) {
+    const Quat q = Quat::euler(e);
+    const float y = q.eulerAngles().y, alone = q.eulerAngleY();
+    EXPECT_EQ(std::memcmp(&y, &alone, sizeof y), 0) << e.x << " " << e.y << " " << e.z << ": " << y << " and " << alone;
+  }
 }
 
 TEST(LookRotation, PointsForwardWithUpKeptUp) {
