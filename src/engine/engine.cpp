@@ -67,6 +67,7 @@ Object& Engine::makeObject(const std::string& name, Object* parent, bool isTempl
   if (parent) {
     ref.parent_ = parent;
     parent->children_.push_back(&ref);
+    ref.refreshActivity();
   }
   return ref;
 }
@@ -84,6 +85,7 @@ Object& Engine::copyTree(const Object& original, Object* parent, RemapTable& map
   o.tag = original.tag;
   o.layer = original.layer;
   o.active_ = original.active_;
+  o.refreshActivity();
   o.localPosition = original.localPosition;
   o.localRotation = original.localRotation;
   o.localScale = original.localScale;
@@ -547,6 +549,7 @@ void Engine::flushDestructions() {
         auto& sib = o->parent_->children_;
         std::erase(sib, o);
         o->parent_ = nullptr;
+        o->refreshActivity();
       }
       releaseObject(o);
     }

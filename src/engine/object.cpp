@@ -41,21 +41,24 @@ void Component::setEnabled(bool on) {
 
 bool Component::activeAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
-Object::Object(Engine& e, std::string n, bool isTemplate) : name(std::move(n)), engine_(&e), template_(isTemplate) {}
+Object::Object(Engine& e, std::string n, bool isTemplate) : name(std::move(n)), engine_(&e), template_(isTemplate) {
+  refreshActivity();
+}
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-  if (template_) return false;
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void Object::refreshActivity() {
+  const bool now = !template_ && active_ && (!parent_ || parent_->liveInTree_);
+  if (now == liveInTree_) return;
+  liveInTree_ = now;
+  for (Object* c : children_) c->refreshActivity();
 }
 
 void Object::setActive(bool on) {
   if (active_ == on) return;
   bool was = activeInHierarchy();
   active_ = on;
+  refreshActivity();
   EngineHooks::objectActivityChanged(*this, was);
 }
 
@@ -118,6 +121,7 @@ void Object::setParent(Object* p, bool keepWorldPlacement) {
   }
   parent_ = p;
   if (p) p->children_.push_back(this);
+  refreshActivity();
   ++gTreeChanges;
   // The new parent's placement may differ even where this subtree is already out of date.
   worldStale_ = false;

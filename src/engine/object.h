@@ -119,7 +119,7 @@ class Object : public Thing {
 
   // Activity.
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return liveInTree_; }
   void setActive(bool on);
 
   // Tree.
@@ -223,6 +223,9 @@ class Object : public Thing {
   // Marks the world placement of this object and its subtree out of date. A subtree below an
   // object that is out of date is out of date as well, so the walk stops there.
   void placementChanged();
+  // Brings the kept activity in the hierarchy up to date after this object's own activity or
+  // parent changed, and the subtree's with it where it changed.
+  void refreshActivity();
   void refreshWorld() const;
   // The world rotation alone, for the many readers of a direction that never need the rest.
   void refreshRotation() const;
@@ -233,6 +236,8 @@ class Object : public Thing {
   std::vector<std::unique_ptr<Component>> components_;
   bool active_ = true;
   bool template_ = false;
+  // Active itself and below active ancestors, kept so that asking is not a walk up the tree.
+  bool liveInTree_ = false;
   bool survivesLoads_ = false;
   bool released_ = false;  // destruction done: freed by the engine at the end of the flush
 

@@ -85,6 +85,39 @@ TEST_F(Objects, ActiveInHierarchyNeedsEveryAncestorActive) {
   EXPECT_EQ(engine().find("Leaf"), &leaf);
 }
 
+// The activity in the hierarchy is kept on each object; it follows every way a tree changes.
+TEST_F(Objects, ActivityInTheHierarchyFollowsMovesCopiesAndNewChildren) {
+  Object& off = engine().create("Off");
+  off.setActive(false);
+  Object& on = engine().create("On");
+  Object& branch = engine().create("Branch", &off);
+  Object& twig = engine().create("Twig", &branch);
+  EXPECT_FALSE(twig.activeInHierarchy()) << "made below an inactive object";
+
+  branch.setParent(&on);
+  EXPECT_TRUE(branch.activeInHierarchy());
+  EXPECT_TRUE(twig.activeInHierarchy()) << "moved with its parent to an active tree";
+  branch.setParent(&off);
+  EXPECT_FALSE(twig.activeInHierarchy()) << "and back";
+  branch.setParent(nullptr);
+  EXPECT_TRUE(twig.activeInHierarchy()) << "a root of its own";
+
+  twig.setActive(false);
+  branch.setParent(&off);
+  off.setActive(true);
+  EXPECT_TRUE(branch.activeInHierarchy());
+  EXPECT_FALSE(twig.activeInHierarchy()) << "its own switch still holds";
+
+  off.setActive(false);
+  Object& copy = engine().copy(off);
+  ASSERT_EQ(copy.childCount(), 1u);
+  EXPECT_FALSE(copy.activeInHierarchy());
+  EXPECT_FALSE(copy.child(0)->activeInHierarchy()) << "a copy of an inactive tree";
+  copy.setActive(true);
+  EXPECT_TRUE(copy.child(0)->activeInHierarchy());
+  EXPECT_FALSE(copy.child(0)->child(0)->activeInHierarchy()) << "the copied twig is switched off itself";
+}
+
 class Marker : public eng::Behaviour {};
 class SpecialMarker : public Marker {};
 
