@@ -338,6 +338,23 @@ TEST_F(Transforms, ReparentingKeepsOrDropsTheWorldPlacement) {
   }
 }
 
+// Top, Mid below it and Leaf below that, one unit ahead; the leaf has been read (so it is fresh)
+// and is watched by `w`.
+struct Chain {
+  Object& top;
+  Object& mid;
+  Object& leaf;
+};
+Chain watchedChain(eng::Engine& e, eng::TransformWatcher& w) {
+  Object& top = e.create("Top");
+  Object& mid = e.create("Mid", &top);
+  Object& leaf = e.create("Leaf", &mid);
+  leaf.localPosition = {0, 0, 1};
+  EXPECT_TRUE(near(leaf.position(), {0, 0, 1}));
+  leaf.watcher = &w;
+  return {top, mid, leaf};
+}
+
 // World values are kept between reads; any change above an object, read or not, must reach it,
 // and a watcher hears once per change however deep the change was made.
 TEST_F(Transforms, KeptWorldPlacementFollowsEveryChangeAboveIt) {
@@ -348,12 +365,7 @@ TEST_F(Transforms, KeptWorldPlacementFollowsEveryChangeAboveIt) {
       o.watchQueued = true;
     }
   } counter;
-  Object& top = engine().create("Top");
-  Object& mid = engine().create("Mid", &top);
-  Object& leaf = engine().create("Leaf", &mid);
-  leaf.localPosition = {0, 0, 1};
-  EXPECT_TRUE(near(leaf.position(), {0, 0, 1}));
-  leaf.watcher = &counter;
+  auto [top, mid, leaf] = watchedChain(engine(), counter);
 
   top.localPosition = {1, 0, 0};  // the leaf was read before: it must not keep the old value
   mid.localRotation = Quat::euler(0, 90, 0);
@@ -387,12 +399,7 @@ TEST_F(Transforms, ARotationReadAloneStillFollowsEveryChangeAboveIt) {
     int told = 0;
     void placementChanged(Object&) override { ++told; }
   } counter;
-  Object& top = engine().create("Top");
-  Object& mid = engine().create("Mid", &top);
-  Object& leaf = engine().create("Leaf", &mid);
-  leaf.localPosition = {0, 0, 1};
-  EXPECT_TRUE(near(leaf.position(), {0, 0, 1}));
-  leaf.watcher = &counter;
+  auto [top, mid, leaf] = watchedChain(engine(), counter);
 
   top.localRotation = Quat::euler(0, 90, 0);
   EXPECT_TRUE(near(leaf.forward(), {1, 0, 0}));

@@ -61,6 +61,15 @@ class PhysicsTest : public testing_support::EngineTest {
     return o;
   }
   static const std::vector<std::string>& heard(Object& o) { return o.get<ZoneLog>()->events; }
+  // A free ball of radius 0.5 that gravity leaves alone.
+  Body& floatingBall(const std::string& name, Vec3 at) {
+    Object& o = engine().create(name);
+    o.localPosition = at;
+    o.add<SphereCollider>().radius = 0.5f;
+    auto& b = o.add<Body>();
+    b.useGravity = false;
+    return b;
+  }
 };
 
 TEST_F(PhysicsTest, ZoneEnterAndLeaveReachBothSidesOnceEach) {
@@ -380,16 +389,8 @@ TEST_F(PhysicsTest, CastsHitTurnedAndScaledShapes) {
 // Free bodies with solid colliders meet: a ball rolled at a resting one stops or slows, the
 // other is pushed on, and neither passes through the other.
 TEST_F(PhysicsTest, TwoFreeBodiesCollideAndTheStruckOneMovesOn) {
-  auto ball = [&](const char* name, Vec3 at) -> Body& {
-    Object& o = engine().create(name);
-    o.localPosition = at;
-    o.add<SphereCollider>().radius = 0.5f;
-    auto& b = o.add<Body>();
-    b.useGravity = false;
-    return b;
-  };
-  Body& striker = ball("Striker", {-3, 0, 0});
-  Body& struck = ball("Struck", {0, 0, 0});
+  Body& striker = floatingBall("Striker", {-3, 0, 0});
+  Body& struck = floatingBall("Struck", {0, 0, 0});
   striker.velocity = {4, 0, 0};
   float closest = 10;
   for (int i = 0; i < 100; ++i) {
@@ -409,16 +410,8 @@ TEST_F(PhysicsTest, FreeBodiesCollideWhenTheyComeAfterAWorldWithoutAny) {
   zone("Coin", {0, -5, 0});
   walker("Kid", {0, -8, 0});
   auto strike = [&](const std::string& tag) {
-    auto ball = [&](const std::string& name, Vec3 at) -> Body& {
-      Object& o = engine().create(name + tag);
-      o.localPosition = at;
-      o.add<SphereCollider>().radius = 0.5f;
-      auto& b = o.add<Body>();
-      b.useGravity = false;
-      return b;
-    };
-    Body& striker = ball("Striker", {-3, 0, 0});
-    Body& struck = ball("Struck", {0, 0, 0});
+    Body& striker = floatingBall("Striker" + tag, {-3, 0, 0});
+    Body& struck = floatingBall("Struck" + tag, {0, 0, 0});
     striker.velocity = {4, 0, 0};
     frames(100);
     EXPECT_GT(struck.velocity.x, 1.0f) << tag << ": the struck ball was pushed on";
