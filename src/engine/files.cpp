@@ -20,14 +20,6 @@ std::string& currentFolder() {
 }
 Lasting gLasting = Lasting::BeyondTheRun;
 
-// Only files inside a folder that goes with the run skip the disk.
-bool mustReachDisk(const std::string& path) {
-  if (gLasting == Lasting::BeyondTheRun) return true;
-  const std::string& folder = currentFolder();
-  return folder.empty() || path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0 ||
-         path[folder.size()] != '/';
-}
-
 std::string reason() { return std::strerror(errno); }
 
 // Writes every byte, going on after partial writes and interrupted calls.
@@ -55,6 +47,13 @@ void syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 const std::string& dataFolder() { return currentFolder(); }
+
+bool mustReachDisk(const std::string& path) {
+  if (gLasting == Lasting::BeyondTheRun) return true;
+  const std::string& folder = currentFolder();
+  return folder.empty() || path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0 ||
+         path[folder.size()] != '/';
+}
 void setDataFolder(std::string folder, Lasting lasting) {
   currentFolder() = std::move(folder);
   gLasting = lasting;

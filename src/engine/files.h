@@ -16,6 +16,9 @@ enum class Lasting { BeyondTheRun, ThisRunOnly };
 // The folder the program chose at start; empty until then (every write is then refused).
 const std::string& dataFolder();
 void setDataFolder(std::string folder, Lasting lasting = Lasting::BeyondTheRun);
+// Whether what is written at `path` has to be flushed to disk: false only for a path inside a
+// data folder that goes with the run.
+bool mustReachDisk(const std::string& path);
 // `name` joined to the data folder.
 std::string dataPath(const std::string& name);
 

@@ -1,5 +1,7 @@
 #include "engine/store.h"
 
+#include "engine/files.h"
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -261,17 +263,21 @@ int Store::attach(const std::string& path, std::string& error) {
   // write() of its log frames returns: killing the process, however abruptly, loses nothing that
   // was committed. Only a power cut or kernel crash can drop the last commits, and never corrupts
   // the file. FULL would add an fsync to every coin picked up for that case alone.
-  const char* setup =
-      "PRAGMA journal_mode = WAL;"
-      "PRAGMA synchronous = NORMAL;"
+  // A store in a folder that goes with the run has no power cut to outlive: it never waits for
+  // the disk (set before the switch to WAL, which would otherwise wait for it too). A killed
+  // process still loses no commit.
+  const char* table =
       "CREATE TABLE IF NOT EXISTS kv ("
       "  key TEXT PRIMARY KEY NOT NULL,"
       "  type TEXT NOT NULL,"
       "  value TEXT NOT NULL);";
+  std::string setup = mustReachDisk(path) ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                                          : "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;";
+  setup += table;
   // A file SQLite may only read (write-protected, or a newer format) still gets its values read.
   const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
   if (readOnly) setup = "PRAGMA journal_mode;";
-  rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+  rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
 
   // Damage anywhere in the file is found now, while moving it aside is still the simple answer,

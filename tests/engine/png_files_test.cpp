@@ -134,6 +134,28 @@ TEST_F(FilesTest, AReplacedFileIsWholeAndNothingIsLeftBeside) {
   }
 }
 
+// Only what lies inside a folder of the run's own skips the disk; a neighbour whose name starts
+// the same, the folder itself and every path of a lasting folder still wait for it.
+TEST_F(FilesTest, OnlyPathsInsideAFolderOfTheRunsOwnSkipTheDisk) {
+  struct Case {
+    eng::Lasting lasting;
+    std::string path;
+    bool reachesDisk;
+  };
+  const Case cases[] = {
+      {eng::Lasting::ThisRunOnly, dir + "/progress.db", false},
+      {eng::Lasting::ThisRunOnly, dir + "/deeper/icon.png", false},
+      {eng::Lasting::ThisRunOnly, dir + "-other/progress.db", true},
+      {eng::Lasting::ThisRunOnly, dir, true},
+      {eng::Lasting::ThisRunOnly, "/var/progress.db", true},
+      {eng::Lasting::BeyondTheRun, dir + "/progress.db", true},
+  };
+  for (const Case& c : cases) {
+    eng::setDataFolder(dir, c.lasting);
+    EXPECT_EQ(eng::mustReachDisk(c.path), c.reachesDisk) << c.path;
+  }
+}
+
 TEST_F(FilesTest, AWriteThatCannotBeMadeSaysSoAndLeavesTheOldFile) {
   const std::string path = eng::dataPath("list.json");
   std::string error;

@@ -20,6 +20,7 @@
 #include "engine/behaviour.h"
 #include "engine/data_dir.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "support/fixtures.h"
 
 namespace fs = std::filesystem;
@@ -130,24 +131,34 @@ TEST_F(StoreTest, EachKeyHoldsOneTypeAndOtherTypesReadTheDefault) {
   EXPECT_EQ(s->all()[0].type, "float");
 }
 
+// Also in a folder that goes with the run, whose store never waits for the disk.
 TEST_F(StoreTest, WriteSurvivesKillingTheProcessRightAfterItReturns) {
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    auto s = eng::Store::open(file);
-    s->setInt("Cash", 1234);
-    ::raise(SIGKILL);
-    ::_exit(1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-  // The write still sits in the log, not yet folded into the file: reopening has to recover it.
-  EXPECT_TRUE(fs::exists(file + "-wal"));
+  for (eng::Lasting lasting : {eng::Lasting::BeyondTheRun, eng::Lasting::ThisRunOnly}) {
+    SCOPED_TRACE(lasting == eng::Lasting::ThisRunOnly ? "this run only" : "beyond the run");
+    fs::remove(file);
+    eng::setDataFolder(dir, lasting);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto s = eng::Store::open(file);
+      s->setInt("Cash", 1234);
+      ::raise(SIGKILL);
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    // The write still sits in the log, not yet folded into the file: reopening has to recover it.
+    EXPECT_TRUE(fs::exists(file + "-wal"));
 
-  auto s = eng::Store::open(file);
-  EXPECT_EQ(s->getInt("Cash"), 1234);
-  EXPECT_TRUE(errors.empty());
+    auto s = eng::Store::open(file);
+    EXPECT_EQ(s->getInt("Cash"), 1234);
+    EXPECT_TRUE(errors.empty());
+    s.reset();
+    fs::remove(file + "-wal");
+    fs::remove(file + "-shm");
+  }
+  eng::setDataFolder("");
 }
 
 TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
