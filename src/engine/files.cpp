@@ -54,6 +54,7 @@ bool mustReachDisk(const std::string& path) {
   return folder.empty() || path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0 ||
          path[folder.size()] != '/';
 }
+
 void setDataFolder(std::string folder, Lasting lasting) {
   currentFolder() = std::move(folder);
   gLasting = lasting;
