@@ -133,6 +133,9 @@ TEST_F(StoreTest, EachKeyHoldsOneTypeAndOtherTypesReadTheDefault) {
 
 // Also in a folder that goes with the run, whose store never waits for the disk.
 TEST_F(StoreTest, WriteSurvivesKillingTheProcessRightAfterItReturns) {
+  struct NoDataFolderAfter {
+    ~NoDataFolderAfter() { eng::setDataFolder(""); }
+  } noDataFolderAfter;  // also when a check below ends the test early
   for (eng::Lasting lasting : {eng::Lasting::BeyondTheRun, eng::Lasting::ThisRunOnly}) {
     SCOPED_TRACE(lasting == eng::Lasting::ThisRunOnly ? "this run only" : "beyond the run");
     fs::remove(file);
@@ -158,7 +161,6 @@ TEST_F(StoreTest, WriteSurvivesKillingTheProcessRightAfterItReturns) {
     fs::remove(file + "-wal");
     fs::remove(file + "-shm");
   }
-  eng::setDataFolder("");
 }
 
 TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
