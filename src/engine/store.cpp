@@ -166,14 +166,16 @@ std::string traceField(const std::string& text) {
   return out;
 }
 
-void traceLine(const std::string& line) {
+// Appends whole lines with one write(): once it returns they are in the kernel's hands and
+// survive a SIGKILL, and a kill cannot leave only some of them in the file.
+void traceLines(const std::string& lines) {
   int fd = hooks().traceFd;
-  if (fd < 0) return;
-  // One write() per line: it is in the kernel's hands, and survives a SIGKILL, once this returns.
-  std::string l = line + "\n";
-  if (::write(fd, l.data(), l.size()) < 0) {
+  if (fd < 0 || lines.empty()) return;
+  if (::write(fd, lines.data(), lines.size()) < 0) {
   }
 }
+
+void traceLine(const std::string& line) { traceLines(line + "\n"); }
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -436,7 +438,14 @@ void Store::endBatch() {
   CommitHooks& h = hooks();
   if (inTransaction_ && !batchFailed_) {
     const std::string n = std::to_string(h.commits + 1);
-    for (const auto& w : batch_) traceLine(n + "\t" + traceField(w.key) + "\t" + w.type + "\t" + traceField(w.text));
+    // A commit's writes go to the trace in one piece: a kill between two of its lines would
+    // show the trials a commit that takes coins without the skin they paid for.
+    if (hooks().traceFd >= 0) {
+      std::string lines;
+      for (const auto& w : batch_)
+        lines += n + "\t" + traceField(w.key) + "\t" + w.type + "\t" + traceField(w.text) + "\n";
+      traceLines(lines);
+    }
     if (h.killBefore == h.commits + 1) {
       traceLine(n + "\tcommitted");
       ::raise(SIGKILL);
