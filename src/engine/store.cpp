@@ -126,11 +126,12 @@ std::string columnText(sqlite3_stmt* stmt, int col) {
 }
 
 // The kill trials (scripts/kill_trials.sh) follow the commits from outside the process. With
-// WATERPARK_STORE_TRACE naming a file, each commit appends its writes to it, one
-// "N<TAB>key<TAB>type<TAB>value" line each before the commit, then "N<TAB>committed" once the
-// commit has returned. WATERPARK_STORE_KILL=after:N kills the process with SIGKILL right after
-// the N-th commit; before:N right before it, with its "committed" line already written: the
-// trials' negative control, a loss their checker has to catch.
+// WATERPARK_STORE_TRACE naming a file, each commit appends its writes to it before the commit,
+// one "N<TAB>key<TAB>type<TAB>value" line each and all in one piece (a kill between two of them
+// would show a commit that takes coins without the skin they paid for), then "N<TAB>committed"
+// once the commit has returned. WATERPARK_STORE_KILL=after:N kills the process with SIGKILL
+// right after the N-th commit; before:N right before it, with its "committed" line already
+// written: the trials' negative control, a loss their checker has to catch.
 struct CommitHooks {
   int traceFd = -1;
   long commits = 0;
@@ -171,6 +172,7 @@ std::string traceField(const std::string& text) {
 void traceLines(const std::string& lines) {
   int fd = hooks().traceFd;
   if (fd < 0 || lines.empty()) return;
+  // A trace that cannot be written only costs the trials their evidence; the commit goes on.
   if (::write(fd, lines.data(), lines.size()) < 0) {
   }
 }
@@ -268,17 +270,16 @@ int Store::attach(const std::string& path, std::string& error) {
   // A store in a folder that goes with the run has no power cut to outlive: it never waits for
   // the disk (set before the switch to WAL, which would otherwise wait for it too). A killed
   // process still loses no commit.
-  const char* table =
-      "CREATE TABLE IF NOT EXISTS kv ("
-      "  key TEXT PRIMARY KEY NOT NULL,"
-      "  type TEXT NOT NULL,"
-      "  value TEXT NOT NULL);";
-  std::string setup = mustReachDisk(path) ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                                          : "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;";
-  setup += table;
+  const char* journal = mustReachDisk(path) ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                                             : "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;";
   // A file SQLite may only read (write-protected, or a newer format) still gets its values read.
   const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
-  if (readOnly) setup = "PRAGMA journal_mode;";
+  const std::string setup = readOnly ? std::string("PRAGMA journal_mode;")
+                                     : std::string(journal) +
+                                           "CREATE TABLE IF NOT EXISTS kv ("
+                                           "  key TEXT PRIMARY KEY NOT NULL,"
+                                           "  type TEXT NOT NULL,"
+                                           "  value TEXT NOT NULL);";
   rc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
 
@@ -438,9 +439,7 @@ void Store::endBatch() {
   CommitHooks& h = hooks();
   if (inTransaction_ && !batchFailed_) {
     const std::string n = std::to_string(h.commits + 1);
-    // A commit's writes go to the trace in one piece: a kill between two of its lines would
-    // show the trials a commit that takes coins without the skin they paid for.
-    if (hooks().traceFd >= 0) {
+    if (h.traceFd >= 0) {
       std::string lines;
       for (const auto& w : batch_)
         lines += n + "\t" + traceField(w.key) + "\t" + w.type + "\t" + traceField(w.text) + "\n";
