@@ -284,8 +284,11 @@ int Store::attach(const std::string& path, std::string& error) {
   if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
 
   // Damage anywhere in the file is found now, while moving it aside is still the simple answer,
-  // rather than by some later write half-way through a game.
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &load, nullptr);
+  // rather than by some later write half-way through a game. The full check, not the quick one:
+  // only it compares the key index with the rows, and a write through an index that points at
+  // another key's row would be lost without a word. A store of a few hundred keys checks in no
+  // time either way.
+  rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &load, nullptr);
   if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db_));
   rc = sqlite3_step(load);
   if (rc != SQLITE_ROW) return fail(rc, sqlite3_errmsg(db_));

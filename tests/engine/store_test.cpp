@@ -190,6 +190,23 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
          writeFile(p, bytes);
        },
        2},
+      {"key index that disagrees with its rows",
+       [](const std::string& p) {
+         {
+           auto s = eng::Store::open(p);
+           s->setString("Kid0", "lots");
+           s->setInt("Sound", 1);
+         }
+         // The index entry of row Kid0 renamed to Cash, still in order: the pages themselves are
+         // sound, but a write of Cash would land on Kid0's row and be gone on the next open.
+         std::string bytes = readFile(p);
+         const auto entry = bytes.rfind("Kid0");
+         ASSERT_NE(entry, std::string::npos);
+         ASSERT_NE(bytes.find("Kid0"), entry) << "the row and its index entry";
+         bytes.replace(entry, 4, "Cash");
+         writeFile(p, bytes);
+       },
+       0},
       {"foreign table of the same name",
        [](const std::string& p) {
          std::string scratch = p + ".scratch";
