@@ -3,22 +3,25 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Needs clang; without it, says so and
 # exits 0. Builds build-san/ (scripts/sanitize.sh --build-only) when its targets are missing.
 #
-#   scripts/fuzz.sh                  each target for 2000 executions (what CI runs)
+#   scripts/fuzz.sh                  each target for 2000 executions
 #   scripts/fuzz.sh --runs 100000    each target for that many executions
 #   scripts/fuzz.sh --seconds 600    each target for ten minutes
 #   scripts/fuzz.sh --seconds 600 script store   only the named targets
+#   scripts/fuzz.sh --runs 2000 --seed 1         the same inputs on every run (what CI runs)
 #
 # Inputs the fuzzer finds worth keeping go to build-san/fuzz-corpus/NAME/ (not into the
 # repository); a crash leaves its input in build-san/fuzz-crashes/ and fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 limit=(-runs=2000)
+seed=()
 targets=()
 while (($#)); do
   case "$1" in
     --runs) limit=(-runs="$2"); shift 2 ;;
     --seconds) limit=(-max_total_time="$2"); shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    --seed) seed=(-seed="$2"); shift 2 ;;
+    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -44,7 +47,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "fuzz/corpus/$t"
   log="$dir/fuzz-$t.log"
   # The scratch corpus comes first, so the fuzzer adds to it and leaves the seeds alone.
-  if "$dir/fuzz_$t" "${limit[@]}" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+  if "$dir/fuzz_$t" "${limit[@]}" "${seed[@]}" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
        -artifact_prefix="$dir/fuzz-crashes/$t-" "$work" "fuzz/corpus/$t" >"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
     echo "fuzz: $t: $runs executions, no crash"
