@@ -3,10 +3,10 @@
 #include <string>
 
 #include "command_table.h"
-#include "engine/ads.h"
-#include "engine/display.h"
-#include "engine/net.h"
-#include "engine/remote_settings.h"
+#include "platform/ads.h"
+#include "platform/display.h"
+#include "platform/net.h"
+#include "platform/remote_settings.h"
 
 namespace app {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "command_table.h"
-#include "engine/display.h"
+#include "platform/display.h"
 #include "engine/ui.h"
 #include "engine/ui_layout.h"
 #include "session.h"

@@ -10,9 +10,9 @@
 #include "commands.h"
 #include "engine/data_dir.h"
 #include "engine/files.h"
-#include "engine/http.h"
-#include "engine/net_mode.h"
-#include "engine/net_settings.h"
+#include "platform/http.h"
+#include "platform/net_mode.h"
+#include "platform/net_settings.h"
 
 namespace app {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "content/scenes.h"
 #include "engine/log.h"
-#include "engine/platform.h"
-#include "engine/remote_settings.h"
+#include "platform/platform.h"
+#include "platform/remote_settings.h"
 #include "fields.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ads/Lovin_Kestrix.h"
-#include "engine/ads.h"
+#include "platform/ads.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/store.h"

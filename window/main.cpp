@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "engine/display.h"
+#include "platform/display.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/store.h"

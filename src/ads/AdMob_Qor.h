@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ads/AdsIds_Kestrix.h"
-#include "engine/ads.h"
+#include "platform/ads.h"
 #include "engine/behaviour.h"
 
 class AdMob_Qor : public eng::Behaviour {

@@ -5,7 +5,7 @@
 #include "ads/AdMob_Qor.h"
 #include "ads/AdsIds_Kestrix.h"
 #include "ads/CheckInternetConnectivity_Kestrix.h"
-#include "engine/ads.h"
+#include "platform/ads.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"

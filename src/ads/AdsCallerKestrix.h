@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/behaviour.h"
-#include "engine/net.h"
+#include "platform/net.h"
 
 class AdsCallerKestrix : public eng::Behaviour {
  public:

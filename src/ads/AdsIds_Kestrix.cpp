@@ -2,10 +2,10 @@
 
 #include "ads/AdMob_Qor.h"
 #include "ads/Lovin_Kestrix.h"
-#include "engine/ads.h"
+#include "platform/ads.h"
 #include "engine/inspect.h"
-#include "engine/net.h"
-#include "engine/remote_settings.h"
+#include "platform/net.h"
+#include "platform/remote_settings.h"
 
 bool AdsIds_Kestrix::CB_Promotion = false;
 bool AdsIds_Kestrix::Ads_Status = false;

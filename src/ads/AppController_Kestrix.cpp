@@ -1,6 +1,6 @@
 #include "ads/AppController_Kestrix.h"
 
-#include "engine/display.h"
+#include "platform/display.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/display.h"
+#include "platform/display.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
 

@@ -1,7 +1,7 @@
 #include "ads/CheckInternetConnectivity_Kestrix.h"
 
 #include "engine/inspect.h"
-#include "engine/net_settings.h"
+#include "platform/net_settings.h"
 #include "engine/time.h"
 
 eng::Handle<CheckInternetConnectivity_Kestrix> CheckInternetConnectivity_Kestrix::_instance;

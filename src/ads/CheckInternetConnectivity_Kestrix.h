@@ -8,7 +8,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/handle.h"
-#include "engine/net.h"
+#include "platform/net.h"
 
 class CheckInternetConnectivity_Kestrix : public eng::Behaviour {
  public:

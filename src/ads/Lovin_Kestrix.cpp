@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ads.h"
+#include "platform/ads.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
-#include "engine/net.h"
+#include "platform/net.h"
 #include "engine/store.h"
 #include "progress/Data_Kestrix.h"
 

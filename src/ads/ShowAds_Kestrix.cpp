@@ -3,7 +3,7 @@
 #include "ads/AdMob_Qor.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "engine/platform.h"
+#include "platform/platform.h"
 #include "progress/Data_Kestrix.h"
 
 eng::Handle<ShowAds_Kestrix> ShowAds_Kestrix::Instance;

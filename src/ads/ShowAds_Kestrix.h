@@ -1,7 +1,7 @@
 #pragma once
 // The ad kit's buttons: small show/hide operations on the networks for a scene's buttons and
 // panels, and the generic rewarded-video button with its three toasts.
-#include "engine/ads.h"
+#include "platform/ads.h"
 #include "engine/behaviour.h"
 #include "engine/handle.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
-#include "engine/display.h"
+#include "platform/display.h"
 
 class LightAnimator : public eng::Behaviour {
  public:

@@ -15,7 +15,7 @@
 
 #include "content/ad_kit.h"
 #include "content/builders.h"
-#include "engine/display.h"
+#include "platform/display.h"
 #include "roster/CharacterSelectionNew.h"
 
 namespace content {

@@ -9,7 +9,7 @@
 
 #include "content/builders.h"
 #include "content/water.h"
-#include "engine/display.h"
+#include "platform/display.h"
 
 namespace content::water {
 

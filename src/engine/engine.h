@@ -1,4 +1,35 @@
 #pragma once
+// The engine layer, one header per facility (game code includes the ones it needs):
+//   engine.h      the engine: owns every object, runs the frame, loads scenes (this file)
+//   object.h      objects: name, tag, layer, activity, the tree, transform, components
+//   behaviour.h   behaviours: components with game logic and the events they take
+//   handle.h      weak handles to objects and components
+//   reference.h   following a reference the scene should have set, as a logged error if not
+//   sequence.h    timed sequences (coroutines) owned by a behaviour
+//   time.h        the fixed frame clock, scaled time and the global time scale
+//   random.h      the one seeded generator of a run
+//   math.h        vectors, quaternions and Euler angles in the engine's convention
+//   curve.h       a value over time, for easings
+//   tween.h       moving or turning an object over a time, then a named call
+//   path.h        paths and the path-following mover
+//   physics.h     colliders, zones, bodies and casts on the physics world
+//   character.h   the walking character's controller, input reader and head-look
+//   vehicle.h     the drivable vehicle, its follow camera and waypoint followers
+//   animation.h   animators, parameters, states and humanoid IK goals
+//   audio.h       clips, sound sources and the listener volume
+//   input.h       named axes and keys, virtual axes of the on-screen controls
+//   ui.h          labels, images, sliders, rectangles and buttons
+//   ui_layout.h   where the UI lies on a screen
+//   layers.h      layers by name
+//   inspect.h     the fields a component publishes to scripts and the inspector
+//   log.h         the one log of the process
+//   store.h       the persistent key/value store (SQLite)
+//   files.h       files in the data folder, replaced atomically
+//   data_dir.h    where the data folder is
+//   png.h         PNG pictures in and out
+//   engine_hooks.h  internal: what objects and services tell the engine (engine layer only)
+// What speaks for the device and the outside world is in src/platform/ (platform.h lists it).
+//
 // The engine: owns every object, runs the frame, loads scenes, resumes sequences and makes
 // delayed calls. One engine is current at a time (tests make a fresh one per case).
 //

@@ -7,7 +7,7 @@
 #include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/reference.h"
-#include "engine/platform.h"
+#include "platform/platform.h"
 #include "menus/store_links.h"
 #include "progress/coins.h"
 

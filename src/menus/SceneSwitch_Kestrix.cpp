@@ -1,6 +1,6 @@
 #include "menus/SceneSwitch_Kestrix.h"
 
-#include "engine/display.h"
+#include "platform/display.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio.h"
-#include "engine/display.h"
+#include "platform/display.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/store.h"

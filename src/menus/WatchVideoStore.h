@@ -4,7 +4,7 @@
 // The store starts the video itself; the reward router calls WatchStatus when it was watched.
 #include <vector>
 
-#include "engine/ads.h"
+#include "platform/ads.h"
 #include "engine/behaviour.h"
 #include "engine/ui.h"
 

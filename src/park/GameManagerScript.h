@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads.h"
+#include "platform/ads.h"
 #include "engine/animation.h"
 #include "engine/behaviour.h"
 #include "engine/path.h"

@@ -6,7 +6,7 @@
 // be gone by then.
 #include <string>
 
-#include "engine/ads.h"
+#include "platform/ads.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 

@@ -5,10 +5,10 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
-#include "engine/http.h"
+#include "platform/http.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
-#include "engine/platform.h"
+#include "platform/platform.h"
 #include "engine/png.h"
 #include "promo/SelfCrossPromoUtils.h"
 

@@ -7,7 +7,7 @@
 #include "ads_fixture.h"
 #include "engine/audio.h"
 #include "engine/log.h"
-#include "engine/platform.h"
+#include "platform/platform.h"
 #include "engine/store.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "ads/AdsCallerKestrix.h"
 #include "ads/AdsIds_Kestrix.h"
 #include "ads/CheckInternetConnectivity_Kestrix.h"
-#include "engine/ads.h"
-#include "engine/net.h"
+#include "platform/ads.h"
+#include "platform/net.h"
 #include "progress/Data_Kestrix.h"
 #include "support/fixtures.h"
 

@@ -12,9 +12,9 @@
 #include "ads_fixture.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "engine/net_mode.h"
-#include "engine/net_settings.h"
-#include "engine/remote_settings.h"
+#include "platform/net_mode.h"
+#include "platform/net_settings.h"
+#include "platform/remote_settings.h"
 
 namespace {
 

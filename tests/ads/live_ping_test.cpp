@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
-#include "engine/net_mode.h"
-#include "engine/net_settings.h"
+#include "platform/net_mode.h"
+#include "platform/net_settings.h"
 
 namespace {
 

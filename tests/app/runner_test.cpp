@@ -7,7 +7,7 @@
 
 #include "child.h"
 #include "commands.h"
-#include "engine/ads.h"
+#include "platform/ads.h"
 #include "engine/character.h"
 #include "engine/input.h"
 #include "engine/physics.h"

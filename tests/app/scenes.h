@@ -8,7 +8,7 @@
 #include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/physics.h"
-#include "engine/platform.h"
+#include "platform/platform.h"
 #include "engine/random.h"
 #include "engine/store.h"
 #include "engine/ui.h"

@@ -13,7 +13,7 @@
 #include "engine/animation.h"
 #include "engine/character.h"
 #include "engine/files.h"
-#include "engine/http.h"
+#include "platform/http.h"
 #include "engine/physics.h"
 #include "engine/png.h"
 #include "engine/store.h"

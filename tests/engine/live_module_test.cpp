@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "engine/engine.h"
-#include "engine/http.h"
-#include "engine/net_mode.h"
+#include "platform/http.h"
+#include "platform/net_mode.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "content/builders.h"
-#include "engine/ads.h"
-#include "engine/net.h"
-#include "engine/platform.h"
+#include "platform/ads.h"
+#include "platform/net.h"
+#include "platform/platform.h"
 #include "engine/store.h"
 #include "menus/WatchVideoStore.h"
 #include "progress/Data_Kestrix.h"

@@ -1,7 +1,7 @@
 // The settings panel of the main menu: the quality stepper and the volume slider.
 #include "content/builders.h"
 #include "engine/audio.h"
-#include "engine/display.h"
+#include "platform/display.h"
 #include "engine/store.h"
 #include "support/fixtures.h"
 

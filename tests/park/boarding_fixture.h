@@ -15,7 +15,7 @@
 #include "characters/IKScriptYoungB_G.h"
 #include "characters/IkPointsToonKid.h"
 #include "content/scenes.h"
-#include "engine/ads.h"
+#include "platform/ads.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/engine.h"

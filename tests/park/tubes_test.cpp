@@ -1,5 +1,5 @@
 // Choosing a tube at the top of a tower: free, for coins or for a video; and the coin video.
-#include "engine/ads.h"
+#include "platform/ads.h"
 #include "progress/Data_Kestrix.h"
 #include "water/mini_park.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "engine/platform.h"
+#include "platform/platform.h"
 #include "park/boarding_fixture.h"
 #include "support/fixtures.h"
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "ads/Lovin_Kestrix.h"
-#include "engine/ads.h"
+#include "platform/ads.h"
 #include "engine/audio.h"
 #include "engine/log.h"
-#include "engine/net.h"
-#include "engine/platform.h"
+#include "platform/net.h"
+#include "platform/platform.h"
 #include "engine/store.h"
 #include "park/boarding_fixture.h"
 #include "support/fixtures.h"

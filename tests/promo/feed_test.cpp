@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 #include "promo_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/net.h"
+#include "platform/net.h"
 
 #include <arpa/inet.h>
 #include <errno.h>
@@ -14,8 +14,8 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/net_mode.h"
-#include "engine/net_settings.h"
+#include "platform/net_mode.h"
+#include "platform/net_settings.h"
 #include "engine/time.h"
 
 namespace eng {

@@ -1,4 +1,4 @@
-#include "engine/display.h"
+#include "platform/display.h"
 
 #include "engine/engine.h"
 #include "engine/inspect.h"

@@ -1,4 +1,4 @@
-#include "engine/ads.h"
+#include "platform/ads.h"
 
 #include <stdexcept>
 

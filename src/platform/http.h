@@ -3,7 +3,7 @@
 // frame; the caller looks at its answer once done() holds (a sequence waits frame by frame).
 //
 // Live (--net live): libcurl's multi interface, polled once at the start of every frame; libcurl
-// sits in a module of its own that the first live client opens (engine/live_transfers.h).
+// sits in a module of its own that the first live client opens (platform/live_transfers.h).
 // Offline (the default): a stand-in answers each address with what a script or test fed it,
 // on the frame after the fetch; an address nobody fed fails.
 //

@@ -1,4 +1,4 @@
-#include "engine/remote_settings.h"
+#include "platform/remote_settings.h"
 
 #include <climits>
 #include <filesystem>
@@ -9,10 +9,10 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
-#include "engine/live_transfers.h"
+#include "platform/live_transfers.h"
 #include "engine/log.h"
-#include "engine/net_mode.h"
-#include "engine/net_settings.h"
+#include "platform/net_mode.h"
+#include "platform/net_settings.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/live_transfers.h"
+#include "platform/live_transfers.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

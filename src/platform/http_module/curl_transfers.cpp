@@ -1,10 +1,10 @@
-// The module that holds libcurl (see engine/live_transfers.h). It knows nothing of the engine:
+// The module that holds libcurl (see platform/live_transfers.h). It knows nothing of the engine:
 // it starts, moves on and reports transfers, and the engine decides what their ends mean.
 #include <curl/curl.h>
 
 #include <algorithm>
 
-#include "engine/live_transfers.h"
+#include "platform/live_transfers.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "engine/http.h"
+#include "platform/http.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "engine/engine.h"
-#include "engine/live_transfers.h"
+#include "platform/live_transfers.h"
 #include "engine/log.h"
-#include "engine/net_mode.h"
+#include "platform/net_mode.h"
 
 namespace eng {
 

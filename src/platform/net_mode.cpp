@@ -1,4 +1,4 @@
-#include "engine/net_mode.h"
+#include "platform/net_mode.h"
 
 namespace eng {
 namespace {
