@@ -74,8 +74,7 @@ bool needChoice(Args& a, const char* what, const char* yes, const char* no) {
   std::string w = a.need(what);
   if (w == yes) return true;
   if (w == no) return false;
-  throw ArgError("bad " + std::string(what) + " " + quoted(w) + " for " + a.command() + " (" + yes + " or " + no +
-                 ")");
+  throw ArgError("bad " + std::string(what) + " " + quoted(w) + " for " + a.command() + " (" + yes + " or " + no + ")");
 }
 
 }  // namespace app

@@ -50,8 +50,9 @@ Outcome press(Session& s, Args& a) {
       target = buttons[static_cast<size_t>(*n - 1)];
     }
     if (!target) {
-      if (s.engine().find(name)) return failed("expected a button " + quoted(name) + " on screen but found " +
-                                               quoted(name) + " without a button that takes touches");
+      if (s.engine().find(name))
+        return failed("expected a button " + quoted(name) + " on screen but found " + quoted(name) +
+                      " without a button that takes touches");
       std::vector<std::string> names;
       for (eng::Button* b : buttons) names.push_back(b->object().name);
       return failed("expected a button " + quoted(printable(name)) + " on screen but found none" +
@@ -163,12 +164,13 @@ Outcome expectScene(Session& s, Args& a) {
 
 Outcome expectActive(Session& s, Args& a) {
   std::string flag = a.lastWord("an object name and true or false");
-  if (flag != "true" && flag != "false") throw ArgError("bad state " + quoted(flag) + " for expect active (true or false)");
+  if (flag != "true" && flag != "false")
+    throw ArgError("bad state " + quoted(flag) + " for expect active (true or false)");
   std::string name = a.name("an object name");
   bool active = s.engine().find(name) != nullptr;
   if (active != (flag == "true"))
-    return failed("expected " + quoted(name) + (flag == "true" ? " active but found it inactive or missing"
-                                                               : " inactive but found it active"));
+    return failed("expected " + quoted(name) +
+                  (flag == "true" ? " active but found it inactive or missing" : " inactive but found it active"));
   return {};
 }
 
@@ -219,8 +221,8 @@ Outcome show(Session& s, Args& a) {
 }
 
 constexpr Command kCore[] = {
-    {"press", "press NAME",
-     "touch the button whose object is NAME (in play also: press N,\nthe N-th button shown)", press},
+    {"press", "press NAME", "touch the button whose object is NAME (in play also: press N,\nthe N-th button shown)",
+     press},
     {"wait", "wait SECONDS", "advance that many seconds of frame time, in whole frames", wait},
     {"frames", "frames N", "advance N frames", frames},
     {"walk", "walk ZONE",

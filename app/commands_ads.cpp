@@ -105,7 +105,8 @@ void applovin(Args& a) {
       throw ArgError("bad end " + quoted(end) + " for ads applovin next (finished or skipped)");
     c.rewardedSkipped = end == "skipped";
   } else {
-    throw ArgError("bad setting " + quoted(what) + " for ads applovin (rewarded, interstitial, next, event, ready or empty)");
+    throw ArgError("bad setting " + quoted(what) +
+                   " for ads applovin (rewarded, interstitial, next, event, ready or empty)");
   }
 }
 
@@ -255,8 +256,9 @@ Outcome expectShown(Session&, Args& a) {
   bool same = found == want;
   if (!same && want.rfind(kAnyFirst, 0) == 0) {
     std::string tail = want.substr(kAnyFirst.size());
-    same = found == tail || (found.size() > tail.size() + 2 && found.compare(found.size() - tail.size(), tail.size(), tail) == 0 &&
-                             found.compare(found.size() - tail.size() - 2, 2, ", ") == 0);
+    same = found == tail ||
+           (found.size() > tail.size() + 2 && found.compare(found.size() - tail.size(), tail.size(), tail) == 0 &&
+            found.compare(found.size() - tail.size() - 2, 2, ", ") == 0);
   }
   if (!same) return failed("expected shown " + want + " but found " + found);
   return {};

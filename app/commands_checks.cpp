@@ -119,7 +119,8 @@ Outcome expectTimeScale(Session& s, Args& a) {
 Outcome until(Session& s, Args& a) {
   std::string w = a.lastWord("an expectation, within and seconds");
   auto seconds = parseNumber<float>(w);
-  if (!seconds || *seconds < 0 || *seconds > kMaxUntilSeconds) throw ArgError("bad seconds " + quoted(w) + " for until");
+  if (!seconds || *seconds < 0 || *seconds > kMaxUntilSeconds)
+    throw ArgError("bad seconds " + quoted(w) + " for until");
   if (a.lastWord("an expectation, within and seconds") != "within")
     throw ArgError("until needs EXPECTATION within SECONDS");
   std::string line(trimRight(a.text()));
@@ -172,7 +173,8 @@ Outcome set(Session& s, Args& a) {
 Outcome include(Session& s, Args& a) {
   std::string file = a.name("a file");
   if (s.includeDepth >= kMaxIncludeDepth)
-    throw ArgError("include goes deeper than " + std::to_string(kMaxIncludeDepth) + " files (does a file include itself?)");
+    throw ArgError("include goes deeper than " + std::to_string(kMaxIncludeDepth) +
+                   " files (does a file include itself?)");
   std::string path = file.front() == '/' ? file : s.scriptDir + "/" + file;
   std::string text, problem;
   if (!readScriptFile(path, text, problem)) throw ArgError("cannot include " + printable(file) + ": " + problem);
@@ -209,7 +211,9 @@ Outcome call(Session& s, Args& a) {
   if (*takes == Takes::Number && !number)
     throw ArgError(className + "." + op + " takes a whole number" + (arg ? ", not " + quoted(printable(*arg)) : ""));
   if (*takes == Takes::Text && !arg) throw ArgError(className + "." + op + " takes a text");
-  bool ran = *takes == Takes::Nothing ? b->call(op) : *takes == Takes::Number ? b->call(op, *number) : b->call(op, *arg);
+  bool ran = *takes == Takes::Nothing  ? b->call(op)
+             : *takes == Takes::Number ? b->call(op, *number)
+                                       : b->call(op, *arg);
   if (!ran) return failed("expected " + className + "." + op + " to run but it did not (see the log)");
   return {};
 }
@@ -236,13 +240,11 @@ constexpr Command kCommands[] = {
      "store a key, typed by how VALUE is written: 19 (int), 1.5f\n(float) or \"text\" (string)", set},
     {"include", "include FILE", "run the commands of FILE (relative to this script) here", include},
     {"call", "call OBJECT COMPONENT OPERATION [ARG]",
-     "run a named operation of a behaviour, as buttons and delayed\ncalls do (ARG: a whole number or a text)",
-     call},
+     "run a named operation of a behaviour, as buttons and delayed\ncalls do (ARG: a whole number or a text)", call},
 };
 
 constexpr Expectation kExpectations[] = {
-    {"count", "count TEXT N", "N game log lines read exactly TEXT since the last mark (or the start)",
-     expectCount},
+    {"count", "count TEXT N", "N game log lines read exactly TEXT since the last mark (or the start)", expectCount},
     {"order", "order TEXT1 | TEXT2", "since the last mark, the first TEXT1 line came before the first TEXT2",
      expectOrder},
     {"platform", "platform TEXT",

@@ -101,7 +101,8 @@ Outcome expectFile(Session&, Args& a) {
   a.end();
   bool there = eng::fileExists(eng::dataPath(name));
   if (there == wanted) return {};
-  return failed("expected file " + quoted(name) + (wanted ? " in the data folder but found none" : " absent but found it"));
+  return failed("expected file " + quoted(name) +
+                (wanted ? " in the data folder but found none" : " absent but found it"));
 }
 
 Outcome expectFetched(Session&, Args& a) {
@@ -131,8 +132,9 @@ Outcome expectPicture(Session& s, Args& a) {
   const auto* image = o ? o->get<eng::Image>() : nullptr;
   if (!image) return failed("expected an active image " + quoted(name) + " but found none");
   const eng::Picture* p = image->enabled() ? image->picture.get() : nullptr;
-  std::string found = p ? std::to_string(p->width) + " " + std::to_string(p->height)
-                        : image->enabled() ? "none" : "none (the image is switched off)";
+  std::string found = p                  ? std::to_string(p->width) + " " + std::to_string(p->height)
+                      : image->enabled() ? "none"
+                                         : "none (the image is switched off)";
   if (!width) {
     if (!p) return {};
     return failed("expected image " + quoted(name) + " to show no picture but found one of " + found);

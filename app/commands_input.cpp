@@ -13,7 +13,8 @@ constexpr float kMaxPointer = 10000;
 Outcome key(Session&, Args& a) {
   const std::string k = a.need("a key name");
   if (!eng::isKeyName(k))
-    throw ArgError("no key named " + quoted(k) + " (keys: A … Z, 0 … 9, Space, \"Left Shift\", Left, Right, Up, Down, ...)");
+    throw ArgError("no key named " + quoted(k) +
+                   " (keys: A … Z, 0 … 9, Space, \"Left Shift\", Left, Right, Up, Down, ...)");
   const std::string how = a.need("down, up or tap");
   a.end();
   if (how == "down")

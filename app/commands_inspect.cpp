@@ -61,9 +61,7 @@ bool anglesWithin(eng::Vec3 found, eng::Vec3 want, float tol) {
          std::fabs(eng::deltaAngle(found.z, want.z)) <= tol;
 }
 
-std::string toleranceNote(float tol, float fallback) {
-  return tol == fallback ? "" : " within " + app::number(tol);
-}
+std::string toleranceNote(float tol, float fallback) { return tol == fallback ? "" : " within " + app::number(tol); }
 
 enum class Place { Position, Rotation, Scale };
 
@@ -251,7 +249,8 @@ constexpr Expectation kExpectations[] = {
      [](Session& s, Args& a) { return expectPlace(s, a, Place::Rotation); }},
     {"scale", "scale OBJECT X Y Z [TOL]", "its local scale, within TOL (0.01)",
      [](Session& s, Args& a) { return expectPlace(s, a, Place::Scale); }},
-    {"parent", "parent OBJECT NAME|none", "its parent is NAME (a name, or the end of its path), or it has none", expectParent},
+    {"parent", "parent OBJECT NAME|none", "its parent is NAME (a name, or the end of its path), or it has none",
+     expectParent},
     {"enabled", "enabled OBJECT COMPONENT true|false",
      "its component of that class (LiftScript, BoxCollider, ...) is on, or off", expectEnabled},
     {"field", "field OBJECT COMPONENT FIELD VALUE [TOL]",

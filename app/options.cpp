@@ -48,7 +48,8 @@ void addCommonFlags(CLI::App& cli, CommonFlags& f) {
                  "else $XDG_DATA_HOME/waterpark, else ~/.local/share/waterpark")
       ->type_name("DIR")
       // An empty name would silently mean the default folder: the player's own progress.
-      ->check(CLI::Validator([](std::string& dir) { return dir.empty() ? std::string("the folder name is empty") : ""; }, ""));
+      ->check(CLI::Validator(
+          [](std::string& dir) { return dir.empty() ? std::string("the folder name is empty") : ""; }, ""));
   cli.add_flag("--fresh", f.fresh,
                "start from an empty store kept in memory for this run;\n"
                "the data folder is neither read nor written");
@@ -73,7 +74,8 @@ void addCommonFlags(CLI::App& cli, CommonFlags& f) {
       ->check(CLI::IsMember({"offline", "live"}).description(""));
   cli.add_option("--promo-url", f.promoUrl,
                  "address of the cross-promotion descriptor (http or https);\n"
-                 "default " + std::string(content::kDefaultPromoUrl))
+                 "default " +
+                     std::string(content::kDefaultPromoUrl))
       ->type_name("URL")
       ->check(CLI::Validator(
           [](std::string& url) {
@@ -90,8 +92,9 @@ void addCommonFlags(CLI::App& cli, CommonFlags& f) {
       ->envname("WATERPARK_PROBE_ADDRESS")
       ->check(CLI::Validator(ipv4, ""));
   auto webUrl = [](std::string& text) -> std::string {
-    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0 ? ""
-                                                                            : "Value " + text + " is not an http or https URL";
+    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0
+               ? ""
+               : "Value " + text + " is not an http or https URL";
   };
   cli.add_option("--remote-settings-url", f.remoteSettingsUrl,
                  "with --net live, fetch the remote settings from URL once at start\n"

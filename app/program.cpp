@@ -59,9 +59,7 @@ class TempDir {
   std::string path_;
 };
 
-SessionOptions sessionOptions(const Flags& f, const ProgramIo& io) {
-  return app::sessionOptions(f, io.registerScenes);
-}
+SessionOptions sessionOptions(const Flags& f, const ProgramIo& io) { return app::sessionOptions(f, io.registerScenes); }
 
 bool startedOrSaid(Session& s, ProgramIo& io) {
   if (s.started()) return true;

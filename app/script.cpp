@@ -94,8 +94,7 @@ Outcome runLines(Session& session, std::string_view text, const std::string& nam
   return {};
 }
 
-int runScript(Session& session, std::string_view text, const std::string& name, std::ostream& err,
-              bool echoComments) {
+int runScript(Session& session, std::string_view text, const std::string& name, std::ostream& err, bool echoComments) {
   Outcome o = runLines(session, text, name, echoComments);
   session.out().flush();
   if (o.kind == Outcome::Ok) return kExitOk;

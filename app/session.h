@@ -17,8 +17,8 @@
 namespace app {
 
 struct SessionOptions {
-  int fps = 60;        // frame time 1/fps
-  uint64_t seed = 1;   // the engine's random generator
+  int fps = 60;       // frame time 1/fps
+  uint64_t seed = 1;  // the engine's random generator
   // Adds the scenes in build order; the game's own scenes when empty.
   std::function<void(eng::Engine&)> registerScenes;
 };

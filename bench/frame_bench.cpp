@@ -183,7 +183,8 @@ void BM_SteadyFrameWithSequencesAndCalls(benchmark::State& state) {
   });
   engine.loadSceneNow("Busy");
   std::vector<Ticker*> tickers = engine.findAll<Ticker>();
-  for (size_t i = 0; i < tickers.size(); ++i) tickers[i]->startSequence(tickers[i]->Pulse(0.05f + 0.01f * static_cast<float>(i)));
+  for (size_t i = 0; i < tickers.size(); ++i)
+    tickers[i]->startSequence(tickers[i]->Pulse(0.05f + 0.01f * static_cast<float>(i)));
   tickers[0]->startSequence(tickers[0]->Pulse(1e6f));
   tickers[0]->callLater("Tick", 0.1f);
   tickers[1]->callLater("Tick", 1e6f);

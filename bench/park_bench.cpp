@@ -177,10 +177,10 @@ void BM_ParkFrameVsFloor(benchmark::State& state) {
 
   state.counters["frame_us"] = engineFastest * 1e6;
   state.counters["floor_us"] = floorFastest * 1e6;
-  state.counters["ratio_vs_floor"] = engineFastest / floorFastest;  // goal: at most 1.5
+  state.counters["ratio_vs_floor"] = engineFastest / floorFastest;                                 // goal: at most 1.5
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(n);  // goal: 0
-  state.counters["behaviours"] = static_cast<double>(lists.physics.size() + lists.frame.size() + lists.ik.size() +
-                                                     lists.after.size());
+  state.counters["behaviours"] =
+      static_cast<double>(lists.physics.size() + lists.frame.size() + lists.ik.size() + lists.after.size());
   engine.reset();
 }
 BENCHMARK(BM_ParkFrameVsFloor)

@@ -73,7 +73,7 @@ void buildFair(eng::Engine& e) {
 // with the sines the laws take, the radar's distances, rim placements and its one turn, the
 // cameras' poses.
 struct Plain {
-  std::vector<Object*> spun;     // one write, no sine
+  std::vector<Object*> spun;  // one write, no sine
   // Pieces that take the same angles (the Flyaway's gondolas, the crosses of the Breakdancer
   // and of the Octopus): one conversion for the group, one write each.
   std::vector<std::vector<Object*>> spunTogether;
@@ -92,9 +92,15 @@ Plain plainOf(eng::Engine& e) {
   Plain p;
   Object& fair = *e.find("Fair");
   auto at = [&](const std::string& path) { return fair.find(path); };
-  p.spun = {at("Autoscooter/wagen_center"), at("Breakdancer/plattform_typ_01a/teller_null/teller"),
-            at("Dampfkarussell/teller"), at("Flyaway/plattform/arm"), at("Flyaway/plattform/arm/teller"),
-            at("Frisbee/arm/gondel"), at("Octopus/dreharm"), at("Topscan/arm"), at("Topscan/arm/kreuz"),
+  p.spun = {at("Autoscooter/wagen_center"),
+            at("Breakdancer/plattform_typ_01a/teller_null/teller"),
+            at("Dampfkarussell/teller"),
+            at("Flyaway/plattform/arm"),
+            at("Flyaway/plattform/arm/teller"),
+            at("Frisbee/arm/gondel"),
+            at("Octopus/dreharm"),
+            at("Topscan/arm"),
+            at("Topscan/arm/kreuz"),
             at("Topspin/rotationsarm_achse")};
   p.spunTogether.resize(3);
   for (int k = 1; k <= 4; ++k) {
@@ -133,7 +139,8 @@ Plain plainOf(eng::Engine& e) {
   }
   for (Object* o : p.swung) o->localRotation = Quat::euler(0, 0, 40 * std::sin(p.t));
   for (Object* o : p.gondola)
-    o->localRotation = Quat::euler(0, (360 * std::sin(p.t) + 210 * std::sin(p.t * 2) + 450 * std::sin(p.t * 3)) / 3.5f, 0);
+    o->localRotation =
+        Quat::euler(0, (360 * std::sin(p.t) + 210 * std::sin(p.t * 2) + 450 * std::sin(p.t * 3)) / 3.5f, 0);
   const Vec3 from = p.help->position();
   p.rig->setPosition(from);
   Object* facing = nullptr;

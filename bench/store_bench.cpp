@@ -35,8 +35,9 @@ class RawSqlite {
   RawSqlite(const std::string& path, const char* pragmas) {
     sqlite3_open(path.c_str(), &db_);
     sqlite3_exec(db_, pragmas, nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT NOT NULL)",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT NOT NULL)",
+        nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(db_,
                        "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3) "
                        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
@@ -94,13 +95,14 @@ void BM_StoreWriteVsRawSqlite(benchmark::State& state) {
     const double walSeconds = timeWrites(wal, keys, n);
     // A rollback journal with a full sync is slow; a tenth of the writes is plenty to time it.
     const int64_t fullWrites = std::max<int64_t>(1, n / 10);
-    const double fullSeconds = timeWrites(full, keys, fullWrites) * static_cast<double>(n) / static_cast<double>(fullWrites);
+    const double fullSeconds =
+        timeWrites(full, keys, fullWrites) * static_cast<double>(n) / static_cast<double>(fullWrites);
 
     state.counters["store_us"] = storeSeconds * 1e6 / static_cast<double>(n);
     state.counters["wal_normal_us"] = walSeconds * 1e6 / static_cast<double>(n);
     state.counters["rollback_full_us"] = fullSeconds * 1e6 / static_cast<double>(n);
-    state.counters["ratio_vs_wal_normal"] = storeSeconds / walSeconds;           // goal: at most 3
-    state.counters["times_faster_than_full"] = fullSeconds / storeSeconds;       // goal: at least 5
+    state.counters["ratio_vs_wal_normal"] = storeSeconds / walSeconds;      // goal: at most 3
+    state.counters["times_faster_than_full"] = fullSeconds / storeSeconds;  // goal: at least 5
   }
   std::filesystem::remove_all(dir);
 }

@@ -58,8 +58,7 @@ double tourProcessSeconds(const std::string& program) {
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("tour"), const_cast<char*>("--fresh"),
-                  nullptr};
+  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("tour"), const_cast<char*>("--fresh"), nullptr};
   auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   int rc = posix_spawn(&pid, program.c_str(), &files, nullptr, argv, environ);

@@ -49,10 +49,12 @@ struct KeyName {
   const char* name;
 };
 constexpr KeyName kKeys[] = {
-    {SDL_SCANCODE_W, "W"},       {SDL_SCANCODE_A, "A"},       {SDL_SCANCODE_S, "S"},
-    {SDL_SCANCODE_D, "D"},       {SDL_SCANCODE_E, "E"},       {SDL_SCANCODE_Q, "Q"},
-    {SDL_SCANCODE_SPACE, "Space"}, {SDL_SCANCODE_LSHIFT, "Left Shift"}, {SDL_SCANCODE_UP, "Up"},
-    {SDL_SCANCODE_DOWN, "Down"}, {SDL_SCANCODE_LEFT, "Left"}, {SDL_SCANCODE_RIGHT, "Right"},
+    {SDL_SCANCODE_W, "W"},         {SDL_SCANCODE_A, "A"},
+    {SDL_SCANCODE_S, "S"},         {SDL_SCANCODE_D, "D"},
+    {SDL_SCANCODE_E, "E"},         {SDL_SCANCODE_Q, "Q"},
+    {SDL_SCANCODE_SPACE, "Space"}, {SDL_SCANCODE_LSHIFT, "Left Shift"},
+    {SDL_SCANCODE_UP, "Up"},       {SDL_SCANCODE_DOWN, "Down"},
+    {SDL_SCANCODE_LEFT, "Left"},   {SDL_SCANCODE_RIGHT, "Right"},
 };
 
 std::optional<std::string> readScript(const std::string& path) {
@@ -162,8 +164,8 @@ void Window::render(int width, int height) {
     if (!c->enabled() || !target || !target->activeAndEnabled()) continue;
     for (const eng::PlacedElement& p : placed)
       if (p.object == &target->object())
-        if (GLuint tex = view_->drawToTexture(e, *c, static_cast<int>(p.box.w * density),
-                                              static_cast<int>(p.box.h * density)))
+        if (GLuint tex =
+                view_->drawToTexture(e, *c, static_cast<int>(p.box.w * density), static_cast<int>(p.box.h * density)))
           ui_.cameraPictures[p.object] = tex;
   }
   view_->draw(e, eng::screenCamera(e), pw, ph);
@@ -183,9 +185,7 @@ void Window::handle(const SDL_Event& ev) {
   const bool panelHasPointer = ImGui::GetIO().WantCaptureMouse;
   eng::Display& d = eng::display();
   switch (ev.type) {
-    case SDL_QUIT:
-      running_ = false;
-      break;
+    case SDL_QUIT: running_ = false; break;
     case SDL_KEYDOWN:
       if (ev.key.repeat) break;
       if (ev.key.keysym.scancode == SDL_SCANCODE_F1) {
@@ -212,7 +212,8 @@ void Window::handle(const SDL_Event& ev) {
     case SDL_MOUSEBUTTONDOWN:
       if (panelHasPointer) break;
       if (ev.button.button == SDL_BUTTON_LEFT &&
-          ui_.pointerDown(engine(), d.width, d.height, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)))
+          ui_.pointerDown(engine(), d.width, d.height, static_cast<float>(ev.button.x),
+                          static_cast<float>(ev.button.y)))
         break;
       looking_ = true;
       break;
@@ -230,8 +231,7 @@ void Window::handle(const SDL_Event& ev) {
         d.height = ev.window.data2;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -315,14 +315,16 @@ int Window::screenshot(const std::string& path) {
 
 int main(int argc, char** argv) {
   Flags f;
-  CLI::App cli{"The water park and fun fair in a window (SDL2, OpenGL 3.3 and Dear ImGui). The mouse touches\n"
-               "the buttons; W/A/S/D or the arrows, Left Shift, Space, E and Q are the keys; dragging looks\n"
-               "around and the wheel zooms; F1 shows the inspector.",
-               "waterpark window"};
+  CLI::App cli{
+      "The water park and fun fair in a window (SDL2, OpenGL 3.3 and Dear ImGui). The mouse touches\n"
+      "the buttons; W/A/S/D or the arrows, Left Shift, Space, E and Q are the keys; dragging looks\n"
+      "around and the wheel zooms; F1 shows the inspector.",
+      "waterpark window"};
   cli.get_formatter()->column_width(22);
   app::addCommonFlags(cli, f);
-  cli.add_option("--script", f.script, "run this scenario script first (commands and expectations;\n"
-                                       "a failure ends the program as `waterpark run` does)")
+  cli.add_option("--script", f.script,
+                 "run this scenario script first (commands and expectations;\n"
+                 "a failure ends the program as `waterpark run` does)")
       ->type_name("FILE");
   CLI::Option* shot =
       cli.add_option("--screenshot", f.screenshot, "write a PNG of the window and exit, instead of playing")

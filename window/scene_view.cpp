@@ -159,9 +159,7 @@ GLuint compile(GLenum kind, const char* source) {
   return s;
 }
 
-void push(std::vector<float>& v, eng::Vec3 p, eng::Vec3 n) {
-  v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-}
+void push(std::vector<float>& v, eng::Vec3 p, eng::Vec3 n) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
 
 std::vector<float> boxVertices() {
   std::vector<float> v;

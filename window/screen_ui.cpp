@@ -164,7 +164,8 @@ void ScreenUi::pointerMoved(int, int, float x, float y) {
   touchX_ = x;
   touchY_ = y;
   if (eng::TouchControl* c = holding_.get(); c && dragBox_.w > 0 && dragBox_.h > 0)
-    c->hold((x - dragBox_.x - dragBox_.w / 2) / (dragBox_.w / 2), -(y - dragBox_.y - dragBox_.h / 2) / (dragBox_.h / 2));
+    c->hold((x - dragBox_.x - dragBox_.w / 2) / (dragBox_.w / 2),
+            -(y - dragBox_.y - dragBox_.h / 2) / (dragBox_.h / 2));
   eng::Slider* s = dragging_.get();
   if (!s || dragBox_.w <= 0) return;
   const float t = std::clamp((x - dragBox_.x) / dragBox_.w, 0.0f, 1.0f);

@@ -114,11 +114,16 @@ void AdMob_Qor::HandleInterstitialClosed() {
   RequestInterstitial();
   eng::log::info("HandleInterstitialClosed event received");
 }
-void AdMob_Qor::HandleInterstitialLeftApplication() { eng::log::info("HandleInterstitialLeftApplication event received"); }
+void AdMob_Qor::HandleInterstitialLeftApplication() {
+  eng::log::info("HandleInterstitialLeftApplication event received");
+}
 
 void AdMob_Qor::inspect(eng::Inspector& in) const {
   in.field("adPosition", eng::adMobPositionName(adPosition));
   in.field("adSize", adSize ? eng::adMobSizeName(*adSize) : "none");
-  in.field("bannerView", bannerView ? (bannerView->visible() ? "shown" : bannerView->destroyed() ? "destroyed" : "loading or hidden") : "none");
+  in.field("bannerView", bannerView ? (bannerView->visible()     ? "shown"
+                                       : bannerView->destroyed() ? "destroyed"
+                                                                 : "loading or hidden")
+                                    : "none");
   in.field("interstitial", interstitial ? (interstitial->isLoaded() ? "loaded" : "loading") : "none");
 }

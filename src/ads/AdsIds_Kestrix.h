@@ -9,7 +9,15 @@
 
 #include "engine/behaviour.h"
 
-enum class BannerPosition : int32_t { Bottom = 0, Top = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class BannerPosition : int32_t {
+  Bottom = 0,
+  Top = 1,
+  TopLeft = 2,
+  TopRight = 3,
+  BottomLeft = 4,
+  BottomRight = 5,
+  Center = 6
+};
 enum class BannerSize : int32_t { Banner = 0, SmartBanner = 1, MediumRectangle = 2, IABBanner = 3, Leaderboard = 4 };
 
 class AdsIds_Kestrix : public eng::Behaviour {

@@ -3,7 +3,9 @@
 
 #include "characters/ik_pose.h"
 
-void AudienceIKScript::ikPass() { ik::pose(animator, ikActive, {leftPoint, rightPoint, LeftFootPoint, RightFootPoint}); }
+void AudienceIKScript::ikPass() {
+  ik::pose(animator, ikActive, {leftPoint, rightPoint, LeftFootPoint, RightFootPoint});
+}
 
 void AudienceIKScript::inspect(eng::Inspector& in) const {
   in.field("ikActive", ikActive);

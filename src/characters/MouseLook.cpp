@@ -14,8 +14,8 @@ void MouseLook::physicsStep() {
   float yaw = object().localRotation->eulerAngleY();
   if (yaw >= 180) yaw -= 360;
   const eng::Input& in = eng::input();
-  rotationX = eng::lerpf(rotationX, yaw + in.axis(input_names::kMouseX) * sensitivityX,
-                         eng::clamp01(eng::deltaTime() * 5));
+  rotationX =
+      eng::lerpf(rotationX, yaw + in.axis(input_names::kMouseX) * sensitivityX, eng::clamp01(eng::deltaTime() * 5));
   rotationX = eng::clampf(rotationX, minimumX, maximumX);
   rotationY = eng::clampf(rotationY + in.axis(input_names::kMouseY) * sensitivityY, minimumY, maximumY);
 }

@@ -11,8 +11,8 @@
 
 namespace {
 // World-space offsets of the four ground probes; they do not turn with the figure.
-constexpr eng::Vec3 kProbes[] = {{0.1f, 0.05f, 0.1f}, {0.075f, 0.05f, -0.02f}, {-0.1f, 0.05f, 0.08f},
-                                 {-0.1f, 0.05f, -0.05f}};
+constexpr eng::Vec3 kProbes[] = {
+    {0.1f, 0.05f, 0.1f}, {0.075f, 0.05f, -0.02f}, {-0.1f, 0.05f, 0.08f}, {-0.1f, 0.05f, -0.05f}};
 constexpr float kProbeLength = 0.1f;
 }  // namespace
 

@@ -22,4 +22,3 @@ void pose(const eng::Handle<eng::Animator>& animator, bool ikActive, const LimbP
           const eng::Quat* headRotation = nullptr);
 
 }  // namespace ik
-

@@ -45,7 +45,9 @@ void addAdConfiguration(eng::Engine& e) {
   if (e.findAll<Lovin_Kestrix>(true).empty()) e.create("Lovin_Kestrix").add<Lovin_Kestrix>();
 }
 
-void addConnectivityProbe(eng::Engine& e) { e.create("CheckInternetConnectivity").add<CheckInternetConnectivity_Kestrix>(); }
+void addConnectivityProbe(eng::Engine& e) {
+  e.create("CheckInternetConnectivity").add<CheckInternetConnectivity_Kestrix>();
+}
 
 AdsCallerKestrix& addAdCaller(eng::Engine& e, const std::string& name, eng::Object* parent,
                               AdsCallerKestrix::AdLocation location) {

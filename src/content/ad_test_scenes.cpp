@@ -41,11 +41,11 @@ void adsLoadCover(eng::Engine& e, eng::Object& canvas) {
 }
 
 void kitButtons(eng::Engine& e, eng::Object& panel, ShowAds_Kestrix& kit) {
-  static const char* const ops[] = {"ChartBoostMMEnd", "ChartBoostGLEnd", "ChartBoostStatic", "ChartBoost",
-                                    "AdMobBanner", "AdMobInterstitial", "HideAdMobBanner", "DestroyAdMobBanner",
-                                    "ShowAppLovin", "ShowAppLovinRewarded", "ShowAppLovinBanner",
-                                    "HideAppLovinBanner", "DestroyAppLovinBanner", "ShowVungle", "ShowVideoAds",
-                                    "ShowVideoAdsRewardedAd", "ShowRewardedAd"};
+  static const char* const ops[] = {
+      "ChartBoostMMEnd",        "ChartBoostGLEnd",    "ChartBoostStatic",      "ChartBoost",   "AdMobBanner",
+      "AdMobInterstitial",      "HideAdMobBanner",    "DestroyAdMobBanner",    "ShowAppLovin", "ShowAppLovinRewarded",
+      "ShowAppLovinBanner",     "HideAppLovinBanner", "DestroyAppLovinBanner", "ShowVungle",   "ShowVideoAds",
+      "ShowVideoAdsRewardedAd", "ShowRewardedAd"};
   int i = 0;
   for (const char* op : ops) {
     float x = -450.0f + 300.0f * static_cast<float>(i % 4);
@@ -98,10 +98,10 @@ void buildGamePlayTestScene(eng::Engine& e) {
     AdsCallerKestrix::AdLocation location;
     eng::Handle<eng::Object> GamePlayTest_Kestrix::*field;
   };
-  const TestPanel panels[] = {{"pasuePannel", AdsCallerKestrix::Pause, &GamePlayTest_Kestrix::pasuePannel},
-                              {"gameOverPannel", AdsCallerKestrix::GameEnd, &GamePlayTest_Kestrix::gameOverPannel},
-                              {"gameSuccessPannel", AdsCallerKestrix::GameEnd,
-                               &GamePlayTest_Kestrix::gameSuccessPannel}};
+  const TestPanel panels[] = {
+      {"pasuePannel", AdsCallerKestrix::Pause, &GamePlayTest_Kestrix::pasuePannel},
+      {"gameOverPannel", AdsCallerKestrix::GameEnd, &GamePlayTest_Kestrix::gameOverPannel},
+      {"gameSuccessPannel", AdsCallerKestrix::GameEnd, &GamePlayTest_Kestrix::gameSuccessPannel}};
   for (const TestPanel& p : panels) {
     eng::Object& panel = uiPanel(e, p.name, canvas, 0, 0, 640, 400);
     addAdCaller(e, "AdsCaller", &panel, p.location);

@@ -71,8 +71,8 @@ void addRewardHolders(ParkContent& park) {
 }
 
 // The buttons the boarding needs; the park's own builder normally has them already.
-void ensureButton(ParkContent& park, eng::Object& parent, const std::string& name, const std::string& op,
-                  eng::Vec3 at, const std::string& caption) {
+void ensureButton(ParkContent& park, eng::Object& parent, const std::string& name, const std::string& op, eng::Vec3 at,
+                  const std::string& caption) {
   eng::Object* o = parent.find(name);
   if (!o) {
     o = &park.engine.create(name, &parent);

@@ -79,8 +79,8 @@ void addSwing(ParkContent& park, int no) {
   riders.characterPositions = {riderSeat.handle()};
   riders.TotalCharacters = 1;
 
-  DataScript& zone = boardingZone(park, n + "Zone", {x, 0, kSwingRowZ + 6}, Vec3{x + 3, 0, kSwingRowZ + 10}, park::kind::Swing,
-                                  kSwingPrice, "Swing high in the sky?");
+  DataScript& zone = boardingZone(park, n + "Zone", {x, 0, kSwingRowZ + 6}, Vec3{x + 3, 0, kSwingRowZ + 10},
+                                  park::kind::Swing, kSwingPrice, "Swing high in the sky?");
   setRide(zone, swingCamera(e, n + "Camera", ride, view, initial), ride, seats);
 }
 
@@ -122,8 +122,8 @@ void addCarousel(ParkContent& park) {
 
   Object& initial = e.create("CameraStart", &ride);
   initial.localPosition = {0, 4, -14};
-  DataScript& zone = boardingZone(park, "SwingCorselZone", at + Vec3{0, 0, 9}, at + Vec3{4, 0, 13}, park::kind::SwingCorsel,
-                                  kCarouselPrice, "Fly round on the swing carousel?");
+  DataScript& zone = boardingZone(park, "SwingCorselZone", at + Vec3{0, 0, 9}, at + Vec3{4, 0, 13},
+                                  park::kind::SwingCorsel, kCarouselPrice, "Fly round on the swing carousel?");
   setRide(zone, swingCamera(e, "SwingCorselCamera", ride, *view, initial), ride, seats);
 }
 

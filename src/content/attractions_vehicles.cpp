@@ -26,7 +26,7 @@ using eng::Vec3;
 
 namespace {
 
-constexpr Vec3 kCarStart{40, 0, -100};     // facing north, up the track's west straight
+constexpr Vec3 kCarStart{40, 0, -100};  // facing north, up the track's west straight
 constexpr Vec3 kTrackCentre{52, 0, -108};
 constexpr Vec3 kFreeCarStart{30, 0, -134};  // by the fair's south fence, facing east
 constexpr Vec3 kLakeCentre{112, 0, -118};
@@ -139,13 +139,12 @@ void addCar(ParkContent& park, Object& camera) {
 
   // Coins around the track; the first lies a few metres ahead of the car's start.
   Object& coins = e.create("CarCoins", &park.world);
-  const Vec3 spots[] = {{40, 0.5f, -94}, {40, 0.5f, -86}, {48, 0.5f, -95}, {56, 0.5f, -95},
-                        {64, 0.5f, -100}, {64, 0.5f, -112}, {56, 0.5f, -121}, {44, 0.5f, -121},
-                        {40, 0.5f, -114}, {40, 0.5f, -106}};
+  const Vec3 spots[] = {{40, 0.5f, -94},  {40, 0.5f, -86},  {48, 0.5f, -95},  {56, 0.5f, -95},  {64, 0.5f, -100},
+                        {64, 0.5f, -112}, {56, 0.5f, -121}, {44, 0.5f, -121}, {40, 0.5f, -114}, {40, 0.5f, -106}};
   for (size_t i = 0; i < std::size(spots); ++i) coin(e, "CarCoin" + std::to_string(i), coins, spots[i]);
 
-  DataScript& zone = boardingZone(park, "CarZone", kCarStart + Vec3{-5, 0, -3}, kCarStart + Vec3{-9, 0, -3}, park::kind::Car,
-                                  kCarPrice, "Drive the red car round the track?");
+  DataScript& zone = boardingZone(park, "CarZone", kCarStart + Vec3{-5, 0, -3}, kCarStart + Vec3{-9, 0, -3},
+                                  park::kind::Car, kCarPrice, "Drive the red car round the track?");
   setRide(zone, camera, car, seats);
 }
 
@@ -208,9 +207,8 @@ void addBumperCars(ParkContent& park, Object& camera) {
   const Seats seats = ticketCockpit(e, car, {{0, 0.4f, -0.2f}, {0, 0.8f, 0.4f}, {0, 0.15f, 0.7f}});
   car.setActive(false);
 
-  DataScript& zone = boardingZone(park, "BumperCarZone", kArenaCentre + Vec3{-12, 0, 8},
-                                  kArenaCentre + Vec3{-21, 0, 6}, park::kind::BumperCar, kBumperCarPrice,
-                                  "Bump the other cars in the arena?");
+  DataScript& zone = boardingZone(park, "BumperCarZone", kArenaCentre + Vec3{-12, 0, 8}, kArenaCentre + Vec3{-21, 0, 6},
+                                  park::kind::BumperCar, kBumperCarPrice, "Bump the other cars in the arena?");
   setRide(zone, camera, car, seats);
 }
 

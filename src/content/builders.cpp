@@ -10,8 +10,7 @@
 namespace content {
 
 namespace {
-eng::Object& element(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w,
-                     float h) {
+eng::Object& element(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h) {
   eng::Object& o = e.create(name, &parent);
   o.localPosition = {x, y, 0};
   auto& rect = o.add<eng::UiRect>();
@@ -29,25 +28,64 @@ eng::Color rgb(int hex, float alpha = 1) {
 
 const std::unordered_map<std::string_view, eng::Color>& lookColours() {
   static const std::unordered_map<std::string_view, eng::Color> kLooks = {
-      {"Grass", rgb(0x5fae3e)},          {"Paving", rgb(0xc9c1b2)},         {"Boardwalk", rgb(0xa8794a)},
-      {"Gravel", rgb(0xb3a58c)},         {"Stone", rgb(0x9a9a96)},          {"PaintedWood", rgb(0xd2553c)},
-      {"Water", rgb(0x2f8fd8)},          {"LakeWater", rgb(0x2a7fc8)},      {"PoolWater", rgb(0x35c4e8)},
-      {"PoolTiles", rgb(0xf2f2ee)},      {"Roses", rgb(0xd83a6a)},          {"Tree", rgb(0x2f7d32)},
-      {"Metal", rgb(0x6e7378)},          {"Fence", rgb(0xf0e6d2)},          {"SwingFrame", rgb(0xe04a2f)},
-      {"SwingSeat", rgb(0x2d6fd6)},      {"CarouselPole", rgb(0xf4d03f)},   {"CarouselCanopy", rgb(0xe84393)},
-      {"CarouselChair", rgb(0x00a8a8)},  {"ElephantSkin", rgb(0x8d949c)},   {"HorseSkin", rgb(0x8b5a2b)},
-      {"Asphalt", rgb(0x3b3d40)},        {"RedCar", rgb(0xd62828)},         {"BlueBoat", rgb(0x1f4fbf)},
-      {"ArenaFloor", rgb(0x4a4e69)},     {"ArenaCanopy", rgb(0xf28c28)},    {"BumperCarSign", rgb(0xffd400)},
-      {"RedBumper", rgb(0xe63946)},      {"YellowBumper", rgb(0xffd60a)},   {"GreenBumper", rgb(0x38b000)},
-      {"PurpleBumper", rgb(0x7b2cbf)},   {"OrangeBumper", rgb(0xfb8500)},   {"Sparkle", rgb(0xfff3a0)},
-      {"CoinSparkle", rgb(0xfff3a0)},    {"GoldCoin", rgb(0xffc83d)},       {"TowerSteel", rgb(0x8e9aa6)},
-      {"DeckBoards", rgb(0xb07d48)},     {"LiftGlass", rgb(0x9fd8f0, 0.8f)}, {"LiftDoor", rgb(0x5a6b7a)},
-      {"SlideFibreglass", rgb(0xff7a1a)}, {"TunnelPlastic", rgb(0x7fd6a0)}, {"WaterCurtain", rgb(0x9fe3ff, 0.7f)},
-      {"BeachBallStripes", rgb(0xff4f6d)}, {"TubeBlueRing", rgb(0x1e88e5)}, {"TubeBanana", rgb(0xffe135)},
-      {"TubeFish", rgb(0xff8c42)},       {"TubeDoubleRing", rgb(0x8e44ad)}, {"RiderRedShirt", rgb(0xd33f49)},
-      {"RiderBlueDress", rgb(0x3a6ea5)}, {"RiderStripes", rgb(0xf5f5f5)},   {"RiderCap", rgb(0x2a9d8f)},       {"StageBoards", rgb(0xe9c46a)},     {"RadarArrow", rgb(0xffffff)},
-      {"RadarIconSwing", rgb(0xff5a5f)}, {"RadarIconLift", rgb(0x4cc9f0)},  {"RadarIconAnimal", rgb(0xc0c0c0)},
-      {"RadarIconBoat", rgb(0x4361ee)},  {"RadarIconCar", rgb(0xffb703)},
+      {"Grass", rgb(0x5fae3e)},
+      {"Paving", rgb(0xc9c1b2)},
+      {"Boardwalk", rgb(0xa8794a)},
+      {"Gravel", rgb(0xb3a58c)},
+      {"Stone", rgb(0x9a9a96)},
+      {"PaintedWood", rgb(0xd2553c)},
+      {"Water", rgb(0x2f8fd8)},
+      {"LakeWater", rgb(0x2a7fc8)},
+      {"PoolWater", rgb(0x35c4e8)},
+      {"PoolTiles", rgb(0xf2f2ee)},
+      {"Roses", rgb(0xd83a6a)},
+      {"Tree", rgb(0x2f7d32)},
+      {"Metal", rgb(0x6e7378)},
+      {"Fence", rgb(0xf0e6d2)},
+      {"SwingFrame", rgb(0xe04a2f)},
+      {"SwingSeat", rgb(0x2d6fd6)},
+      {"CarouselPole", rgb(0xf4d03f)},
+      {"CarouselCanopy", rgb(0xe84393)},
+      {"CarouselChair", rgb(0x00a8a8)},
+      {"ElephantSkin", rgb(0x8d949c)},
+      {"HorseSkin", rgb(0x8b5a2b)},
+      {"Asphalt", rgb(0x3b3d40)},
+      {"RedCar", rgb(0xd62828)},
+      {"BlueBoat", rgb(0x1f4fbf)},
+      {"ArenaFloor", rgb(0x4a4e69)},
+      {"ArenaCanopy", rgb(0xf28c28)},
+      {"BumperCarSign", rgb(0xffd400)},
+      {"RedBumper", rgb(0xe63946)},
+      {"YellowBumper", rgb(0xffd60a)},
+      {"GreenBumper", rgb(0x38b000)},
+      {"PurpleBumper", rgb(0x7b2cbf)},
+      {"OrangeBumper", rgb(0xfb8500)},
+      {"Sparkle", rgb(0xfff3a0)},
+      {"CoinSparkle", rgb(0xfff3a0)},
+      {"GoldCoin", rgb(0xffc83d)},
+      {"TowerSteel", rgb(0x8e9aa6)},
+      {"DeckBoards", rgb(0xb07d48)},
+      {"LiftGlass", rgb(0x9fd8f0, 0.8f)},
+      {"LiftDoor", rgb(0x5a6b7a)},
+      {"SlideFibreglass", rgb(0xff7a1a)},
+      {"TunnelPlastic", rgb(0x7fd6a0)},
+      {"WaterCurtain", rgb(0x9fe3ff, 0.7f)},
+      {"BeachBallStripes", rgb(0xff4f6d)},
+      {"TubeBlueRing", rgb(0x1e88e5)},
+      {"TubeBanana", rgb(0xffe135)},
+      {"TubeFish", rgb(0xff8c42)},
+      {"TubeDoubleRing", rgb(0x8e44ad)},
+      {"RiderRedShirt", rgb(0xd33f49)},
+      {"RiderBlueDress", rgb(0x3a6ea5)},
+      {"RiderStripes", rgb(0xf5f5f5)},
+      {"RiderCap", rgb(0x2a9d8f)},
+      {"StageBoards", rgb(0xe9c46a)},
+      {"RadarArrow", rgb(0xffffff)},
+      {"RadarIconSwing", rgb(0xff5a5f)},
+      {"RadarIconLift", rgb(0x4cc9f0)},
+      {"RadarIconAnimal", rgb(0xc0c0c0)},
+      {"RadarIconBoat", rgb(0x4361ee)},
+      {"RadarIconCar", rgb(0xffb703)},
   };
   return kLooks;
 }
@@ -135,8 +173,7 @@ eng::Object& uiCanvas(eng::Engine& e) {
   return canvas;
 }
 
-eng::Object& uiPanel(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w,
-                     float h) {
+eng::Object& uiPanel(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h) {
   eng::Object& panel = element(e, name, parent, x, y, w, h);
   panel.add<eng::Image>().color = {0.05f, 0.25f, 0.45f, 0.85f};
   return panel;
@@ -149,13 +186,12 @@ eng::Label& uiLabel(eng::Engine& e, const std::string& name, eng::Object& parent
   return label;
 }
 
-eng::Image& uiImage(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w,
-                    float h) {
+eng::Image& uiImage(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h) {
   return element(e, name, parent, x, y, w, h).add<eng::Image>();
 }
 
-eng::Button& uiButton(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w,
-                      float h, const std::string& caption) {
+eng::Button& uiButton(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h,
+                      const std::string& caption) {
   eng::Object& o = element(e, name, parent, x, y, w, h);
   o.add<eng::Image>().color = {1.0f, 0.8f, 0.1f, 1};
   o.add<eng::Label>().text = caption;

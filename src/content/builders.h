@@ -31,9 +31,9 @@ enum class Family { Kid, ToonKid, Young, Older };
 struct CharacterInfo {
   const char* name;
   Family family;
-  float height;                         // metres
-  std::array<const char*, 4> skins;     // skin names, slots 0 … 3
-  std::array<int, 4> skinPrices;        // coins; slot 0 is owned from the start
+  float height;                      // metres
+  std::array<const char*, 4> skins;  // skin names, slots 0 … 3
+  std::array<int, 4> skinPrices;     // coins; slot 0 is owned from the start
 };
 constexpr int kCharacterCount = 7;
 const std::array<CharacterInfo, kCharacterCount>& roster();

@@ -41,8 +41,8 @@ eng::Object& skinRow(eng::Engine& e, eng::Object& canvas, int i, const Character
   eng::Object& row = uiPanel(e, "SkinPanel" + std::to_string(i), canvas, 0, kSkinRowY, 900, 170);
   const std::string kidName = "Kid" + std::to_string(i);
   for (int s = 0; s < 4; ++s) {
-    eng::Button& button = uiButton(e, kidName + "SkinButton" + std::to_string(s), row, -330.0f + 220.0f * s, 10,
-                                   190, 130, info.skins[static_cast<size_t>(s)]);
+    eng::Button& button = uiButton(e, kidName + "SkinButton" + std::to_string(s), row, -330.0f + 220.0f * s, 10, 190,
+                                   130, info.skins[static_cast<size_t>(s)]);
     button.bind(screen, "SelectKidTextures", s);
     eng::Object& slot = button.object();
     eng::Image& lock = uiImage(e, kidName + "Lock" + std::to_string(s), slot, 60, 40, 48, 48);

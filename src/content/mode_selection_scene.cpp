@@ -12,7 +12,7 @@
 namespace content {
 
 namespace {
-constexpr float kMapSize = 560;   // canvas units for the park's 300 m
+constexpr float kMapSize = 560;  // canvas units for the park's 300 m
 constexpr float kMapMetres = 300;
 constexpr float kMapCentreX = 0;
 constexpr float kMapCentreY = -10;
@@ -23,8 +23,7 @@ void buildModeSelectionScene(eng::Engine& e) {
   addConnectivityProbe(e);
   eng::Object& canvas = uiCanvas(e);
   uiLabel(e, "TitleText", canvas, 0, 330, 800, 60, "Where do you want to start?");
-  eng::Object& map =
-      uiImage(e, "ParkMap", canvas, kMapCentreX, kMapCentreY, kMapSize, kMapSize).object();
+  eng::Object& map = uiImage(e, "ParkMap", canvas, kMapCentreX, kMapCentreY, kMapSize, kMapSize).object();
 
   auto& screen = e.create("ModeSelection").add<ModeSelectinScript>();
 

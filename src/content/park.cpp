@@ -32,22 +32,14 @@ namespace content {
 const std::vector<StartPoint>& startPoints() {
   // On the avenues and walks around the plaza, never inside the attraction quarters.
   static const std::vector<StartPoint> kPoints = {
-      {"Main Gate", {0, 0, -138}, 0},
-      {"Entrance Plaza", {0, 0, -100}, 0},
-      {"South Avenue", {4, 0, -60}, 0},
-      {"Fun Fair Gate", {18, 0, -18}, 135},
-      {"East Promenade", {60, 0, 4}, 90},
-      {"Fountain Plaza", {0, 0, -12}, 0},
-      {"Water Park Gate", {-18, 0, 18}, -45},
-      {"West Promenade", {-60, 0, -4}, -90},
-      {"North Avenue", {-4, 0, 60}, 0},
-      {"Pool Terrace", {-16, 0, 100}, -90},
-      {"Lake Promenade", {60, 0, 60}, 45},
-      {"Picnic Lawn", {-60, 0, -60}, 225},
-      {"Food Court", {30, 0, 30}, 45},
-      {"Park Centre", {0, 0, 8}, 0},
-      {"East Gate", {138, 0, 0}, -90},
-      {"Rose Garden", {-30, 0, -30}, 225},
+      {"Main Gate", {0, 0, -138}, 0},         {"Entrance Plaza", {0, 0, -100}, 0},
+      {"South Avenue", {4, 0, -60}, 0},       {"Fun Fair Gate", {18, 0, -18}, 135},
+      {"East Promenade", {60, 0, 4}, 90},     {"Fountain Plaza", {0, 0, -12}, 0},
+      {"Water Park Gate", {-18, 0, 18}, -45}, {"West Promenade", {-60, 0, -4}, -90},
+      {"North Avenue", {-4, 0, 60}, 0},       {"Pool Terrace", {-16, 0, 100}, -90},
+      {"Lake Promenade", {60, 0, 60}, 45},    {"Picnic Lawn", {-60, 0, -60}, 225},
+      {"Food Court", {30, 0, 30}, 45},        {"Park Centre", {0, 0, 8}, 0},
+      {"East Gate", {138, 0, 0}, -90},        {"Rose Garden", {-30, 0, -30}, 225},
   };
   return kPoints;
 }
@@ -55,8 +47,8 @@ const std::vector<StartPoint>& startPoints() {
 namespace {
 
 // A prop stands on its position: the point is the middle of its base.
-eng::Object& prop(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 position,
-                  eng::Vec3 size, float yaw, const std::string& look, eng::Shape shape = eng::Shape::Box) {
+eng::Object& prop(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 position, eng::Vec3 size,
+                  float yaw, const std::string& look, eng::Shape shape = eng::Shape::Box) {
   eng::Object& o = e.create(name, &parent);
   o.localPosition = position;
   o.localRotation = eng::Quat::euler(0, yaw, 0);
@@ -89,9 +81,9 @@ eng::Object& environment(eng::Engine& e) {
   prop(e, "Lake", decor, {90, 0.02f, 90}, {60, 0.02f, 45}, 0, "Water");
   prop(e, "FoodKiosk", decor, {32, 0, 22}, {5, 3, 4}, 0, "PaintedWood");
   prop(e, "RoseBeds", decor, {-32, 0, -38}, {10, 0.5f, 6}, 0, "Roses");
-  const eng::Vec3 trees[] = {{-12, 0, -30}, {12, 0, -30}, {-12, 0, -80}, {12, 0, -80}, {-30, 0, 12},
-                             {30, 0, 12},   {-80, 0, 12}, {80, 0, 12},   {12, 0, 80},   {12, 0, 120},
-                             {-75, 0, -75}, {-50, 0, -95}, {45, 0, 70},  {70, 0, 40}};
+  const eng::Vec3 trees[] = {{-12, 0, -30}, {12, 0, -30},  {-12, 0, -80}, {12, 0, -80}, {-30, 0, 12},
+                             {30, 0, 12},   {-80, 0, 12},  {80, 0, 12},   {12, 0, 80},  {12, 0, 120},
+                             {-75, 0, -75}, {-50, 0, -95}, {45, 0, 70},   {70, 0, 40}};
   for (size_t i = 0; i < std::size(trees); ++i)
     prop(e, "Tree" + std::to_string(i), decor, trees[i], {3, 6, 3}, 0, "Tree", eng::Shape::Sphere);
   for (int i = 0; i < 8; ++i) {

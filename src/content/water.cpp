@@ -44,7 +44,7 @@ using water::kTowerHeight;
 
 namespace {
 
-constexpr float kLiftTime = 5;       // seconds per trip
+constexpr float kLiftTime = 5;                 // seconds per trip
 constexpr int kSlidePrices[3] = {30, 40, 50};  // slide tickets, coins
 // Above the water: a rider sitting 0.3 m higher, pushed up at 2 m/s, is back at the water line
 // after the 0.8 s of flight.
@@ -61,11 +61,24 @@ struct TowerPlan {
 };
 
 const TowerPlan kTowers[] = {
-    {1, {-40, 0, 30}, 8, 250, 100,
+    {1,
+     {-40, 0, 30},
+     8,
+     250,
+     100,
      {{0, 11.6f, 11}, {2.5f, 9.5f, 17}, {-2.5f, 7, 24}, {2, 4.5f, 31}, {0, 2.6f, 38}, {0, kSlideEndHeight, 44}}},
-    {2, {-75, 0, 30}, 10, 250, 100,
+    {2,
+     {-75, 0, 30},
+     10,
+     250,
+     100,
      {{0, 11.6f, 11}, {-3, 10, 16}, {-4, 8, 22}, {0, 6, 28}, {3, 4, 34}, {1, 2.6f, 40}, {0, kSlideEndHeight, 44}}},
-    {3, {-110, 0, 30}, 12, 250, 100, {{0, 11.6f, 11}, {0, 8, 20}, {0, 4.5f, 30}, {0, 2.4f, 39}, {0, kSlideEndHeight, 44}}},
+    {3,
+     {-110, 0, 30},
+     12,
+     250,
+     100,
+     {{0, 11.6f, 11}, {0, 8, 20}, {0, 4.5f, 30}, {0, 2.4f, 39}, {0, kSlideEndHeight, 44}}},
 };
 
 const Vec3 kTubePlace{0, kTowerHeight + 0.4f, 7.5f};

@@ -27,8 +27,8 @@ class SoundSource : public Component {
   void playOneShot(std::shared_ptr<const SoundClip> c, float volumeScale = 1);
   bool playing() const { return playing_; }
 
-  int plays = 0;           // how often play() started the clip
-  int stops = 0;           // how often stop() was called
+  int plays = 0;                      // how often play() started the clip
+  int stops = 0;                      // how often stop() was called
   std::vector<std::string> oneShots;  // clip names of every one-shot, in order
 
   void inspect(Inspector& in) const override;

@@ -44,8 +44,6 @@ std::string resolveDataDir(const std::string& flagValue) {
   return dir;
 }
 
-std::string storePathIn(const std::string& dir) {
-  return (std::filesystem::path(dir) / "progress.db").string();
-}
+std::string storePathIn(const std::string& dir) { return (std::filesystem::path(dir) / "progress.db").string(); }
 
 }  // namespace eng

@@ -447,14 +447,9 @@ void Engine::runTimersAndSequences() {
       case WaitKind::Seconds:
         ready = st->parkedFrame < clock.frame && clock.scaledTime + kTimeEps >= st->resumeAt;
         break;
-      case WaitKind::NextFrame:
-        ready = st->parkedFrame < clock.frame;
-        break;
-      case WaitKind::Sequence:
-        ready = !st->waitFor || st->waitFor->done || st->waitFor->cancelled;
-        break;
-      default:
-        break;
+      case WaitKind::NextFrame: ready = st->parkedFrame < clock.frame; break;
+      case WaitKind::Sequence: ready = !st->waitFor || st->waitFor->done || st->waitFor->cancelled; break;
+      default: break;
     }
     if (ready) resume(st);
   }
@@ -542,8 +537,7 @@ void Engine::flushDestructions() {
         for (Object* ch : cur->children_) stack.push_back(ch);
       }
     }
-    if (!startQueue_.empty())
-      std::erase_if(startQueue_, [](Behaviour* b) { return b->object().doomed(); });
+    if (!startQueue_.empty()) std::erase_if(startQueue_, [](Behaviour* b) { return b->object().doomed(); });
     for (Object* o : roots) {
       if (o->parent_) {
         auto& sib = o->parent_->children_;

@@ -26,9 +26,7 @@ struct EngineHooks {
   static void scheduleCall(Behaviour& b, const std::string& name, float seconds) {
     b.engine().scheduleCall(b, name, seconds);
   }
-  static bool hasPendingCall(const Behaviour& b, const std::string& name) {
-    return b.engine().hasPendingCall(b, name);
-  }
+  static bool hasPendingCall(const Behaviour& b, const std::string& name) { return b.engine().hasPendingCall(b, name); }
   // A zone contact, from the physics service, for every behaviour of `receiver` that hears zones.
   static void deliverZone(Object& receiver, Object& other, bool entered) {
     receiver.engine().deliverZone(receiver, other, entered);

@@ -11,7 +11,7 @@
 namespace eng {
 
 struct Input {
-  float axis(const std::string& name) const;        // direct axes ("Horizontal", "Mouse X", ...)
+  float axis(const std::string& name) const;  // direct axes ("Horizontal", "Mouse X", ...)
   // On-screen controls; the direct axis where no control was set, or where it is pushed further.
   float virtualAxis(const std::string& name) const;
   bool held(const std::string& key) const;
@@ -22,7 +22,7 @@ struct Input {
   // Adds `v` to the axis for the next frame only: the pointer's motion ("Mouse X", "Mouse Y")
   // and the scroll wheel ("Mouse ScrollWheel") are amounts per frame.
   void nudgeAxis(const std::string& name, float v);
-  void press(const std::string& key);   // held from now on, and down this frame
+  void press(const std::string& key);  // held from now on, and down this frame
   void release(const std::string& key);
   // Down and held for the next frame only, released as the frame after it begins.
   void tap(const std::string& key);

@@ -103,8 +103,8 @@ void Object::setParent(Object* p, bool keepWorldPlacement) {
       return;
     }
   if (p && p->template_ != template_) {
-    log::platformError("cannot mix templates and live objects in one tree (\"" + name + "\" under \"" +
-                       p->name + "\")");
+    log::platformError("cannot mix templates and live objects in one tree (\"" + name + "\" under \"" + p->name +
+                       "\")");
     return;
   }
   bool was = activeInHierarchy();

@@ -81,11 +81,17 @@ class Local {
   const T* operator->() const { return &v_; }
   // The value's own operators (Vec3 and Quat define theirs as members).
   template <class U>
-  auto operator*(const U& u) const -> decltype(std::declval<const T&>() * u) { return v_ * u; }
+  auto operator*(const U& u) const -> decltype(std::declval<const T&>() * u) {
+    return v_ * u;
+  }
   template <class U>
-  auto operator+(const U& u) const -> decltype(std::declval<const T&>() + u) { return v_ + u; }
+  auto operator+(const U& u) const -> decltype(std::declval<const T&>() + u) {
+    return v_ + u;
+  }
   template <class U>
-  auto operator-(const U& u) const -> decltype(std::declval<const T&>() - u) { return v_ - u; }
+  auto operator-(const U& u) const -> decltype(std::declval<const T&>() - u) {
+    return v_ - u;
+  }
   T operator-() const { return -v_; }
   bool operator==(const Local& o) const { return sameTransformValue(v_, o.v_); }
 
@@ -160,7 +166,9 @@ class Object : public Thing {
   Vec3 up() const { return rotation().up(); }
   Vec3 right() const { return rotation().right(); }
   // Turns by Euler degrees about the object's own axes.
-  void rotateLocal(Vec3 eulerDegrees) { localRotation = (localRotation.get() * Quat::euler(eulerDegrees)).normalized(); }
+  void rotateLocal(Vec3 eulerDegrees) {
+    localRotation = (localRotation.get() * Quat::euler(eulerDegrees)).normalized();
+  }
   void lookAt(Vec3 worldTarget, Vec3 up = Vec3::up()) { lookAlong(worldTarget - position(), up); }
   // Turns the forward axis along a world direction (left as it is for a direction of about
   // zero length), for a caller that already holds the object's position.

@@ -25,8 +25,8 @@ class Path : public Component {
 class PathMover : public Behaviour {
  public:
   Handle<Path> path;
-  float speed = 1;        // metres per second of scaled game time
-  bool loop = false;      // start over at the first point after the last
+  float speed = 1;    // metres per second of scaled game time
+  bool loop = false;  // start over at the first point after the last
   bool faceAlong = true;
   void start();
   void stop();

@@ -352,8 +352,7 @@ btDefaultCollisionConstructionInfo poolSizes() {
 // object.
 class PhysicsWorld : public Service {
  public:
-  PhysicsWorld()
-      : config_(poolSizes()), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  PhysicsWorld() : config_(poolSizes()), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.setGravity(toBt(gravity));
     gravityUsed_ = gravity;
     // Still scenery is placed once; only what moves has its bounds looked at each step.

@@ -72,12 +72,12 @@ class Body : public Behaviour {
  public:
   float mass = 1;
   bool useGravity = true;
-  bool kinematic = false;         // moved by movePosition or its transform only: forces,
-                                  // gravity and velocity do not move it
+  bool kinematic = false;  // moved by movePosition or its transform only: forces,
+                           // gravity and velocity do not move it
   bool freezeRotation = false;
-  Vec3 velocity;                  // read back after every step; a value written is used from
-                                  // the next step on
-  Vec3 angularVelocity;           // degrees per second about world axes
+  Vec3 velocity;         // read back after every step; a value written is used from
+                         // the next step on
+  Vec3 angularVelocity;  // degrees per second about world axes
 
   // Force in the default mode is mass-scaled and acts over the step it is added in.
   void addForce(Vec3 f, ForceMode mode = ForceMode::Force);

@@ -47,10 +47,8 @@ bool fileIsUnusable(int rc) {
     case SQLITE_PERM:
     case SQLITE_IOERR:
     case SQLITE_FORMAT:
-    case SQLITE_ERROR:
-      return true;
-    default:
-      return false;
+    case SQLITE_ERROR: return true;
+    default: return false;
   }
 }
 
@@ -102,9 +100,8 @@ std::string moveAside(const std::string& path, std::string& error) {
 std::string toText(const std::variant<int, float, std::string>& v) {
   if (const auto* s = std::get_if<std::string>(&v)) return *s;
   char buf[32];
-  std::to_chars_result r = std::holds_alternative<int>(v)
-                               ? std::to_chars(buf, buf + sizeof buf, std::get<int>(v))
-                               : std::to_chars(buf, buf + sizeof buf, std::get<float>(v));
+  std::to_chars_result r = std::holds_alternative<int>(v) ? std::to_chars(buf, buf + sizeof buf, std::get<int>(v))
+                                                          : std::to_chars(buf, buf + sizeof buf, std::get<float>(v));
   return std::string(buf, r.ptr);
 }
 
@@ -159,10 +156,14 @@ CommitHooks& hooks() {
 std::string traceField(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
   }
   return out;
 }
@@ -271,7 +272,7 @@ int Store::attach(const std::string& path, std::string& error) {
   // the disk (set before the switch to WAL, which would otherwise wait for it too). A killed
   // process still loses no commit.
   const char* journal = mustReachDisk(path) ? "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                                             : "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;";
+                                            : "PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL;";
   // A file SQLite may only read (write-protected, or a newer format) still gets its values read.
   const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
   const std::string setup = readOnly ? std::string("PRAGMA journal_mode;")
@@ -323,7 +324,7 @@ int Store::attach(const std::string& path, std::string& error) {
   std::string why;
   if (readOnly || !proveWritable(unreadable, why)) {
     unwritable_ = readOnly ? (::access(file.c_str(), W_OK) != 0 ? "the file is read-only"
-                                                                 : "SQLite may only read this file's format")
+                                                                : "SQLite may only read this file's format")
                            : why;
     for (const auto& row : unreadable)
       logStoreError("store file " + path + ": ignoring key " + row.key + " with unreadable " + row.type + " value '" +
@@ -513,8 +514,8 @@ void Store::write(const std::string& key, Value value) {
     const std::string oldText = toText(*replaced);
     if (!setAside(key, typeName(*replaced), oldText)) return;
     logStoreError("store file " + path_ + ": key " + key + " held " + typeName(*replaced) + " value '" + oldText +
-                  "', replaced by " + type + " value '" + text + "'; set the old one aside in table " +
-                  kSetAsideTable + " of that file");
+                  "', replaced by " + type + " value '" + text + "'; set the old one aside in table " + kSetAsideTable +
+                  " of that file");
   }
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);

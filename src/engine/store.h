@@ -99,9 +99,9 @@ class Store {
   std::string path_;
   std::string unwritable_;
   int failedWrites_ = 0;
-  sqlite3* db_ = nullptr;              // null for an in-memory store
-  sqlite3_stmt* upsert_ = nullptr;     // kept prepared: a write is one bind, one step
-  sqlite3_stmt* aside_ = nullptr;      // copies a row into kv_set_aside
+  sqlite3* db_ = nullptr;                         // null for an in-memory store
+  sqlite3_stmt* upsert_ = nullptr;                // kept prepared: a write is one bind, one step
+  sqlite3_stmt* aside_ = nullptr;                 // copies a row into kv_set_aside
   std::unordered_map<std::string, Value> cache_;  // every stored row, so reads never touch SQLite
   int batchDepth_ = 0;
   bool inTransaction_ = false;

@@ -6,10 +6,10 @@
 namespace eng {
 
 struct Clock {
-  float frameTime = 1.0f / 60.0f;    // unscaled seconds per frame
+  float frameTime = 1.0f / 60.0f;  // unscaled seconds per frame
   float timeScale = 1.0f;
   float physicsStep = 1.0f / 50.0f;  // scaled seconds per physics step
-  double scaledTime = 0;              // scaled seconds since the engine started
+  double scaledTime = 0;             // scaled seconds since the engine started
   double unscaledTime = 0;
   uint64_t frame = 0;
   double physicsAccumulator = 0;

@@ -62,8 +62,7 @@ float ease(Ease e, float t) {
     case Ease::EaseInCirc: return 1 - std::sqrt(1 - t * t);
     case Ease::EaseOutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::EaseInOutCirc:
-      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                      : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
+      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
     case Ease::EaseInBack: return (kBack + 1) * t * t * t - kBack * t * t;
     case Ease::EaseOutBack: {
       float u = t - 1;
@@ -215,9 +214,7 @@ class TweenService : public Service {
         land(t, o);
         t.done = true;
         return;
-      case Loop::Restart:
-        t.elapsed = std::max(0.0, std::fmod(t.elapsed + kTimeEps, time) - kTimeEps);
-        break;
+      case Loop::Restart: t.elapsed = std::max(0.0, std::fmod(t.elapsed + kTimeEps, time) - kTimeEps); break;
       case Loop::PingPong: {
         double runs = std::floor((t.elapsed + kTimeEps) / time);
         t.elapsed = std::max(0.0, t.elapsed - runs * time);
@@ -323,7 +320,9 @@ std::string lowered(std::string s) {
 
 int tweenMoveBy(Object& o, Vec3 displacement, const TweenSettings& plan) { return start(o, false, displacement, plan); }
 
-int tweenRotateBy(Object& o, Vec3 eulerDegrees, const TweenSettings& plan) { return start(o, true, eulerDegrees, plan); }
+int tweenRotateBy(Object& o, Vec3 eulerDegrees, const TweenSettings& plan) {
+  return start(o, true, eulerDegrees, plan);
+}
 
 int tweenRotateBy(Object& o, const std::map<std::string, TweenArg>& args) {
   Vec3 turns;

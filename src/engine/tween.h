@@ -15,11 +15,35 @@
 namespace eng {
 
 enum class Ease {
-  Linear, EaseInQuad, EaseOutQuad, EaseInOutQuad, EaseInCubic, EaseOutCubic, EaseInOutCubic,
-  EaseInQuart, EaseOutQuart, EaseInOutQuart, EaseInQuint, EaseOutQuint, EaseInOutQuint,
-  EaseInSine, EaseOutSine, EaseInOutSine, EaseInExpo, EaseOutExpo, EaseInOutExpo,
-  EaseInCirc, EaseOutCirc, EaseInOutCirc, EaseInBack, EaseOutBack, EaseInOutBack,
-  EaseInBounce, EaseOutBounce, EaseInOutBounce, Spring
+  Linear,
+  EaseInQuad,
+  EaseOutQuad,
+  EaseInOutQuad,
+  EaseInCubic,
+  EaseOutCubic,
+  EaseInOutCubic,
+  EaseInQuart,
+  EaseOutQuart,
+  EaseInOutQuart,
+  EaseInQuint,
+  EaseOutQuint,
+  EaseInOutQuint,
+  EaseInSine,
+  EaseOutSine,
+  EaseInOutSine,
+  EaseInExpo,
+  EaseOutExpo,
+  EaseInOutExpo,
+  EaseInCirc,
+  EaseOutCirc,
+  EaseInOutCirc,
+  EaseInBack,
+  EaseOutBack,
+  EaseInOutBack,
+  EaseInBounce,
+  EaseOutBounce,
+  EaseInOutBounce,
+  Spring
 };
 enum class Loop { None, Restart, PingPong };
 
@@ -27,12 +51,12 @@ enum class Loop { None, Restart, PingPong };
 float ease(Ease e, float t);
 
 struct TweenSettings {
-  float time = 1;             // seconds of scaled game time per run
-  float delay = 0;            // seconds before it starts
+  float time = 1;   // seconds of scaled game time per run
+  float delay = 0;  // seconds before it starts
   Ease easing = Ease::EaseOutExpo;
   Loop loop = Loop::None;
-  std::string onComplete;     // operation called on the object when a non-looping tween ends:
-                              // every behaviour of the object that has it, an error line if none
+  std::string onComplete;  // operation called on the object when a non-looping tween ends:
+                           // every behaviour of the object that has it, an error line if none
 };
 
 // Each returns the tween's number, or 0 (with an error line) for a request that cannot run:

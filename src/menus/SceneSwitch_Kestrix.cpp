@@ -13,6 +13,4 @@ void SceneSwitch_Kestrix::whenStarted() {
 
 void SceneSwitch_Kestrix::Switch() { engine().loadScene(1); }
 
-void SceneSwitch_Kestrix::inspect(eng::Inspector& in) const {
-  in.field("time", time);
-}
+void SceneSwitch_Kestrix::inspect(eng::Inspector& in) const { in.field("time", time); }

@@ -359,17 +359,28 @@ void GameManagerScript::setRigByFamily() {
   };
   switch (ik::familyOf(selectedCharacterNum)) {
     case ik::Family::Kid:
-      if (auto* p = vehicle->getInChildren<IKPointsKid>(true)) SetIkPointsKids(*p); else missing("IKPointsKid");
+      if (auto* p = vehicle->getInChildren<IKPointsKid>(true))
+        SetIkPointsKids(*p);
+      else
+        missing("IKPointsKid");
       break;
     case ik::Family::ToonKid:
-      if (auto* p = vehicle->getInChildren<IkPointsToonKid>(true)) SetIkPointsToonKids(*p); else missing("IkPointsToonKid");
+      if (auto* p = vehicle->getInChildren<IkPointsToonKid>(true))
+        SetIkPointsToonKids(*p);
+      else
+        missing("IkPointsToonKid");
       break;
     case ik::Family::YoungBoyGirl:
-      if (auto* p = vehicle->getInChildren<IKPointsYoungBoyGirl>(true)) SetIkPointsForYoung(*p);
-      else missing("IKPointsYoungBoyGirl");
+      if (auto* p = vehicle->getInChildren<IKPointsYoungBoyGirl>(true))
+        SetIkPointsForYoung(*p);
+      else
+        missing("IKPointsYoungBoyGirl");
       break;
     case ik::Family::Older:
-      if (auto* p = vehicle->getInChildren<IKPoints>(true)) SetIkPoints(*p); else missing("IKPoints");
+      if (auto* p = vehicle->getInChildren<IKPoints>(true))
+        SetIkPoints(*p);
+      else
+        missing("IKPoints");
       break;
     case ik::Family::None: break;
   }

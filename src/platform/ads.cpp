@@ -122,7 +122,7 @@ std::shared_ptr<AdMobInterstitial> AdMobClient::newInterstitial(const std::strin
 }
 
 std::shared_ptr<AdMobBanner> AdMobClient::newBanner(const std::string& unitId, std::optional<AdMobSize> size,
-                                                   AdMobPosition position) {
+                                                    AdMobPosition position) {
   fault.check();
   return std::make_shared<AdMobBanner>(unitId, size, position);
 }

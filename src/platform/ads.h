@@ -152,10 +152,10 @@ struct AppLovinClient {
   bool initialised = false;
   bool rewardedReady = false;
   bool interstitialReady = false;
-  bool rewardedFill = false;      // whether loading a rewarded video brings one
-  bool interstitialFill = false;  // whether preloading an interstitial brings one
+  bool rewardedFill = false;        // whether loading a rewarded video brings one
+  bool interstitialFill = false;    // whether preloading an interstitial brings one
   bool reportLoadFailures = false;  // a load without fill answers "LOADFAILED"
-  std::string listener;           // object name that receives "onAppLovinEventReceived"
+  std::string listener;             // object name that receives "onAppLovinEventReceived"
   // Event texts delivered after a shown rewarded video that is watched to the end.
   std::vector<std::string> rewardEvents{"REWARDAPPROVEDINFO|10|coins"};
   bool rewardedSkipped = false;  // the next rewarded video is closed early: no reward events

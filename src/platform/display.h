@@ -57,11 +57,11 @@ class MeshRenderer : public Component {
 // with a `target` draws into that UI image instead (a map or a picture-in-picture).
 class Camera : public Component {
  public:
-  float fieldOfView = 60;  // vertical, degrees
+  float fieldOfView = 60;      // vertical, degrees
   float orthographicSize = 0;  // above 0: a flat view, this many metres from its centre to the top
   float nearClip = 0.3f, farClip = 1000;
   int depth = 0;
-  uint32_t layers = ~0u;  // bit n set: the camera shows objects of layer n
+  uint32_t layers = ~0u;                     // bit n set: the camera shows objects of layer n
   Color background{0.56f, 0.79f, 0.96f, 1};  // where nothing is drawn: the sky
   Handle<Image> target;
   bool sees(int layer) const { return layer >= 0 && layer < 32 && (layers >> layer & 1u); }

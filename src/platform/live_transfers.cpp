@@ -33,7 +33,8 @@ Entry entry(std::string& problem) {
       return Entry{};
     }
     auto e = reinterpret_cast<Entry>(::dlsym(module, "waterpark_live_transfers_v1"));
-    if (!e) failure = "the live network module " + path + " is not this program's (it has no waterpark_live_transfers_v1)";
+    if (!e)
+      failure = "the live network module " + path + " is not this program's (it has no waterpark_live_transfers_v1)";
     return e;
   }();
   if (!found) problem = failure;

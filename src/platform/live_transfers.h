@@ -27,9 +27,9 @@ struct Request {
 struct Result {
   enum class Kind { Ok, TooLarge, TooManyRedirects, Failed };
   Kind kind = Kind::Failed;
-  long status = 0;     // the HTTP status, when the transfer came through
-  std::string body;    // when Ok
-  std::string error;   // libcurl's own words, when not Ok
+  long status = 0;    // the HTTP status, when the transfer came through
+  std::string body;   // when Ok
+  std::string error;  // libcurl's own words, when not Ok
 };
 
 // A set of running transfers, moved on without blocking (libcurl's multi interface).

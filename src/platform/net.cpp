@@ -185,8 +185,8 @@ class IcmpPing final : public Ping {
     if (len < sizeof(icmphdr)) return true;
     icmphdr h{};
     std::memcpy(&h, icmp, sizeof h);
-    if (h.type == ICMP_ECHOREPLY && ntohs(h.un.echo.sequence) == seq_ &&
-        from.sin_addr.s_addr == to_.sin_addr.s_addr && (!raw_ || ntohs(h.un.echo.id) == id_)) {
+    if (h.type == ICMP_ECHOREPLY && ntohs(h.un.echo.sequence) == seq_ && from.sin_addr.s_addr == to_.sin_addr.s_addr &&
+        (!raw_ || ntohs(h.un.echo.id) == id_)) {
       double ms = (arrived - sentAt_) * 1000.0;
       finish(ms < 0 ? 0 : static_cast<int>(ms));
       log::platformInfo("ping " + address() + ": replied in " + std::to_string(time()) + " ms");
@@ -280,8 +280,9 @@ NetworkService& svc() { return Engine::current().service<NetworkService>(); }
 std::shared_ptr<Ping> ScriptedNetwork::ping(const std::string& address) {
   pinged.push_back(address);
   log::platformInfo("ping " + address + ": " +
-                    (refuse ? std::string("refused") : replyMs ? "replies in " + std::to_string(*replyMs) + " ms"
-                                                               : std::string("no reply")));
+                    (refuse    ? std::string("refused")
+                     : replyMs ? "replies in " + std::to_string(*replyMs) + " ms"
+                               : std::string("no reply")));
   return std::make_shared<ScriptedPing>(address, replyMs, refuse);
 }
 

@@ -92,7 +92,8 @@ void RemoteSettings::readFile() {
   }
   nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    log::platformError("remote settings: " + file_ + (doc.is_discarded() ? " is not valid JSON" : " is not a JSON object") +
+    log::platformError("remote settings: " + file_ +
+                       (doc.is_discarded() ? " is not valid JSON" : " is not a JSON object") +
                        "; every key reads its default and the file is left as it is");
     return;
   }
@@ -101,7 +102,7 @@ void RemoteSettings::readFile() {
       values_[key] = v.get<bool>();
     else if (v.is_number_integer())
       values_[key] = v.is_number_unsigned() && v.get<unsigned long long>() > LLONG_MAX ? Value(std::string("a number"))
-                                                                                      : Value(v.get<long long>());
+                                                                                       : Value(v.get<long long>());
     else
       values_[key] = std::string(v.is_number() ? "a number with a fraction" : std::string("a ") + v.type_name());
   }
@@ -119,8 +120,8 @@ int RemoteSettings::getInt(const std::string& key, int def) {
     wrong = kindName(*b);
   else
     wrong = std::get<std::string>(it->second);
-  log::platformError("remote settings: " + quoted(key) + " holds " + wrong + ", not a 32-bit whole number; it reads as " +
-                     std::to_string(def));
+  log::platformError("remote settings: " + quoted(key) + " holds " + wrong +
+                     ", not a 32-bit whole number; it reads as " + std::to_string(def));
   return def;
 }
 
@@ -159,7 +160,8 @@ FetchedRemoteSettings::FetchedRemoteSettings(std::string file, const std::string
   } else if (this->file().empty()) {
     log::platformError("remote settings: fetched " + url + " but this run keeps no files; the values are not kept");
   } else if (std::string error; !replaceFile(this->file(), a.body, error)) {
-    log::platformError("remote settings: cannot write " + this->file() + " (" + error + "); the last fetched values stay");
+    log::platformError("remote settings: cannot write " + this->file() + " (" + error +
+                       "); the last fetched values stay");
   } else {
     log::platformInfo("remote settings: fetched " + url);
   }

@@ -26,7 +26,8 @@ void Data_Kestrix::RewardedAdWatched() {
   if (VideoType < 2 || VideoType > 4) return;
   GameManagerScript* gm = GameManagerScript::instance.get();
   if (!gm) {
-    eng::log::error("Reward of video type " + std::to_string(VideoType) + " not credited: no park manager in this scene");
+    eng::log::error("Reward of video type " + std::to_string(VideoType) +
+                    " not credited: no park manager in this scene");
     return;
   }
   switch (VideoType) {
@@ -36,6 +37,4 @@ void Data_Kestrix::RewardedAdWatched() {
   }
 }
 
-void Data_Kestrix::inspect(eng::Inspector& in) const {
-  in.field("VideoType", VideoType);
-}
+void Data_Kestrix::inspect(eng::Inspector& in) const { in.field("VideoType", VideoType); }

@@ -6,7 +6,7 @@
 struct AppItem {
   std::string AppTitle;  // kept, not shown
   std::string IconUrl;
-  std::string Id;        // the app's package id in the store
+  std::string Id;  // the app's package id in the store
   void Print() const;
 };
 

@@ -22,7 +22,9 @@ constexpr size_t kMaxDescriptorBytes = 1u << 20;
 constexpr size_t kMaxIconBytes = 8u << 20;
 constexpr size_t kMaxApps = 100;
 
-const char* const kListMember = "AppsList" "-Android";
+const char* const kListMember =
+    "AppsList"
+    "-Android";
 
 AppItem parseItem(const nlohmann::json& node) {
   return {node.at("AppTitle").get<std::string>(), node.at("IconUrl").get<std::string>(),
@@ -40,9 +42,7 @@ int readVersion(const nlohmann::json& v) {
 
 }  // namespace
 
-void AppItem::Print() const {
-  eng::log::info("Title: " + AppTitle + ", icon url: " + IconUrl + ", id: " + Id);
-}
+void AppItem::Print() const { eng::log::info("Title: " + AppTitle + ", icon url: " + IconUrl + ", id: " + Id); }
 
 void CrossPromoDescriptor::Print() const {
   eng::log::info("Version: " + std::to_string(Version) + ", AppsCount: " + std::to_string(AppsCount));

@@ -8,8 +8,8 @@ void AnimalScript::zoneEntered(eng::Object& other) {
   if (other.tag != "Player") return;
   if (!rides::showTicketDialog(true, object())) return;
   GameManagerScript::instance->AssignReferences(price, AnimalName, "Want to enjoy Animal Ride ?", PlayerExitPosition,
-                                                FakeCharacterPosition, YoungBG_Position, KidPosition,
-                                                ToonKidPosition, CameraObj, _attractionObject);
+                                                FakeCharacterPosition, YoungBG_Position, KidPosition, ToonKidPosition,
+                                                CameraObj, _attractionObject);
 }
 
 void AnimalScript::zoneLeft(eng::Object& other) {

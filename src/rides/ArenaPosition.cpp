@@ -16,6 +16,4 @@ void ArenaPosition::zoneEntered(eng::Object& other) {
     eng::log::error("ArenaPosition on " + object().name + ": no AreanArea");
 }
 
-void ArenaPosition::inspect(eng::Inspector& in) const {
-  in.field("AreanArea", AreanArea);
-}
+void ArenaPosition::inspect(eng::Inspector& in) const { in.field("AreanArea", AreanArea); }

@@ -28,6 +28,4 @@ eng::Sequence CarScript::ActiveCointAgain(eng::Handle<eng::Object> obj, eng::Han
   return SlideScript::ActiveCointAgain(std::move(obj), std::move(coinParti));
 }
 
-void CarScript::inspect(eng::Inspector& in) const {
-  in.field("coinParticle", coinParticle);
-}
+void CarScript::inspect(eng::Inspector& in) const { in.field("coinParticle", coinParticle); }

@@ -8,8 +8,8 @@ void DataScript::zoneEntered(eng::Object& other) {
   if (other.tag != "Player") return;
   if (!rides::showTicketDialog(true, object())) return;
   GameManagerScript::instance->AssignReferences(price, curentObjectName, ObjeciveText, PlayerExitPosition,
-                                                FakeCharacterPosition, YoungBG_Position, kidPosition,
-                                                ToonkidPosition, CameraObj, _attractionObject);
+                                                FakeCharacterPosition, YoungBG_Position, kidPosition, ToonkidPosition,
+                                                CameraObj, _attractionObject);
 }
 
 void DataScript::zoneLeft(eng::Object& other) {

@@ -52,9 +52,9 @@ void RideBreakdancer::everyFrame() {
   rides::spin(kreuz_rotation, -210, dt);
   rides::poseAll(kreuze, 0, kreuz_rotation, 0);
   for (int i = 0; i < kGondolas; ++i) {
-    const float y = (360 * std::sin(gondel_sin1[i]) + 210 * std::sin(gondel_sin2[i]) + 450 * std::sin(gondel_sin3[i])) /
-                        3.5f +
-                    gondel_start_rot[i];
+    const float y =
+        (360 * std::sin(gondel_sin1[i]) + 210 * std::sin(gondel_sin2[i]) + 450 * std::sin(gondel_sin3[i])) / 3.5f +
+        gondel_start_rot[i];
     rides::pose(gondeln[i], 0, y, 0);
     // Only the increments wrap; the phases grow without bound (the second runs backwards).
     gondel_sin1[i] += eng::wrap360(gondel_add1[i] * dt);

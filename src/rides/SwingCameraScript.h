@@ -5,7 +5,7 @@
 
 class SwingCameraScript : public eng::Behaviour {
  public:
-  eng::Handle<eng::Object> targetPosition;   // the viewpoint that moves with the seat
+  eng::Handle<eng::Object> targetPosition;  // the viewpoint that moves with the seat
   eng::Handle<eng::Object> initialPosition;
 
   void whenEnabled() override;

@@ -31,6 +31,4 @@ void SwingCharacterScript::whenStarted() {
   }
 }
 
-void SwingCharacterScript::inspect(eng::Inspector& in) const {
-  in.field("TotalCharacters", TotalCharacters);
-}
+void SwingCharacterScript::inspect(eng::Inspector& in) const { in.field("TotalCharacters", TotalCharacters); }

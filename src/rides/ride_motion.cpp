@@ -7,15 +7,12 @@
 namespace rides {
 
 namespace {
-std::string who(const eng::Behaviour& ride) {
-  return ride.typeName() + " on \"" + ride.object().name + "\"";
-}
+std::string who(const eng::Behaviour& ride) { return ride.typeName() + " on \"" + ride.object().name + "\""; }
 }  // namespace
 
 eng::Handle<eng::Object> pieceAt(const eng::Behaviour& ride, const eng::Object* from, std::string_view path) {
   eng::Object* piece = from ? from->find(path) : nullptr;
-  if (!piece)
-    eng::log::error(who(ride) + ": no piece at \"" + std::string(path) + "\"; the ride stands still");
+  if (!piece) eng::log::error(who(ride) + ": no piece at \"" + std::string(path) + "\"; the ride stands still");
   return piece;
 }
 

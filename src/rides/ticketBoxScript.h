@@ -10,7 +10,5 @@ class ticketBoxScript : public eng::Behaviour {
 
   void whenEnabled() override {}
 
-  void inspect(eng::Inspector& in) const override {
-    in.field("priceText", priceText);
-  }
+  void inspect(eng::Inspector& in) const override { in.field("priceText", priceText); }
 };

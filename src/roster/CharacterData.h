@@ -8,7 +8,5 @@ class CharacterData : public eng::Behaviour {
  public:
   eng::Handle<eng::Object> HeadTrackObj;
 
-  void inspect(eng::Inspector& in) const override {
-    in.field("HeadTrackObj", HeadTrackObj);
-  }
+  void inspect(eng::Inspector& in) const override { in.field("HeadTrackObj", HeadTrackObj); }
 };

@@ -10,11 +10,11 @@ class LiftScript : public eng::Behaviour {
 
   LiftScript();
 
-  float time = 2;        // seconds of game time per trip
-  float UpAmount = 10;   // trip height, along the cabin's own z axis
+  float time = 2;       // seconds of game time per trip
+  float UpAmount = 10;  // trip height, along the cabin's own z axis
   eng::Ease easeType = eng::Ease::Linear;
-  Obj FrontDoor;         // animator boolean "Opendoor"
-  Obj BackDoor;          // animator boolean "Openbackdoor"
+  Obj FrontDoor;  // animator boolean "Opendoor"
+  Obj BackDoor;   // animator boolean "Openbackdoor"
   Obj LiftCam;
 
   void LiftUPFunction();

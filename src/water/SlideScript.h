@@ -12,9 +12,9 @@ class SlideScript : public eng::Behaviour {
 
   SlideScript();
 
-  Obj PlayerPos;       // seat for character indices 3 ... 6
-  Obj KidPos;          // seat for character indices 0 ... 2
-  Obj TubeController;  // the part of the tube that steering shifts sideways
+  Obj PlayerPos;                 // seat for character indices 3 ... 6
+  Obj KidPos;                    // seat for character indices 0 ... 2
+  Obj TubeController;            // the part of the tube that steering shifts sideways
   eng::Handle<SmoothFollow> sm;  // the scene's chase camera, on slide 2
 
   void whenEnabled() override;

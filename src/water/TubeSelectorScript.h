@@ -8,14 +8,14 @@ class TubeSelectorScript : public eng::Behaviour {
  public:
   using Obj = eng::Handle<eng::Object>;
 
-  Obj tubeTransform;                 // where the tube copy is made, and its local rotation
+  Obj tubeTransform;  // where the tube copy is made, and its local rotation
   eng::Handle<eng::Path> pathManager;
   int speed = 0;
-  int F_force = 0;                   // forward push at the slide end
-  int Up_force = 0;                  // push along the exit point's up direction
-  int SlideNo = 0;                   // 1 ... 3
-  Obj FakeCamera;                    // shown while the figure leaves the tube
-  Obj ExitPoint;                     // orients the end pushes
+  int F_force = 0;   // forward push at the slide end
+  int Up_force = 0;  // push along the exit point's up direction
+  int SlideNo = 0;   // 1 ... 3
+  Obj FakeCamera;    // shown while the figure leaves the tube
+  Obj ExitPoint;     // orients the end pushes
 
   void zoneEntered(eng::Object& other) override;
   void zoneLeft(eng::Object& other) override;

@@ -50,8 +50,7 @@ TEST_P(AdMobStart, RequestsOnlyWhatTheSwitchesAllow) {
 INSTANTIATE_TEST_SUITE_P(Switches, AdMobStart,
                          testing::Values(StartCase{"adsOff", false, false, 0, 0},
                                          StartCase{"bannerOnAdsOff", false, true, 0, 0},
-                                         StartCase{"adsOn", true, false, 0, 1},
-                                         StartCase{"both", true, true, 1, 1}),
+                                         StartCase{"adsOn", true, false, 0, 1}, StartCase{"both", true, true, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdMobAdapter, TheBannerTakesTheConfiguredSizeAndPositionAndLogsItsEvents) {
@@ -143,14 +142,15 @@ TEST_P(RewardedResult, EndsWithItsLineAndToast) {
   EXPECT_EQ(shown(), Shown{"video rewardedVideo"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Results, RewardedResult,
-    testing::Values(
-        RewardCase{"finished", eng::ShowResult::Finished, "The ad was successfully shown.", "Reward hase added", true},
-        RewardCase{"skipped", eng::ShowResult::Skipped, "The ad was skipped before reaching the end.",
-                   "try again to get reward", false},
-        RewardCase{"failed", eng::ShowResult::Failed, "The ad failed to be shown.", "The ad failed to load", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Results, RewardedResult,
+                         testing::Values(RewardCase{"finished", eng::ShowResult::Finished,
+                                                    "The ad was successfully shown.", "Reward hase added", true},
+                                         RewardCase{"skipped", eng::ShowResult::Skipped,
+                                                    "The ad was skipped before reaching the end.",
+                                                    "try again to get reward", false},
+                                         RewardCase{"failed", eng::ShowResult::Failed, "The ad failed to be shown.",
+                                                    "The ad failed to load", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardedButton, WithBothNetworksEmptyATostSaysSoAndNothingIsRewarded) {
   kit->ShowRewardedAd();
@@ -197,8 +197,8 @@ TEST_F(RewardedButton, TheKitsOtherButtons) {
   kit->ChartBoost();
   kit->ChartBoostGLEnd();
   EXPECT_TRUE(eng::log::contains("ChartBoost Shown MainMenuStart"));
-  EXPECT_EQ(shown(), (Shown{"video interstitial", "applovin banner -10000 -50000", "chartboost interstitial MainMenuStart",
-                            "chartboost interstitial GameLoopEnd"}));
+  EXPECT_EQ(shown(), (Shown{"video interstitial", "applovin banner -10000 -50000",
+                            "chartboost interstitial MainMenuStart", "chartboost interstitial GameLoopEnd"}));
 }
 
 TEST_F(RewardedButton, StartingCachesChartboostWhereItHasNothing) {

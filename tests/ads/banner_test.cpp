@@ -40,8 +40,8 @@ TEST_P(BannerHeight, FollowsTheScreenDensity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Densities, BannerHeight,
-                         testing::Values(Density{399.9f, 32}, Density{400, 50}, Density{720, 50},
-                                         Density{720.1f, 90}, Density{0, 32}));
+                         testing::Values(Density{399.9f, 32}, Density{400, 50}, Density{720, 50}, Density{720.1f, 90},
+                                         Density{0, 32}));
 
 TEST_F(AdsWorld, TheBannerPlaceholderIsSizedAgainEveryFrameAndLogsTheDensity) {
   eng::Object& img = engine().create("BannerImage");

@@ -228,12 +228,12 @@ TEST_P(LiveBadAnswer, LeavesTheFileAndItsValues) {
   EXPECT_EQ(folder.read(), R"({"AdPriority0": 1})");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, LiveBadAnswer,
-    testing::Values(BadAnswer{"notJson", 200, "<html>", "not a JSON object"},
-                    BadAnswer{"serverError", 500, R"({"AdPriority0": 3})", "answered 500"},
-                    BadAnswer{"huge", 200, "{\"k\": \"" + std::string(100000, 'x') + "\"}", "larger than"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, LiveBadAnswer,
+                         testing::Values(BadAnswer{"notJson", 200, "<html>", "not a JSON object"},
+                                         BadAnswer{"serverError", 500, R"({"AdPriority0": 3})", "answered 500"},
+                                         BadAnswer{"huge", 200, "{\"k\": \"" + std::string(100000, 'x') + "\"}",
+                                                   "larger than"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteFile, LiveWithNoServerKeepsTheLastFetchedValues) {
   folder.write(R"({"AdPriority0": 1})");

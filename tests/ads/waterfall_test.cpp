@@ -62,13 +62,12 @@ TEST_P(GameEndOrder, TheFirstReadyNetworkOfThePriorityListShows) {
   EXPECT_EQ(c.count, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Priorities, GameEndOrder,
-    testing::Values(Order{"defaults", 0, 1, 2, 3, {"chartboost interstitial GameLoopEnd"}},
-                    Order{"swapped", 3, 1, 2, 0, {"applovin interstitial"}},
-                    Order{"admobFirst", 1, 0, 2, 3, {"admob interstitial"}},
-                    Order{"videoFirst", 2, 3, 0, 1, {"video interstitial"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Priorities, GameEndOrder,
+                         testing::Values(Order{"defaults", 0, 1, 2, 3, {"chartboost interstitial GameLoopEnd"}},
+                                         Order{"swapped", 3, 1, 2, 0, {"applovin interstitial"}},
+                                         Order{"admobFirst", 1, 0, 2, 3, {"admob interstitial"}},
+                                         Order{"videoFirst", 2, 3, 0, 1, {"video interstitial"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Waterfall, SwappedPrioritiesTryAppLovinFirstAndChartboostLast) {
   AdsIds_Kestrix::AdPriority0 = 3;

@@ -168,8 +168,9 @@ TEST_F(Binary, TheSameSeedAndScriptGiveTheSameOutput) {
 // The lines of play's transcript that run prints too: the commands and the log, not the state
 // shown after each command.
 std::string withoutScreens(const std::string& play) {
-  static const char* kScreen[] = {"scene: ", "label ", "button ", "buttons: ", "open: ", "Cash: ", "player: ",
-                                  "time scale: ", "position: ", "near: ", "the main menu opens"};
+  static const char* kScreen[] = {
+      "scene: ",      "label ",     "button ", "buttons: ",          "open: ", "Cash: ", "player: ",
+      "time scale: ", "position: ", "near: ",  "the main menu opens"};
   std::string out;
   size_t at = 0;
   while (at < play.size()) {

@@ -60,8 +60,8 @@ TEST_F(InputCommands, PointerAndScrollLastOneFrame) {
 }
 
 TEST_F(InputCommands, BadKeysAndAmountsAreScriptErrors) {
-  const char* bad[] = {"key w down", "key W sideways", "key W", "key Shift down", "pointer 1", "pointer 1 x",
-                       "scroll", "scroll 1e9", "key W down now"};
+  const char* bad[] = {"key w down",  "key W sideways", "key W",      "key Shift down", "pointer 1",
+                       "pointer 1 x", "scroll",         "scroll 1e9", "key W down now"};
   for (const char* line : bad) {
     err.str("");
     EXPECT_EQ(run(line), 2) << line;

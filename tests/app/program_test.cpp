@@ -65,8 +65,8 @@ TEST(Program, BadCommandLinesSayWhatIsWrongAndExitWithTwo) {
 TEST(Program, HelpListsSubcommandsFlagsAndTheCommandSet) {
   Result r = program({"--help"});
   EXPECT_EQ(r.status, 0);
-  for (const char* word : {"Usage: waterpark [OPTIONS] SUBCOMMAND", "tour", "play", "run", "--data-dir DIR",
-                           "--fresh", "--seed N", "--fps N", "press NAME", "expect label NAME TEXT", "Exit status"})
+  for (const char* word : {"Usage: waterpark [OPTIONS] SUBCOMMAND", "tour", "play", "run", "--data-dir DIR", "--fresh",
+                           "--seed N", "--fps N", "press NAME", "expect label NAME TEXT", "Exit status"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 

@@ -169,7 +169,7 @@ TEST_F(RunnerTest, WaitAdvancesWholeFramesOfFrameTime) {
     std::string command;
     uint64_t frames;
   };
-  const Case cases[] = {{60, "wait 0.5", 30}, {60, "wait 0", 0},     {60, "frames 7", 7},
+  const Case cases[] = {{60, "wait 0.5", 30}, {60, "wait 0", 0},    {60, "frames 7", 7},
                         {10, "wait 1", 10},   {25, "wait 0.5", 13}, {60, "wait 0.001", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command + " at " + std::to_string(c.fps) + " fps");
@@ -357,7 +357,8 @@ TEST_F(RunnerTest, InspectionFailuresAndParseErrors) {
        "expected Gauge.label of \"Pool/Ladder\" = \"shallow\" but found \"deep end\""},
       {"expect field Pool/Ladder Gauge spot 1 2 4", 1,
        "expected Gauge.spot of \"Pool/Ladder\" = (1, 2, 4) but found (1, 2, 3)"},
-      {"expect field Pool/Ladder Gauge target none", 1, "expected Gauge.target of \"Pool/Ladder\" = none but found Kid"},
+      {"expect field Pool/Ladder Gauge target none", 1,
+       "expected Gauge.target of \"Pool/Ladder\" = none but found Kid"},
       {"expect field Pool/Ladder Gauge levl 3", 1,
        "expected a field \"levl\" on Gauge of \"Pool/Ladder\" but found level, ratio, open, label, spot, target and "
        "nothing; did you mean level?"},
@@ -472,8 +473,7 @@ TEST_F(RunnerTest, CheckCommandFailuresAndParseErrors) {
   const FailureCase cases[] = {
       {"expect count GO 1 2", 1, "expected 2 log lines \"GO 1\" but found 1"},
       {"expect order GO 2 | GO 1", 1, "expected log line \"GO 2\" before \"GO 1\" but found no \"GO 2\""},
-      {"expect order GO 1 | RANDOM 0", 1,
-       "expected log line \"GO 1\" before \"RANDOM 0\" but found no \"RANDOM 0\""},
+      {"expect order GO 1 | RANDOM 0", 1, "expected log line \"GO 1\" before \"RANDOM 0\" but found no \"RANDOM 0\""},
       {"expect sound Music playing", 1, "expected sound \"Music\" playing but found it stopped"},
       {"expect sound Title playing", 1, "expected a sound source on \"Title\" but found none"},
       {"expect oneshots Music 1", 1, "expected 1 one-shots on \"Music\" but found 0"},

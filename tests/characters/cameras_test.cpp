@@ -87,8 +87,7 @@ TEST(ClampAngle, BringsBackOneTurnThenClamps) {
     float angle, min, max, result;
   } cases[] = {{-370, -360, 360, -10}, {370, -360, 360, 10}, {-800, -360, 360, -360},
                {100, -20, 80, 80},     {-30, -20, 80, -20},  {45, -20, 80, 45}};
-  for (const Case& c : cases)
-    EXPECT_FLOAT_EQ(MyCameraRotator::ClampAngle(c.angle, c.min, c.max), c.result) << c.angle;
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(MyCameraRotator::ClampAngle(c.angle, c.min, c.max), c.result) << c.angle;
 }
 
 class HandCameras : public testing_support::EngineTest {

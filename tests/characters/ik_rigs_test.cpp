@@ -140,9 +140,9 @@ TEST_F(IkRigs, TheFishTubeArmsOnlyTheRigOfTheChosenFamily) {
     int index;
     bool kid, toon, young, older;
   };
-  for (Case c : {Case{0, true, false, false, false}, Case{2, false, true, false, false},
-                 Case{4, false, false, true, false}, Case{5, false, false, false, true},
-                 Case{6, false, false, false, true}, Case{9, false, false, false, false}}) {
+  for (Case c :
+       {Case{0, true, false, false, false}, Case{2, false, true, false, false}, Case{4, false, false, true, false},
+        Case{5, false, false, false, true}, Case{6, false, false, false, true}, Case{9, false, false, false, false}}) {
     SCOPED_TRACE("character " + std::to_string(c.index));
     engine_.reset();
     eng::installStore(eng::Store::inMemory());

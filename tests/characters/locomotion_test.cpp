@@ -52,9 +52,11 @@ TEST_P(KeyOrder, VelocityAndStrafeFollowTheStepsInOrder) {
   add();
   for (const std::string& k : c.keys) eng::input().press(k);
   frames(1);
-  EXPECT_TRUE(eng::nearlyEqual(body.velocity, c.first, 1e-5f)) << c.what << " " << testing::PrintToString(body.velocity);
+  EXPECT_TRUE(eng::nearlyEqual(body.velocity, c.first, 1e-5f))
+      << c.what << " " << testing::PrintToString(body.velocity);
   frames(1);
-  EXPECT_TRUE(eng::nearlyEqual(body.velocity, c.second, 1e-5f)) << c.what << " " << testing::PrintToString(body.velocity);
+  EXPECT_TRUE(eng::nearlyEqual(body.velocity, c.second, 1e-5f))
+      << c.what << " " << testing::PrintToString(body.velocity);
   EXPECT_EQ(anim.getFloat("strafe"), c.strafe) << c.what;
 }
 
@@ -64,8 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, KeyOrder,
     testing::Values(
         KeyCase{"W walks", {"W"}, kFwd * 0.625f, kFwd * 0.625f, 0},
-        KeyCase{"W with Shift pressed together runs from the second frame", {"W", "Left Shift"}, kFwd * 0.625f,
-                kFwd * 2, 0},
+        KeyCase{"W with Shift pressed together runs from the second frame",
+                {"W", "Left Shift"},
+                kFwd * 0.625f,
+                kFwd * 2,
+                0},
         KeyCase{"W and S: S comes last", {"W", "S"}, kFwd * -0.625f, kFwd * -0.625f, 0},
         KeyCase{"S with Shift backs off faster later", {"S", "Left Shift"}, kFwd * -0.625f, kFwd * -1.5f, 0},
         KeyCase{"E strafes right", {"E"}, kRight * 0.625f, kRight * 0.625f, 1},

@@ -61,9 +61,9 @@ TEST_F(RadarTest, MakesTwoFlatIconsPerAttractionOfItsKindBelowTheParent) {
   const std::vector<Object*> all = icons();
   ASSERT_EQ(all.size(), 30u);
   // The in-place icons first, in attraction order, then the rim markers.
-  const char* expected[] = {"IconSwing", "IconSwing", "IconSwing", "IconSwing", "IconSwing",
-                            "IconSwing", "IconSwing", "IconSwing", "IconLift",  "IconLift",
-                            "IconLift",  "IconAnimal", "IconBoat", "IconCar",   "IconCar"};
+  const char* expected[] = {"IconSwing", "IconSwing",  "IconSwing", "IconSwing", "IconSwing",
+                            "IconSwing", "IconSwing",  "IconSwing", "IconLift",  "IconLift",
+                            "IconLift",  "IconAnimal", "IconBoat",  "IconCar",   "IconCar"};
   for (size_t i = 0; i < 15; ++i) {
     EXPECT_EQ(all[i]->name, std::string(expected[i]) + "(Clone)") << i;
     EXPECT_EQ(all[15 + i]->name, all[i]->name) << i;
@@ -74,8 +74,8 @@ TEST_F(RadarTest, MakesTwoFlatIconsPerAttractionOfItsKindBelowTheParent) {
 
 struct Case {
   const char* what;
-  Vec3 at;     // the attraction, with the reference point at the origin
-  bool near;   // shown in place
+  Vec3 at;    // the attraction, with the reference point at the origin
+  bool near;  // shown in place
 };
 
 class RadarBoundary : public RadarTest, public testing::WithParamInterface<Case> {};
@@ -95,15 +95,14 @@ TEST_P(RadarBoundary, NearShowsInPlaceFarShowsOnTheRimAlongTheDirection) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Distances, RadarBoundary,
-    testing::Values(Case{"exactly at the radius", {0, 0, kRadius}, true},
-                    Case{"exactly at the radius, slanting", {24, 0, -32}, true},
-                    Case{"just past the radius", {0, 0, kRadius + 0.01f}, false},
-                    Case{"well inside", {5, 0, 5}, true},
-                    Case{"near on the map but high above", {30, 30, 0}, false},
-                    Case{"far behind and below", {-60, -20, 10}, false}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Distances, RadarBoundary,
+                         testing::Values(Case{"exactly at the radius", {0, 0, kRadius}, true},
+                                         Case{"exactly at the radius, slanting", {24, 0, -32}, true},
+                                         Case{"just past the radius", {0, 0, kRadius + 0.01f}, false},
+                                         Case{"well inside", {5, 0, 5}, true},
+                                         Case{"near on the map but high above", {30, 30, 0}, false},
+                                         Case{"far behind and below", {-60, -20, 10}, false}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(RadarTest, AllFarPutsFifteenMarkersOnTheCircleAndNoIconInPlace) {
   build({300, 0, 0});
@@ -144,7 +143,8 @@ TEST_F(RadarTest, TheRigFollowsThePointAndTheArrowTakesItsParentsHeading) {
 TEST_F(RadarTest, TooFewAttractionsIsAnErrorLineAndTheRestStillWork) {
   build({0, 0, 50}, 14);
   frames(1);
-  EXPECT_TRUE(eng::log::contains("RadarScript: 14 tracked attractions where 15 are needed; the missing ones get no icons"));
+  EXPECT_TRUE(
+      eng::log::contains("RadarScript: 14 tracked attractions where 15 are needed; the missing ones get no icons"));
   EXPECT_EQ(icons().size(), 28u);
 }
 

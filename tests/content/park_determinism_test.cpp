@@ -39,7 +39,8 @@ std::vector<Placement> playAMinute() {
     floor.setActive(true);
     for (int i = 0; i < 6; ++i) {
       eng::Object& ball = engine.create("Ball" + std::to_string(i));
-      ball.localPosition = {i < 2 ? static_cast<float>(i) * 4.0f : 0.3f * static_cast<float>(i), i < 2 ? 0.4f : 1.0f * static_cast<float>(i), 3.0f};
+      ball.localPosition = {i < 2 ? static_cast<float>(i) * 4.0f : 0.3f * static_cast<float>(i),
+                            i < 2 ? 0.4f : 1.0f * static_cast<float>(i), 3.0f};
       ball.add<eng::SphereCollider>().radius = 0.4f;
       auto& body = ball.add<eng::Body>();
       body.freezeRotation = i % 2 == 0;  // some slide to a stop, some roll

@@ -42,8 +42,9 @@ class SceneChainTest : public testing_support::EngineTest {
     ASSERT_TRUE(::mkdtemp(pattern.data()));
     folder_ = pattern;
     eng::setDataFolder(folder_);
-    eng::http().feedBody(content::kDefaultPromoUrl,
-                         R"({"Version": 1, "AppsList-Android": [{"AppTitle": "A", "IconUrl": "http://a.test/a.png", "Id": "a"}]})");
+    eng::http().feedBody(
+        content::kDefaultPromoUrl,
+        R"({"Version": 1, "AppsList-Android": [{"AppTitle": "A", "IconUrl": "http://a.test/a.png", "Id": "a"}]})");
     eng::Picture icon;
     icon.width = icon.height = 1;
     icon.rgba.assign(4, 255);
@@ -183,8 +184,8 @@ TEST_F(SceneChainTest, AVisitFromTheLaunchSceneToTheParkWearsTheChosenCharacterS
   EXPECT_EQ(engine().sceneName(), "Level1");
   EXPECT_EQ(eng::timeScale(), 1);
   EXPECT_EQ(GameManagerScript::instance->SelectedCharacter->name, "Leo(Clone)");
-  EXPECT_TRUE(eng::nearlyEqual(GameManagerScript::instance->SelectedCharacter->position(),
-                               content::startPoints()[6].position));
+  EXPECT_TRUE(
+      eng::nearlyEqual(GameManagerScript::instance->SelectedCharacter->position(), content::startPoints()[6].position));
 }
 
 TEST_F(SceneChainTest, ASkinBoughtOnTheSelectionScreenIsWornInThePark) {
@@ -275,7 +276,7 @@ TEST_F(SceneChainTest, TheParkSoundManagerHoldsItsEightSourcesAndStopsThemAll) {
   engine().loadSceneNow("Level1");
   frames(1);
   SoundManager& sounds = *SoundManager::instance;
-  const SoundManager::Source* all[] = {&sounds.ElephantSound, &sounds.HorseSound,   &sounds.SlidSound,
+  const SoundManager::Source* all[] = {&sounds.ElephantSound, &sounds.HorseSound,    &sounds.SlidSound,
                                        &sounds.SlideEndSound, &sounds.SwimmingSound, &sounds.AudienceSound,
                                        &sounds.yahooosound,   &sounds.LiftSound};
   for (const auto* s : all) {

@@ -306,8 +306,8 @@ TEST_F(Scenes, CreationStepsSeeTheWholeSceneAndTheirDestroysPrecedeTheFirstFrame
   take();
   engine().loadScene("Level1");
   frames(1);
-  EXPECT_EQ(take(), (Trace{"old:started", "old:disabled", "old:destroyed", "early:created", "early:sees Later", "early:enabled", "later:created",
-                           "later:enabled", "early:disabled", "early:destroyed"}));
+  EXPECT_EQ(take(), (Trace{"old:started", "old:disabled", "old:destroyed", "early:created", "early:sees Later",
+                           "early:enabled", "later:created", "later:enabled", "early:disabled", "early:destroyed"}));
   EXPECT_EQ(engine().find("Early"), nullptr);
   frames(1);
   EXPECT_EQ(take(), (Trace{"later:started", "later:frame"}));
@@ -323,8 +323,8 @@ TEST_F(Scenes, ABuildMayAddToKeptObjects) {
   frames(1);
   take();
   engine().loadSceneNow("Level1");
-  EXPECT_EQ(take(), (Trace{"a:disabled", "a:destroyed", "added:created", "added:enabled", "hung:created",
-                           "hung:enabled"}));
+  EXPECT_EQ(take(),
+            (Trace{"a:disabled", "a:destroyed", "added:created", "added:enabled", "hung:created", "hung:enabled"}));
 }
 
 TEST_F(Scenes, CopiesMadeWhileBuildingWaitForTheWholeScene) {

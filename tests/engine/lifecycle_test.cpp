@@ -203,11 +203,11 @@ TEST_F(Lifecycle, OnlyBehavioursWithAStepTakePartInIt) {
   };
   using eng::Event;
   using eng::eventBit;
-  for (const Case& c : {Case{o.add<Probe>(), 0}, Case{o.add<Stepper>(), eventBit(Event::Frame)},
-                        Case{o.add<InheritsTheStep>(), eventBit(Event::Frame)},
-                        Case{o.add<Late>(), eventBit(Event::AfterFrame)},
-                        Case{o.add<Physical>(), eventBit(Event::Physics)}, Case{o.add<Zone>(), eventBit(Event::Zone)},
-                        Case{o.add<Rig>(), eventBit(Event::Ik)}})
+  for (const Case& c :
+       {Case{o.add<Probe>(), 0}, Case{o.add<Stepper>(), eventBit(Event::Frame)},
+        Case{o.add<InheritsTheStep>(), eventBit(Event::Frame)}, Case{o.add<Late>(), eventBit(Event::AfterFrame)},
+        Case{o.add<Physical>(), eventBit(Event::Physics)}, Case{o.add<Zone>(), eventBit(Event::Zone)},
+        Case{o.add<Rig>(), eventBit(Event::Ik)}})
     EXPECT_EQ(c.b.eventMask(), c.events) << c.b.typeName();
   frames(3);
   EXPECT_EQ(o.get<InheritsTheStep>()->frames, 3);
@@ -388,9 +388,7 @@ TEST_F(Handles, ArrowOnAnUnsetHandleThrowsMissingReference) {
 
 class Thrower : public Stepper {
  public:
-  explicit Thrower(std::string event) : Stepper("x"), event(std::move(event)) {
-    op("Poke", &Thrower::Poke);
-  }
+  explicit Thrower(std::string event) : Stepper("x"), event(std::move(event)) { op("Poke", &Thrower::Poke); }
   std::string event;
   eng::Handle<Object> gone;
   void whenCreated() override { fail("whenCreated"); }

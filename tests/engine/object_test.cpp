@@ -18,8 +18,8 @@ using eng::Vec3;
 
 testing::AssertionResult near(Vec3 a, Vec3 b, float eps = 1e-4f) {
   if (eng::nearlyEqual(a, b, eps)) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", "
-                                     << b.y << ", " << b.z << ")";
+  return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", " << b.y
+                                     << ", " << b.z << ")";
 }
 
 testing::AssertionResult same(const Quat& a, const Quat& b) {
@@ -161,25 +161,24 @@ TEST_P(Rotations, EulerDegreesTurnTheAxes) {
 
 // Single turns fix the handedness; the pairs fix the order z, then x, then y (any other order
 // gives a different result for each of them).
-INSTANTIATE_TEST_SUITE_P(
-    Convention, Rotations,
-    testing::Values(Turn{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
-                    Turn{{0, 90, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},   // yaw right
-                    Turn{{90, 0, 0}, {0, -1, 0}, {0, 0, 1}, {1, 0, 0}},   // pitch nose down
-                    Turn{{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},   // roll
-                    Turn{{90, 90, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, -1}},  // x, then y
-                    Turn{{0, 90, 90}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   // z, then y
-                    Turn{{90, 0, 90}, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1}}  // z, then x
-                    ));
+INSTANTIATE_TEST_SUITE_P(Convention, Rotations,
+                         testing::Values(Turn{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
+                                         Turn{{0, 90, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},    // yaw right
+                                         Turn{{90, 0, 0}, {0, -1, 0}, {0, 0, 1}, {1, 0, 0}},    // pitch nose down
+                                         Turn{{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},    // roll
+                                         Turn{{90, 90, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, -1}},  // x, then y
+                                         Turn{{0, 90, 90}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}},    // z, then y
+                                         Turn{{90, 0, 90}, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1}}   // z, then x
+                                         ));
 
 TEST(RotationsMatchAxisTurns, EulerIsYTimesXTimesZ) {
   Vec3 e{30, 45, 60};
-  Quat composed = Quat::axisAngle(Vec3::up(), e.y) * Quat::axisAngle(Vec3::right(), e.x) *
-                  Quat::axisAngle(Vec3::forward(), e.z);
+  Quat composed =
+      Quat::axisAngle(Vec3::up(), e.y) * Quat::axisAngle(Vec3::right(), e.x) * Quat::axisAngle(Vec3::forward(), e.z);
   EXPECT_TRUE(same(Quat::euler(e), composed));
   Vec3 v{0.3f, -0.5f, 0.8f};
-  Vec3 stepwise = Quat::axisAngle(Vec3::up(), e.y) * (Quat::axisAngle(Vec3::right(), e.x) *
-                                                       (Quat::axisAngle(Vec3::forward(), e.z) * v));
+  Vec3 stepwise = Quat::axisAngle(Vec3::up(), e.y) *
+                  (Quat::axisAngle(Vec3::right(), e.x) * (Quat::axisAngle(Vec3::forward(), e.z) * v));
   EXPECT_TRUE(near(Quat::euler(e) * v, stepwise));
 }
 

@@ -158,13 +158,11 @@ TEST_F(UiLayout, ATouchReachesTheTopmostButtonAndNothingUnderADialog) {
     float x, y;
     const char* button;
   } cases[] = {
-      {1280, 720, 540, 460, "Inner"},      // the dialog's button
-      {1280, 720, 600, 460, "Inner"},      // its icon: the touch goes up to the button
-      {1280, 720, 640, 360, "none"},       // the dialog's panel swallows it
-      {1280, 720, 1230, 50, "Corner"},
-      {1280, 720, 1279, 719, "none"},      // the background only
-      {640, 360, 270, 230, "Inner"},
-      {2560, 720, 2460, 50, "Corner"},
+      {1280, 720, 540, 460, "Inner"},                                   // the dialog's button
+      {1280, 720, 600, 460, "Inner"},                                   // its icon: the touch goes up to the button
+      {1280, 720, 640, 360, "none"},                                    // the dialog's panel swallows it
+      {1280, 720, 1230, 50, "Corner"}, {1280, 720, 1279, 719, "none"},  // the background only
+      {640, 360, 270, 230, "Inner"},   {2560, 720, 2460, 50, "Corner"},
   };
   for (const Case& c : cases) EXPECT_EQ(at(c.w, c.h, c.x, c.y), c.button) << c.x << "," << c.y << " on " << c.w;
   dialog->setActive(false);

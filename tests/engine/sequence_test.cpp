@@ -332,14 +332,12 @@ TEST_P(SequenceEnd, EndsWithoutItsRemainingSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Owners, SequenceEnd,
-    testing::Values(Ending{"deactivated", [](eng::Engine&, Object&, Object& o, Runner&) { o.setActive(false); }, true},
-                    Ending{"parent deactivated",
-                           [](eng::Engine&, Object& p, Object&, Runner&) { p.setActive(false); }, true},
-                    Ending{"destroyed", [](eng::Engine& e, Object&, Object& o, Runner&) { e.destroy(o); }, false},
-                    Ending{"parent destroyed", [](eng::Engine& e, Object& p, Object&, Runner&) { e.destroy(p); },
-                           false},
-                    Ending{"behaviour destroyed", [](eng::Engine& e, Object&, Object&, Runner& r) { e.destroy(r); },
-                           false}),
+    testing::Values(
+        Ending{"deactivated", [](eng::Engine&, Object&, Object& o, Runner&) { o.setActive(false); }, true},
+        Ending{"parent deactivated", [](eng::Engine&, Object& p, Object&, Runner&) { p.setActive(false); }, true},
+        Ending{"destroyed", [](eng::Engine& e, Object&, Object& o, Runner&) { e.destroy(o); }, false},
+        Ending{"parent destroyed", [](eng::Engine& e, Object& p, Object&, Runner&) { e.destroy(p); }, false},
+        Ending{"behaviour destroyed", [](eng::Engine& e, Object&, Object&, Runner& r) { e.destroy(r); }, false}),
     [](const testing::TestParamInfo<Ending>& i) {
       std::string n = i.param.how;
       std::erase(n, ' ');
@@ -586,7 +584,8 @@ INSTANTIATE_TEST_SUITE_P(Phases, ZeroDelayDuringAFrame,
 TEST_F(NamedCalls, ADelayedCallToAnUnknownNameIsAnErrorLineAtOnce) {
   auto& c = engine().create("O").add<Caller>();
   c.callLater("Nope", 1);
-  EXPECT_EQ(lastPlatformError(), "core_test::(anonymous namespace)::Caller has no operation named \"Nope\" to call later");
+  EXPECT_EQ(lastPlatformError(),
+            "core_test::(anonymous namespace)::Caller has no operation named \"Nope\" to call later");
   EXPECT_FALSE(c.hasPendingCall("Nope"));
   frames(120);
   EXPECT_EQ(platformErrors(), 1u);

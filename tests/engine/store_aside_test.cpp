@@ -60,13 +60,12 @@ TEST_P(BadStoreMovedAside, GoesToANameFreeForItAndItsSideFiles) {
   EXPECT_EQ(errors.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Store, BadStoreMovedAside,
-    testing::Values(Leftovers{"NothingLeft", {}, 1},
-                    Leftovers{"ALogWithoutItsFile", {".corrupt-1-wal"}, 2},
-                    Leftovers{"ASharedMemoryFileWithoutItsFile", {".corrupt-1-shm"}, 2},
-                    Leftovers{"AJournalWithoutItsFile", {".corrupt-1-journal"}, 2},
-                    Leftovers{"AFileThenALogOfTheNext", {".corrupt-1", ".corrupt-2-wal"}, 3}),
-    [](const testing::TestParamInfo<Leftovers>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Store, BadStoreMovedAside,
+                         testing::Values(Leftovers{"NothingLeft", {}, 1},
+                                         Leftovers{"ALogWithoutItsFile", {".corrupt-1-wal"}, 2},
+                                         Leftovers{"ASharedMemoryFileWithoutItsFile", {".corrupt-1-shm"}, 2},
+                                         Leftovers{"AJournalWithoutItsFile", {".corrupt-1-journal"}, 2},
+                                         Leftovers{"AFileThenALogOfTheNext", {".corrupt-1", ".corrupt-2-wal"}, 3}),
+                         [](const testing::TestParamInfo<Leftovers>& i) { return std::string(i.param.name); });
 
 }  // namespace

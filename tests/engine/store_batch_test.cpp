@@ -59,7 +59,7 @@ TEST_F(StoreBatch, AKillInsideABatchLosesAllOfItAndAfterItNone) {
     s.setInt("Cash", 450);
     s.setInt("Kid3Skin1", 1);
     if (s.getInt("Cash") != 450) ::_exit(3);  // reads see a batch's writes at once
-    ::raise(SIGKILL);                          // before the batch ends
+    ::raise(SIGKILL);                         // before the batch ends
   });
   {
     auto s = eng::Store::open(file);
@@ -118,8 +118,10 @@ TEST_F(StoreBatch, ValuesOfTheWrongTypeAreSetAsideWithTheirTimeNotOverwritten) {
 
   auto aside = rows("SELECT key, type, value, set_aside_at FROM kv_set_aside ORDER BY rowid");
   ASSERT_EQ(aside.size(), 4u);
-  const std::vector<std::vector<std::string>> kept = {
-      {"Kid1Skin2", "int", "99999999999"}, {"sound", "float", "loud"}, {"Cash", "string", "lots"}, {"Kid2Skin1", "float", "1.5"}};
+  const std::vector<std::vector<std::string>> kept = {{"Kid1Skin2", "int", "99999999999"},
+                                                      {"sound", "float", "loud"},
+                                                      {"Cash", "string", "lots"},
+                                                      {"Kid2Skin1", "float", "1.5"}};
   for (size_t i = 0; i < kept.size(); ++i) {
     EXPECT_EQ(std::vector<std::string>(aside[i].begin(), aside[i].begin() + 3), kept[i]);
     EXPECT_EQ(aside[i][3].size(), 24u) << "an ISO time: " << aside[i][3];

@@ -38,8 +38,7 @@ inline void resetClassWideState() {
   Data_Kestrix::VideoType = 0;
   CoinManagerScript::cointCount = 0;
   IKScript::leftPoint = IKScript::rightPoint = IKScript::LeftFootPoint = IKScript::RightFootPoint = nullptr;
-  IKScriptKid::leftPoint = IKScriptKid::rightPoint = IKScriptKid::LeftFootPoint = IKScriptKid::RightFootPoint =
-      nullptr;
+  IKScriptKid::leftPoint = IKScriptKid::rightPoint = IKScriptKid::LeftFootPoint = IKScriptKid::RightFootPoint = nullptr;
   IKScriptToonKid::leftPoint = IKScriptToonKid::rightPoint = IKScriptToonKid::LeftFootPoint =
       IKScriptToonKid::RightFootPoint = nullptr;
   IKScriptYoungB_G::leftPoint = IKScriptYoungB_G::rightPoint = IKScriptYoungB_G::LeftFootPoint =
@@ -68,7 +67,7 @@ struct MiniAttraction {
   eng::Object* object = nullptr;  // the ride, animal, vehicle or lift
   eng::Object* camera = nullptr;
   eng::Object* exitPoint = nullptr;
-  eng::Object* seats[4] = {};  // older, young, kid, toon kid
+  eng::Object* seats[4] = {};            // older, young, kid, toon kid
   std::vector<eng::Object*> limbPoints;  // per family set: left hand, right hand, left foot, right foot
 };
 

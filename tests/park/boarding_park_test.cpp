@@ -54,9 +54,9 @@ TEST_F(ParkAttractions, EveryZoneOpensItsTicketAndEveryRideCanBeBoardedAndLeft) 
     int price;
   };
   const Case cases[] = {
-      {"Swing1Zone", "Swing", 10},         {"Swing8Zone", "Swing", 10},  {"SwingCorselZone", "SwingCorsel", 15},
-      {"ElephantZone", "Elephant", 20},    {"HorseZone", "Horse", 20},   {"CarZone", "Car", 25},
-      {"BoatZone", "Boat", 20},            {"BumperCarZone", "BumperCar", 30},
+      {"Swing1Zone", "Swing", 10},      {"Swing8Zone", "Swing", 10},        {"SwingCorselZone", "SwingCorsel", 15},
+      {"ElephantZone", "Elephant", 20}, {"HorseZone", "Horse", 20},         {"CarZone", "Car", 25},
+      {"BoatZone", "Boat", 20},         {"BumperCarZone", "BumperCar", 30},
   };
   eng::store().setInt("Cash", 1000);
   int cash = 1000;
@@ -82,8 +82,7 @@ TEST_F(ParkAttractions, EveryZoneOpensItsTicketAndEveryRideCanBeBoardedAndLeft) 
     walkAway();
   }
   EXPECT_FALSE(eng::log::lines().empty());
-  for (const auto& line : eng::log::lines())
-    EXPECT_NE(line.level, eng::LogLevel::Error) << eng::log::format(line);
+  for (const auto& line : eng::log::lines()) EXPECT_NE(line.level, eng::LogLevel::Error) << eng::log::format(line);
 }
 
 TEST_F(ParkAttractions, TheSwingsCarryRidersAndTheSharedCameraMountsOnTheSeat) {
@@ -169,7 +168,8 @@ TEST_F(ParkAttractions, EachLiftCabinIsItsSlidesBoardingZone) {
   press("WatchVideoTicketButton");
   frames(40);
   EXPECT_FALSE(isActive("ExitButton"));
-  EXPECT_EQ(gm->FakeCharacter->parent(), engine().find("Lift2")->find("KidsSittingPosition")) << "character 0 is the kid";
+  EXPECT_EQ(gm->FakeCharacter->parent(), engine().find("Lift2")->find("KidsSittingPosition"))
+      << "character 0 is the kid";
   seconds(6);
   EXPECT_TRUE(walker().activeSelf()) << "the lift's arrival puts the walker out at the top";
   EXPECT_NEAR(walker().position().y, content::water::kTowerHeight, 0.1f) << "put out at the top of the tower";

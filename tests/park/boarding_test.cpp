@@ -78,8 +78,8 @@ struct PayCase {
 };
 
 TEST_F(Boarding, PayingTakesThePriceOnlyWhenTheBalanceCoversIt) {
-  for (PayCase c : {PayCase{30, 30, true, 0}, PayCase{29, 30, false, 29}, PayCase{0, 0, true, 0},
-                    PayCase{100, 40, true, 60}}) {
+  for (PayCase c :
+       {PayCase{30, 30, true, 0}, PayCase{29, 30, false, 29}, PayCase{0, 0, true, 0}, PayCase{100, 40, true, 60}}) {
     SCOPED_TRACE("cash " + std::to_string(c.cash) + ", price " + std::to_string(c.price));
     fresh();
     MiniPark p(engine());
@@ -112,9 +112,15 @@ TEST_F(Boarding, ATicketVideoBoardsExactlyAsPayingAndKeepsTheBalance) {
     std::string pose;
   };
   auto look = [&] {
-    return Seen{p.walker->activeSelf(), p.gm->PlayerCam->activeSelf(), p.gm->PlayerContols->activeSelf(),
-                p.figure->activeSelf(), p.gm->ExitButton->activeSelf(), p.gm->SwingsCamera->activeSelf(),
-                swing.camera->activeSelf(), p.gm->TicketBoxDialouge->activeSelf(), p.figure->parent(),
+    return Seen{p.walker->activeSelf(),
+                p.gm->PlayerCam->activeSelf(),
+                p.gm->PlayerContols->activeSelf(),
+                p.figure->activeSelf(),
+                p.gm->ExitButton->activeSelf(),
+                p.gm->SwingsCamera->activeSelf(),
+                swing.camera->activeSelf(),
+                p.gm->TicketBoxDialouge->activeSelf(),
+                p.figure->parent(),
                 p.figureAnim->controller ? p.figureAnim->controller->name : ""};
   };
   const Seen paid = look();

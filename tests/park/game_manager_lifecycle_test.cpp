@@ -174,7 +174,7 @@ TEST_F(ParkManagerTest, AfterASlideRunTheSwimmerTakesOverAfterPointEightSecondsO
   SoundManager::instance->SlidSound->play();
   gm.ActivePlayerAfterSlide();
   EXPECT_FALSE(SoundManager::instance->SlidSound->playing());  // stopped at once
-  seconds(1.5f);                                              // 0.75 s of game time at 0.5
+  seconds(1.5f);                                               // 0.75 s of game time at 0.5
   EXPECT_FALSE(gm.SelectedCharacter->activeSelf());
   EXPECT_EQ(eng::timeScale(), 0.5f);
   seconds(0.15f);
@@ -262,39 +262,55 @@ TEST_P(ParkManagerUnsetReference, IsAnErrorLineAndTheRestOfTheOperationRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     ParkManagerTest, ParkManagerUnsetReference,
-    testing::Values(
-        UnsetReference{"TubeCameraOnExit", &GameManagerScript::TubeCameraOnExit, "ActivePlayer",
-                       [](GameManagerScript& gm) { gm.ActivePlayerAfterSlide(); },
-                       [](GameManagerScript& gm) {
-                         return gm.SelectedCharacter->activeSelf() &&
-                                gm.SelectedCharacter->get<eng::CharacterController>()->swimming() &&
-                                !gm.FakeCharacter->activeSelf();
-                       }},
-        UnsetReference{"PlayerCam", &GameManagerScript::PlayerCam, "ActivePlayer",
-                       [](GameManagerScript& gm) { gm.ActivePlayerAfterSlide(); },
-                       [](GameManagerScript& gm) {
-                         return gm.SelectedCharacter->get<eng::CharacterController>()->swimming() &&
-                                !gm.FakeCharacter->activeSelf();
-                       }},
-        UnsetReference{"PauseDial", &GameManagerScript::PauseDial, "PauseGame",
-                       [](GameManagerScript& gm) { gm.PauseGame(); },
-                       [](GameManagerScript&) { return eng::timeScale() == 0; }},
-        UnsetReference{"Slide2Cube", &GameManagerScript::Slide2Cube, "ActiveSide2CubeAgain",
-                       [](GameManagerScript& gm) {
-                         gm.GenerateBechBalls();
-                         gm.ActiveSlide2Cube();
-                       },
-                       [](GameManagerScript& gm) { return !gm.beachballObj; }}),
+    testing::Values(UnsetReference{"TubeCameraOnExit", &GameManagerScript::TubeCameraOnExit, "ActivePlayer",
+                                   [](GameManagerScript& gm) { gm.ActivePlayerAfterSlide(); },
+                                   [](GameManagerScript& gm) {
+                                     return gm.SelectedCharacter->activeSelf() &&
+                                            gm.SelectedCharacter->get<eng::CharacterController>()->swimming() &&
+                                            !gm.FakeCharacter->activeSelf();
+                                   }},
+                    UnsetReference{"PlayerCam", &GameManagerScript::PlayerCam, "ActivePlayer",
+                                   [](GameManagerScript& gm) { gm.ActivePlayerAfterSlide(); },
+                                   [](GameManagerScript& gm) {
+                                     return gm.SelectedCharacter->get<eng::CharacterController>()->swimming() &&
+                                            !gm.FakeCharacter->activeSelf();
+                                   }},
+                    UnsetReference{"PauseDial", &GameManagerScript::PauseDial, "PauseGame",
+                                   [](GameManagerScript& gm) { gm.PauseGame(); },
+                                   [](GameManagerScript&) { return eng::timeScale() == 0; }},
+                    UnsetReference{"Slide2Cube", &GameManagerScript::Slide2Cube, "ActiveSide2CubeAgain",
+                                   [](GameManagerScript& gm) {
+                                     gm.GenerateBechBalls();
+                                     gm.ActiveSlide2Cube();
+                                   },
+                                   [](GameManagerScript& gm) { return !gm.beachballObj; }}),
     [](const testing::TestParamInfo<UnsetReference>& i) { return std::string(i.param.field); });
 
 TEST_F(ParkManagerTest, EveryOperationThatAButtonOrADelayedCallReachesIsNamed) {
   GameManagerScript& gm = load();
-  for (const char* name :
-       {"PauseGame", "Resume", "HomeClicked", "RestartClicked", "ChangeCharacter", "HideAdCaller", "BuyTicket",
-        "WatchVideoTicketBox", "ExitButtonclicked", "SelectTube", "SelectTubeOnVideo", "ShowRewardedAd",
-        "BuyTicketSucessfully", "ExitPlayerFromLift", "happyAnimFun", "DrivingAnimFun", "IdleStanding",
-        "GenerateBechBalls", "ActiveSlide2Cube", "ActivePlayerAfterSlide", "RewardUserOnVideoComplete", "ChangeToCar",
-        "ChangeToPlayer"})
+  for (const char* name : {"PauseGame",
+                           "Resume",
+                           "HomeClicked",
+                           "RestartClicked",
+                           "ChangeCharacter",
+                           "HideAdCaller",
+                           "BuyTicket",
+                           "WatchVideoTicketBox",
+                           "ExitButtonclicked",
+                           "SelectTube",
+                           "SelectTubeOnVideo",
+                           "ShowRewardedAd",
+                           "BuyTicketSucessfully",
+                           "ExitPlayerFromLift",
+                           "happyAnimFun",
+                           "DrivingAnimFun",
+                           "IdleStanding",
+                           "GenerateBechBalls",
+                           "ActiveSlide2Cube",
+                           "ActivePlayerAfterSlide",
+                           "RewardUserOnVideoComplete",
+                           "ChangeToCar",
+                           "ChangeToPlayer"})
     EXPECT_TRUE(gm.hasOp(name)) << name;
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 using SourceField = SoundManager::Source SoundManager::*;
-const SourceField kFields[] = {&SoundManager::ElephantSound, &SoundManager::HorseSound,   &SoundManager::SlidSound,
+const SourceField kFields[] = {&SoundManager::ElephantSound, &SoundManager::HorseSound,    &SoundManager::SlidSound,
                                &SoundManager::SlideEndSound, &SoundManager::SwimmingSound, &SoundManager::AudienceSound,
                                &SoundManager::yahooosound,   &SoundManager::LiftSound};
 

@@ -55,7 +55,8 @@ TEST_F(AppLovinEvents, ARewardWithThreeFieldsRewardsOnceAndAsksForTheNextVideo) 
 
 TEST_F(AppLovinEvents, ARewardWithoutItsThirdFieldOrANumberRewardsNothing) {
   Data_Kestrix::VideoType = 2;
-  for (const char* ev : {"REWARDAPPROVEDINFO|10", "REWARDAPPROVEDINFO|ten|coins", "REWARDAPPROVEDINFO", "REWARDAPPROVEDINFO||coins"}) {
+  for (const char* ev :
+       {"REWARDAPPROVEDINFO|10", "REWARDAPPROVEDINFO|ten|coins", "REWARDAPPROVEDINFO", "REWARDAPPROVEDINFO||coins"}) {
     SCOPED_TRACE(ev);
     eng::appLovin().deliver(ev);
     EXPECT_EQ(cash(), 0);

@@ -8,7 +8,8 @@ namespace {
 
 std::string apps(int n) {
   std::string list;
-  for (int i = 0; i < n; ++i) list += std::string(i ? "," : "") + R"({"AppTitle":"t","IconUrl":"http://a/i.png","Id":"x"})";
+  for (int i = 0; i < n; ++i)
+    list += std::string(i ? "," : "") + R"({"AppTitle":"t","IconUrl":"http://a/i.png","Id":"x"})";
   return "[" + list + "]";
 }
 
@@ -37,7 +38,7 @@ TEST_F(DescriptorTest, AGoodDescriptorGivesVersionCountAndItemsInOrder) {
   d->Print();
   d->Items[0].Print();
   EXPECT_EQ(eng::log::gameTexts(), (std::vector<std::string>{"Version: 7, AppsCount: 2",
-                                                            "Title: One, icon url: http://a/1.png, id: com.a.one"}));
+                                                             "Title: One, icon url: http://a/1.png, id: com.a.one"}));
 }
 
 TEST_F(DescriptorTest, AnEmptyOrMissingListIsAListOfNoApps) {
@@ -65,7 +66,8 @@ TEST_F(DescriptorTest, BadDescriptorsAreOneErrorLineAndNone) {
       {"a null version", R"({"Version": null})"},
       {"a list that is an object", R"({"Version": 1, "AppsList-Android": {"AppTitle": "x"}})"},
       {"an item without Id", R"({"Version": 1, "AppsList-Android": [{"AppTitle": "t", "IconUrl": "u"}]})"},
-      {"an item with a numeric Id", R"({"Version": 1, "AppsList-Android": [{"AppTitle": "t", "IconUrl": "u", "Id": 5}]})"},
+      {"an item with a numeric Id",
+       R"({"Version": 1, "AppsList-Android": [{"AppTitle": "t", "IconUrl": "u", "Id": 5}]})"},
       {"an item that is a string", R"({"Version": 1, "AppsList-Android": ["com.a.b"]})"},
       {"a huge list", R"({"Version": 1, "AppsList-Android": )" + apps(101) + "}"},
       {"deep nesting", std::string(100000, '[') + std::string(100000, ']')},

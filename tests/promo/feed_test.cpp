@@ -83,8 +83,9 @@ TEST_F(FeedTest, TheChoiceComesFromTheSeededGeneratorAndRepeats) {
 TEST_F(FeedTest, AFirstStartWithoutTheServerOnlyLogsTheErrorAndWritesNothing) {
   eng::http().feedError(kDescUrl, "Cannot resolve destination host");
   openMenu();
-  EXPECT_EQ(eng::log::gameTexts(), (std::vector<std::string>{"SelfCrossPromo: data path: " + cache(),
-                                                            "SelfCrossPromo: WWW error: Cannot resolve destination host"}));
+  EXPECT_EQ(eng::log::gameTexts(),
+            (std::vector<std::string>{"SelfCrossPromo: data path: " + cache(),
+                                      "SelfCrossPromo: WWW error: Cannot resolve destination host"}));
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
   EXPECT_FALSE(promoImage().picture);
   EXPECT_TRUE(promoImage().enabled());

@@ -64,7 +64,8 @@ TEST_F(LiveTest, HostileAndBrokenServersEndInClearErrors) {
       {"no answer at all", server.url("/silent"), 1u << 20, "Operation timed out"},
       {"an endless body", server.url("/endless"), 1u << 20, "the answer is larger than 1048576 bytes"},
       {"a body past its cap", server.put("big", std::string(2000, 'x')), 1000, "the answer is larger than 1000 bytes"},
-      {"a file address", "file:///etc/passwd", 1u << 20, "only http and https addresses are fetched, not file:///etc/passwd"},
+      {"a file address", "file:///etc/passwd", 1u << 20,
+       "only http and https addresses are fetched, not file:///etc/passwd"},
       {"a closed port", "http://127.0.0.1:1/x", 1u << 20, "Failed to connect"},
   };
   for (const Case& c : cases) {
@@ -105,7 +106,8 @@ TEST_F(LiveTest, ABadServerLeavesTheCacheAsItWas) {
   };
   const Case cases[] = {
       {"not JSON", server.put("html", "<html>hi</html>"), "SelfCrossPromo: Error parsing downloaded descriptor file"},
-      {"wrong shape", server.put("shape", R"({"version": 9})"), "SelfCrossPromo: Error parsing downloaded descriptor file"},
+      {"wrong shape", server.put("shape", R"({"version": 9})"),
+       "SelfCrossPromo: Error parsing downloaded descriptor file"},
       {"a version in words", server.put("words", R"({"Version": "9", "AppsList-Android": []})"),
        "SelfCrossPromo: Error parsing downloaded descriptor file"},
       {"a huge list", server.put("huge", R"({"Version": 9, "AppsList-Android": [)" + hugeList() + "]}"),

@@ -28,9 +28,8 @@ class LocalServer {
       }
       res.set_content(it->second, "application/octet-stream");
     });
-    server_.Get("/redirect-to-file", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("file:///etc/passwd");
-    });
+    server_.Get("/redirect-to-file",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
     server_.Get(R"(/hops/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
       int n = std::stoi(req.matches[1]);
       if (n == 0)

@@ -28,7 +28,8 @@ inline std::string descriptor(int version, int apps, const std::vector<std::stri
   std::string list;
   for (int i = 0; i < apps; ++i) {
     if (i) list += ", ";
-    std::string id = static_cast<size_t>(i) < ids.size() ? ids[static_cast<size_t>(i)] : "com.other.app" + std::to_string(i);
+    std::string id =
+        static_cast<size_t>(i) < ids.size() ? ids[static_cast<size_t>(i)] : "com.other.app" + std::to_string(i);
     list += R"({"AppTitle": "App )" + std::to_string(i) + R"(", "IconUrl": ")" + iconUrl(i) + R"(", "Id": ")" + id +
             R"("})";
   }

@@ -35,7 +35,9 @@ struct FirstFrame {
 const FirstFrame kFirstFrames[] = {
     {"Autoscooter", content::fair::autoscooterRide, "wagen_center", {0, 25 * kDt, 0}},
     {"Breakdancer", content::fair::breakdancerRide, "plattform_typ_01a/teller_null/teller", {0, 2 * 60 * kDt, 0}},
-    {"Breakdancer crosses", content::fair::breakdancerRide, "plattform_typ_01a/teller_null/teller/kreuz_03",
+    {"Breakdancer crosses",
+     content::fair::breakdancerRide,
+     "plattform_typ_01a/teller_null/teller/kreuz_03",
      {0, -2 * 210 * kDt, 0}},
     {"Dampfkarussell", content::fair::dampfkarussellRide, "teller", {0, 30 * kDt, 0}},
     {"Flyaway", content::fair::flyawayRide, "plattform/arm/teller", {0, 100 * kDt, 0}},
@@ -49,7 +51,9 @@ const FirstFrame kFirstFrames[] = {
     {"Topscan gondola", content::fair::topscanRide, "arm/kreuz/gondel_2", {0, 60, 60 * std::sin(2 * kDt + 60)}},
     // The first step pauses and flips the direction; the second turns towards negative angles.
     {"Topspin", content::fair::topspinRide, "rotationsarm_achse", {-60 * kDt, 0, 0}},
-    {"Topspin gondola", content::fair::topspinRide, "rotationsarm_achse/gondel",
+    {"Topspin gondola",
+     content::fair::topspinRide,
+     "rotationsarm_achse/gondel",
      {45 * std::sin(5 * kDt) + 60 * kDt, 0, 0}},
 };
 
@@ -73,19 +77,17 @@ TEST_P(RideFirstFrame, StepsOnceOrTwiceWithTheSameFrameTime) {
       << c.ride << ": " << testing::PrintToString(local(root, c.piece).eulerAngles());
 }
 
-INSTANTIATE_TEST_SUITE_P(All, RideFirstFrame, testing::ValuesIn(kFirstFrames),
-                         [](const auto& info) {
-                           std::string n = info.param.ride;
-                           for (char& ch : n)
-                             if (ch == ' ') ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(All, RideFirstFrame, testing::ValuesIn(kFirstFrames), [](const auto& info) {
+  std::string n = info.param.ride;
+  for (char& ch : n)
+    if (ch == ' ') ch = '_';
+  return n;
+});
 
-const Builder kAll[] = {content::fair::autoscooterRide, content::fair::breakdancerRide,
-                        content::fair::dampfkarussellRide, content::fair::flyawayRide,
-                        content::fair::frisbeeRide, content::fair::octopusRide,
-                        content::fair::schiffschaukelRide, content::fair::topscanRide,
-                        content::fair::topspinRide};
+const Builder kAll[] = {
+    content::fair::autoscooterRide,    content::fair::breakdancerRide, content::fair::dampfkarussellRide,
+    content::fair::flyawayRide,        content::fair::frisbeeRide,     content::fair::octopusRide,
+    content::fair::schiffschaukelRide, content::fair::topscanRide,     content::fair::topspinRide};
 
 void collectPoses(const Object& o, std::vector<Quat>& out) {
   out.push_back(o.localRotation);
@@ -217,7 +219,8 @@ TEST_F(RideAnimators, AMissingPieceIsOneErrorLineAndTheRideStandsStill) {
   const Quat hub = octo.find("dreharm")->localRotation;
   short3.setActive(true);
   frames(30);
-  EXPECT_TRUE(eng::log::contains("RideFlyaway on \"BareFlyaway\": no piece at \"plattform/arm\"; the ride stands still"));
+  EXPECT_TRUE(
+      eng::log::contains("RideFlyaway on \"BareFlyaway\": no piece at \"plattform/arm\"; the ride stands still"));
   EXPECT_TRUE(eng::log::contains("RideOctopus on \"ShortOctopus\": no piece set for arm[3]; the ride stands still"));
   EXPECT_TRUE(eng::nearlyEqual(octo.find("dreharm")->localRotation, hub));
 }
@@ -233,8 +236,8 @@ namespace {
 using ParkRides = testing_support::RealParkTest;
 
 TEST_F(ParkRides, AllNineTurnInThePark) {
-  const char* rides[] = {"Autoscooter", "Breakdancer", "Dampfkarussell", "Flyaway", "Frisbee",
-                         "Octopus",     "Schiffschaukel", "Topscan", "Topspin"};
+  const char* rides[] = {"Autoscooter", "Breakdancer",    "Dampfkarussell", "Flyaway", "Frisbee",
+                         "Octopus",     "Schiffschaukel", "Topscan",        "Topspin"};
   std::vector<std::vector<Quat>> before;
   for (const char* r : rides) {
     Object* o = engine().find(r);

@@ -62,9 +62,7 @@ class CharacterSelectionTest : public testing_support::EngineTest {
     return *CharacterSelectionNew::instance;
   }
   static bool shown(const eng::Handle<eng::Object>& o) { return o->activeSelf(); }
-  static std::string key(int kid, int slot) {
-    return "Kid" + std::to_string(kid) + "Skin" + std::to_string(slot);
-  }
+  static std::string key(int kid, int slot) { return "Kid" + std::to_string(kid) + "Skin" + std::to_string(slot); }
 };
 
 TEST_F(CharacterSelectionTest, FirstEntryOwnsSkinZeroOfEveryCharacterAndShowsTheBalanceWithALeadingSpace) {

@@ -80,9 +80,7 @@ class MiniPark : public testing_support::EngineTest {
   Object* figure() { return gm().FakeCharacter.get(); }
   Object& lift() { return *lift_; }
   LiftScript& liftScript() { return *lift_->get<LiftScript>(); }
-  bool doorBool(const char* door, const char* param) {
-    return lift_->find(door)->get<eng::Animator>()->getBool(param);
-  }
+  bool doorBool(const char* door, const char* param) { return lift_->find(door)->get<eng::Animator>()->getBool(param); }
   int cash() { return eng::store().getInt("Cash", -1); }
   SoundManager& sound() { return *SoundManager::instance; }
 
@@ -98,8 +96,8 @@ class MiniPark : public testing_support::EngineTest {
   void assignSlideTicket(int price) {
     Object& c = lift();
     gm().AssignReferences(price, "Slide 2", "Ride the slide?", c.find("ExitPoint"), c.find("PlayerSittingPos"),
-                          c.find("YoungBoyGirlSittingPos"), c.find("KidsSittingPosition"),
-                          c.find("ToonKidPosition"), c.find("LiftCam"), c);
+                          c.find("YoungBoyGirlSittingPos"), c.find("KidsSittingPosition"), c.find("ToonKidPosition"),
+                          c.find("LiftCam"), c);
   }
 
   Object* tube() { return gm().SelectedTube.get(); }

@@ -119,14 +119,12 @@ TEST_P(SlideScale, TheFigureIsScaledByTubeAndFamily) {
 }
 
 // Tubes by number: 0 plain, 1 banana, 2 fish, 3 double.
-INSTANTIATE_TEST_SUITE_P(Table, SlideScale,
-                         ::testing::Values(ScaleCase{3, 0, 2.5f, "TubeDoubleTube  Selected"},
-                                           ScaleCase{3, 5, 3, "TubeDoubleTube  Selected"},
-                                           ScaleCase{1, 0, 2, "Banana Tube Selected"},
-                                           ScaleCase{1, 6, 2, "Banana Tube Selected"},
-                                           ScaleCase{2, 1, 2, "Fish Tube Selected"},
-                                           ScaleCase{2, 4, 2.5f, "Fish Tube Selected"},
-                                           ScaleCase{0, 2, 3, nullptr}, ScaleCase{0, 3, 3, nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SlideScale,
+    ::testing::Values(ScaleCase{3, 0, 2.5f, "TubeDoubleTube  Selected"}, ScaleCase{3, 5, 3, "TubeDoubleTube  Selected"},
+                      ScaleCase{1, 0, 2, "Banana Tube Selected"}, ScaleCase{1, 6, 2, "Banana Tube Selected"},
+                      ScaleCase{2, 1, 2, "Fish Tube Selected"}, ScaleCase{2, 4, 2.5f, "Fish Tube Selected"},
+                      ScaleCase{0, 2, 3, nullptr}, ScaleCase{0, 3, 3, nullptr}));
 
 TEST_F(Slide, SlideTwoRunsTheChaseCameraTheBeachBallsAndTheCube) {
   load({.slideNo = 2});

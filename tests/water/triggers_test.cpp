@@ -104,7 +104,8 @@ TEST_F(Triggers, ALiftZoneWithoutALiftIsAnErrorAndNothingElse) {
   walkTo({-12, 0, 0});
   EXPECT_FALSE(eng::log::contains("HERE"));
   bool reported = false;
-  for (const auto& l : eng::log::lines()) reported |= l.level == eng::LogLevel::Error && l.text.find("StrayZone") != std::string::npos;
+  for (const auto& l : eng::log::lines())
+    reported |= l.level == eng::LogLevel::Error && l.text.find("StrayZone") != std::string::npos;
   EXPECT_TRUE(reported);
 }
 
