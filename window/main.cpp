@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "engine/render.h"
 #include "platform/display.h"
 #include "engine/input.h"
 #include "engine/log.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/display.h"
+#include "engine/render.h"
 #include "engine/engine.h"
 #include "gl.h"
 

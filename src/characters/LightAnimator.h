@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
-#include "platform/display.h"
+#include "engine/render.h"
 
 class LightAnimator : public eng::Behaviour {
  public:

@@ -3,7 +3,7 @@
 
 #include "content/attractions.h"
 #include "engine/animation.h"
-#include "platform/display.h"
+#include "engine/render.h"
 #include "engine/path.h"
 #include "engine/tween.h"
 #include "rides/AnimalScript.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "engine/render.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/ui.h"

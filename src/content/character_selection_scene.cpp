@@ -15,7 +15,7 @@
 
 #include "content/ad_kit.h"
 #include "content/builders.h"
-#include "platform/display.h"
+#include "engine/render.h"
 #include "roster/CharacterSelectionNew.h"
 
 namespace content {

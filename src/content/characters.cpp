@@ -14,7 +14,7 @@
 #include "content/builders.h"
 #include "engine/animation.h"
 #include "engine/character.h"
-#include "platform/display.h"
+#include "engine/render.h"
 #include "engine/physics.h"
 #include "roster/CharacterData.h"
 #include "content/rigs.h"

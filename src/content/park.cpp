@@ -23,7 +23,7 @@
 #include "content/park_motion.h"
 #include "engine/audio.h"
 #include "engine/character.h"
-#include "platform/display.h"
+#include "engine/render.h"
 #include "park/GameManagerScript.h"
 #include "park/SoundManager.h"
 

@@ -16,7 +16,7 @@
 #include "characters/camerarotate.h"
 #include "characters/camerazoom.h"
 #include "content/builders.h"
-#include "platform/display.h"
+#include "engine/render.h"
 #include "engine/layers.h"
 #include "engine/log.h"
 

@@ -25,7 +25,7 @@
 
 #include "characters/SmoothFollow.h"
 #include "engine/animation.h"
-#include "platform/display.h"
+#include "engine/render.h"
 #include "engine/path.h"
 #include "engine/physics.h"
 #include "engine/tween.h"

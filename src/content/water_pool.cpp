@@ -9,7 +9,7 @@
 
 #include "content/builders.h"
 #include "content/water.h"
-#include "platform/display.h"
+#include "engine/render.h"
 
 namespace content::water {
 

@@ -19,7 +19,7 @@
 #include "characters/IKPointForFish.h"
 #include "content/builders.h"
 #include "content/water.h"
-#include "platform/display.h"
+#include "engine/render.h"
 #include "engine/log.h"
 #include "engine/path.h"
 #include "engine/physics.h"

@@ -18,6 +18,7 @@
 //   animation.h   animators, parameters, states and humanoid IK goals
 //   audio.h       clips, sound sources and the listener volume
 //   input.h       named axes and keys, virtual axes of the on-screen controls
+//   render.h      materials, meshes and shapes that renderers draw, cameras
 //   ui.h          labels, images, sliders, rectangles and buttons
 //   ui_layout.h   where the UI lies on a screen
 //   layers.h      layers by name

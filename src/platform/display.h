@@ -1,16 +1,7 @@
 #pragma once
-// The display: screen size and density, full-screen mode, quality presets and materials.
-#include <memory>
-#include <string>
-#include <unordered_map>
-
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/ui.h"
+// The display: screen size and density, full-screen mode and quality presets.
 
 namespace eng {
-
-class Engine;
 
 enum class FullScreenMode { Windowed, Exclusive, Borderless };
 
@@ -26,48 +17,5 @@ struct Display {
 Display& display();
 void setFullScreen(FullScreenMode mode);
 void setQualityLevel(int level, bool applyExpensiveChanges);
-
-// A material: named textures that renderers show, and the plain colour a surface has where
-// no texture covers it.
-struct Material {
-  std::string name;
-  Color color;
-  std::shared_ptr<const Picture> mainTexture;
-  std::unordered_map<std::string, std::shared_ptr<const Picture>> textures;
-};
-
-// The solid a renderer draws, fitted into its box: a cylinder and a capsule stand along y.
-enum class Shape { Box, Sphere, Cylinder, Capsule };
-const char* shapeName(Shape s);
-
-// Draws its object; switching it off hides the object without deactivating it. The shape fills
-// a box of `size` about `center`, in the object's own axes and scale.
-class MeshRenderer : public Component {
- public:
-  std::shared_ptr<Material> material;
-  Shape shape = Shape::Box;
-  Vec3 size = Vec3::one();
-  Vec3 center;
-  void inspect(Inspector& in) const override;
-};
-
-// What the player sees through: an object carrying a camera looks along its forward (z) axis.
-// Cameras are switched by activating their objects; of the active ones drawing to the screen,
-// the highest `depth` is the player's view (the later in the scene when two tie). A camera
-// with a `target` draws into that UI image instead (a map or a picture-in-picture).
-class Camera : public Component {
- public:
-  float fieldOfView = 60;      // vertical, degrees
-  float orthographicSize = 0;  // above 0: a flat view, this many metres from its centre to the top
-  float nearClip = 0.3f, farClip = 1000;
-  int depth = 0;
-  uint32_t layers = ~0u;                     // bit n set: the camera shows objects of layer n
-  Color background{0.56f, 0.79f, 0.96f, 1};  // where nothing is drawn: the sky
-  Handle<Image> target;
-  bool sees(int layer) const { return layer >= 0 && layer < 32 && (layers >> layer & 1u); }
-  void inspect(Inspector& in) const override;
-};
-// The active camera that draws to the screen, or null when none is active.
-Camera* screenCamera(const Engine& e);
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 // The platform: what speaks for the device and the outside world, beside the engine layer.
 //   platform.h         the URL opener, toasts and quitting (this file)
-//   display.h          screen size and density, full-screen mode, quality presets, materials
+//   display.h          screen size and density, full-screen mode, quality presets
 //   net.h              the device's reachability and pings
 //   net_mode.h         offline stand-ins or the live network, chosen at start
 //   net_settings.h     where the live services point

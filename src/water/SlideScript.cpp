@@ -5,7 +5,7 @@
 
 #include "characters/ik_family.h"
 #include "engine/animation.h"
-#include "platform/display.h"
+#include "engine/render.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/inspect.h"

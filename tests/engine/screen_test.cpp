@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/character.h"
-#include "platform/display.h"
+#include "engine/render.h"
 #include "engine/input.h"
 #include "engine/ui_layout.h"
 #include "support/fixtures.h"

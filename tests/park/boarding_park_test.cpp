@@ -7,7 +7,7 @@
 #include "ads/Lovin_Kestrix.h"
 #include "content/scenes.h"
 #include "content/water.h"
-#include "platform/display.h"
+#include "engine/render.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics.h"

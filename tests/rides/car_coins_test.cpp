@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/IKScript.h"
-#include "platform/display.h"
+#include "engine/render.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/time.h"

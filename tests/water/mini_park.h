@@ -21,7 +21,7 @@
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/character.h"
-#include "platform/display.h"
+#include "engine/render.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/path.h"

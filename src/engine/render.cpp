@@ -1,0 +1,38 @@
+#include "engine/render.h"
+
+#include "engine/engine.h"
+#include "engine/inspect.h"
+
+namespace eng {
+
+const char* shapeName(Shape s) {
+  switch (s) {
+    case Shape::Box: return "box";
+    case Shape::Sphere: return "sphere";
+    case Shape::Cylinder: return "cylinder";
+    case Shape::Capsule: return "capsule";
+  }
+  return "box";
+}
+
+void MeshRenderer::inspect(Inspector& in) const {
+  in.field("material", material ? material->name : std::string());
+  in.field("shape", shapeName(shape));
+  in.field("size", size);
+  in.field("center", center);
+}
+
+void Camera::inspect(Inspector& in) const {
+  in.field("fieldOfView", fieldOfView);
+  in.field("depth", depth);
+  in.field("target", target);
+}
+
+Camera* screenCamera(const Engine& e) {
+  Camera* best = nullptr;
+  for (Camera* c : e.findAll<Camera>())
+    if (c->enabled() && c->target.slot() == 0 && (!best || c->depth >= best->depth)) best = c;
+  return best;
+}
+
+}  // namespace eng

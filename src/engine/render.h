@@ -1,0 +1,75 @@
+#pragma once
+// What the scene shows: materials, the meshes and shapes that renderers draw, and cameras. The
+// window draws these; headless they are plain data that scripts and tests can read.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/ui.h"
+
+namespace eng {
+
+class Engine;
+
+// A triangle mesh in an object's own axes. Three indices a triangle, wound counter-clockwise
+// seen from the side the normal points to.
+struct Mesh {
+  struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    float u = 0, v = 0;  // texture coordinates
+    Color color;         // multiplied with the material's colour and texture
+  };
+  std::string name;
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
+};
+
+// A material: named textures that renderers show, and the plain colour a surface has where
+// no texture covers it.
+struct Material {
+  std::string name;
+  Color color;
+  std::shared_ptr<const Picture> mainTexture;
+  std::unordered_map<std::string, std::shared_ptr<const Picture>> textures;
+};
+
+// The solid a renderer draws, fitted into its box: a cylinder and a capsule stand along y.
+enum class Shape { Box, Sphere, Cylinder, Capsule };
+const char* shapeName(Shape s);
+
+// Draws its object; switching it off hides the object without deactivating it. The shape fills
+// a box of `size` about `center`, in the object's own axes and scale.
+class MeshRenderer : public Component {
+ public:
+  std::shared_ptr<Material> material;
+  Shape shape = Shape::Box;
+  Vec3 size = Vec3::one();
+  Vec3 center;
+  void inspect(Inspector& in) const override;
+};
+
+// What the player sees through: an object carrying a camera looks along its forward (z) axis.
+// Cameras are switched by activating their objects; of the active ones drawing to the screen,
+// the highest `depth` is the player's view (the later in the scene when two tie). A camera
+// with a `target` draws into that UI image instead (a map or a picture-in-picture).
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;      // vertical, degrees
+  float orthographicSize = 0;  // above 0: a flat view, this many metres from its centre to the top
+  float nearClip = 0.3f, farClip = 1000;
+  int depth = 0;
+  uint32_t layers = ~0u;                     // bit n set: the camera shows objects of layer n
+  Color background{0.56f, 0.79f, 0.96f, 1};  // where nothing is drawn: the sky
+  Handle<Image> target;
+  bool sees(int layer) const { return layer >= 0 && layer < 32 && (layers >> layer & 1u); }
+  void inspect(Inspector& in) const override;
+};
+// The active camera that draws to the screen, or null when none is active.
+Camera* screenCamera(const Engine& e);
+
+}  // namespace eng
