@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -108,19 +109,44 @@ Mat4 orthographic(float halfHeight, float aspect, float n, float f) {
   return r;
 }
 
+// The inverse transpose of the model matrix's turning part, for normals (columns, as OpenGL
+// reads it); a flattened axis leaves the normals as they are.
+std::array<float, 9> normalMatrix(const Mat4& m) {
+  const float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+  const float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
+  const float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
+  const float co[9] = {e * i - f * h,    -(d * i - f * g), d * h - e * g,    -(b * i - c * h), a * i - c * g,
+                       -(a * h - b * g), b * f - c * e,    -(a * f - c * d), a * e - b * d};
+  const float det = a * co[0] + b * co[1] + c * co[2];
+  if (std::abs(det) < 1e-12f) return {a, d, g, b, e, h, c, f, i};
+  // The inverse's transpose is the cofactor matrix over the determinant; row r of it is
+  // column r in OpenGL's order.
+  std::array<float, 9> r{};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) r[static_cast<size_t>(col * 3 + row)] = co[row * 3 + col] / det;
+  return r;
+}
+
 constexpr float kSky[3] = {0.56f, 0.79f, 0.96f};
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 uv;
+layout(location = 3) in vec4 tint;
 uniform mat4 viewProj;
 uniform mat4 model;
+uniform mat3 normalMatrix;
 out vec3 worldNormal;
 out vec3 worldPos;
+out vec2 texCoord;
+out vec4 vertexColour;
 void main() {
   vec4 p = model * vec4(position, 1.0);
   worldPos = p.xyz;
-  worldNormal = mat3(transpose(inverse(model))) * normal;
+  worldNormal = normalMatrix * normal;
+  texCoord = uv;
+  vertexColour = tint;
   gl_Position = viewProj * p;
 }
 )";
@@ -128,6 +154,8 @@ void main() {
 const char* kFragmentShader = R"(#version 330 core
 in vec3 worldNormal;
 in vec3 worldPos;
+in vec2 texCoord;
+in vec4 vertexColour;
 uniform vec4 colour;
 uniform vec3 sun;      // the way the sunlight travels
 uniform vec3 sky;
@@ -136,12 +164,14 @@ uniform float fogFrom;
 out vec4 result;
 void main() {
   vec3 n = normalize(worldNormal);
-  if (!gl_FrontFacing) n = -n;
+  // Surfaces show both faces: the one seen is lit as the side that faces the eye.
+  if (dot(n, eye - worldPos) < 0.0) n = -n;
+  vec4 base = colour * vertexColour;
   float direct = max(dot(n, -sun), 0.0);
   float fromSky = 0.5 + 0.5 * n.y;
-  vec3 lit = colour.rgb * (0.30 + 0.25 * fromSky + 0.6 * direct);
+  vec3 lit = base.rgb * (0.30 + 0.25 * fromSky + 0.6 * direct);
   float fog = clamp((distance(worldPos, eye) - fogFrom) / (fogFrom * 3.0), 0.0, 0.7);
-  result = vec4(mix(lit, sky, fog), colour.a);
+  result = vec4(mix(lit, sky, fog), base.a);
 }
 )";
 
@@ -159,91 +189,6 @@ GLuint compile(GLenum kind, const char* source) {
   return s;
 }
 
-void push(std::vector<float>& v, eng::Vec3 p, eng::Vec3 n) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
-
-std::vector<float> boxVertices() {
-  std::vector<float> v;
-  const eng::Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (eng::Vec3 n : normals) {
-    // Two axes across the face.
-    eng::Vec3 a = std::abs(n.y) > 0 ? eng::Vec3{1, 0, 0} : eng::Vec3{0, 1, 0};
-    eng::Vec3 b = eng::cross(n, a);
-    eng::Vec3 c = n * 0.5f;
-    eng::Vec3 q[4] = {c + (a + b) * 0.5f, c + (a - b) * 0.5f, c + (-a - b) * 0.5f, c + (-a + b) * 0.5f};
-    for (int i : {0, 1, 2, 0, 2, 3}) push(v, q[i], n);
-  }
-  return v;
-}
-
-// A body of revolution about y: `ring(t)` gives the radius and height at t in [0, 1] (bottom
-// to top) and the normal's slope there.
-template <class F>
-std::vector<float> lathe(int rows, int segments, F ring) {
-  std::vector<float> v;
-  for (int r = 0; r < rows; ++r)
-    for (int s = 0; s < segments; ++s) {
-      auto corner = [&](int rr, int ss, eng::Vec3& p, eng::Vec3& n) {
-        float radius, height, ny;
-        ring(static_cast<float>(rr) / rows, radius, height, ny);
-        float a = 2 * eng::kPi * static_cast<float>(ss) / segments;
-        float side = std::sqrt(std::max(0.0f, 1 - ny * ny));
-        p = {radius * std::cos(a), height, radius * std::sin(a)};
-        n = {side * std::cos(a), ny, side * std::sin(a)};
-      };
-      eng::Vec3 p[4], n[4];
-      corner(r, s, p[0], n[0]);
-      corner(r, s + 1, p[1], n[1]);
-      corner(r + 1, s + 1, p[2], n[2]);
-      corner(r + 1, s, p[3], n[3]);
-      for (int i : {0, 1, 2, 0, 2, 3}) push(v, p[i], n[i]);
-    }
-  return v;
-}
-
-std::vector<float> sphereVertices() {
-  return lathe(14, 24, [](float t, float& radius, float& height, float& ny) {
-    float a = eng::kPi * (t - 0.5f);
-    radius = 0.5f * std::cos(a);
-    height = 0.5f * std::sin(a);
-    ny = std::sin(a);
-  });
-}
-
-std::vector<float> cylinderVertices() {
-  std::vector<float> side = lathe(1, 28, [](float t, float& radius, float& height, float& ny) {
-    radius = 0.5f;
-    height = t - 0.5f;
-    ny = 0;
-  });
-  for (float y : {-0.5f, 0.5f}) {
-    std::vector<float> cap = lathe(1, 28, [y](float t, float& radius, float& height, float& ny) {
-      radius = 0.5f * (y > 0 ? 1 - t : t);
-      height = y;
-      ny = y > 0 ? 1.0f : -1.0f;
-    });
-    side.insert(side.end(), cap.begin(), cap.end());
-  }
-  return side;
-}
-
-// Half-spheres squeezed to a quarter of the height each, on a cylinder of half the height.
-std::vector<float> capsuleVertices() {
-  return lathe(16, 24, [](float t, float& radius, float& height, float& ny) {
-    if (t <= 0.375f || t >= 0.625f) {
-      bool top = t >= 0.625f;
-      float u = top ? (t - 0.625f) / 0.375f : t / 0.375f;  // 0 … 1 along this cap
-      float a = top ? eng::kPi / 2 * u : eng::kPi / 2 * (u - 1);
-      radius = 0.5f * std::cos(a);
-      height = (top ? 0.25f : -0.25f) + 0.25f * std::sin(a);
-      ny = std::sin(a);
-    } else {
-      radius = 0.5f;
-      height = (t - 0.5f) * 2.0f;  // -0.25 … 0.25
-      ny = 0;
-    }
-  });
-}
-
 }  // namespace
 
 SceneView::SceneView() {
@@ -259,22 +204,16 @@ SceneView::SceneView() {
   if (!ok) throw std::runtime_error("the scene's shaders do not link");
   uViewProj_ = glGetUniformLocation(program_, "viewProj");
   uModel_ = glGetUniformLocation(program_, "model");
+  uNormal_ = glGetUniformLocation(program_, "normalMatrix");
   uColour_ = glGetUniformLocation(program_, "colour");
   uSun_ = glGetUniformLocation(program_, "sun");
   uSky_ = glGetUniformLocation(program_, "sky");
   uEye_ = glGetUniformLocation(program_, "eye");
   uFogFrom_ = glGetUniformLocation(program_, "fogFrom");
-  box_ = build(boxVertices());
-  sphere_ = build(sphereVertices());
-  cylinder_ = build(cylinderVertices());
-  capsule_ = build(capsuleVertices());
 }
 
 SceneView::~SceneView() {
-  for (Mesh* m : {&box_, &sphere_, &cylinder_, &capsule_}) {
-    glDeleteBuffers(1, &m->vbo);
-    glDeleteVertexArrays(1, &m->vao);
-  }
+  for (auto& [key, m] : meshes_) release(m);
   for (auto& [camera, t] : targets_) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.colour);
@@ -283,31 +222,61 @@ SceneView::~SceneView() {
   glDeleteProgram(program_);
 }
 
-SceneView::Mesh SceneView::build(const std::vector<float>& vertices) {
-  Mesh m;
-  glGenVertexArrays(1, &m.vao);
-  glGenBuffers(1, &m.vbo);
+void SceneView::release(GpuMesh& m) {
+  glDeleteBuffers(1, &m.vertices);
+  glDeleteBuffers(1, &m.indices);
+  glDeleteVertexArrays(1, &m.vao);
+  m = GpuMesh{};
+}
+
+void SceneView::upload(GpuMesh& m, const eng::Mesh& mesh) {
+  static_assert(sizeof(eng::Mesh::Vertex) == 12 * sizeof(float), "vertices are read as twelve floats");
+  if (!m.vao) {
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vertices);
+    glGenBuffers(1, &m.indices);
+  }
   glBindVertexArray(m.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(eng::Mesh::Vertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+  // An index past the vertices would read beyond the buffer: such a mesh draws nothing.
+  const size_t n = mesh.vertices.size();
+  const bool sound = std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](uint32_t i) { return i < n; });
+  m.count = sound ? static_cast<GLsizei>(mesh.indices.size() / 3 * 3) : 0;
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.count * sizeof(uint32_t)), mesh.indices.data(),
                GL_STATIC_DRAW);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(1);
+  const auto stride = static_cast<GLsizei>(sizeof(eng::Mesh::Vertex));
+  auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, position)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, normal)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, u)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, color)));
+  for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
   glBindVertexArray(0);
-  m.count = static_cast<GLsizei>(vertices.size() / 6);
+  m.revision = mesh.revision;
+}
+
+const SceneView::GpuMesh& SceneView::meshOf(const std::shared_ptr<const eng::Mesh>& mesh) {
+  GpuMesh& m = meshes_[mesh.get()];
+  // The same address may hold a new mesh once the old one is gone.
+  if (!m.vao || m.owner.lock() != mesh || m.revision != mesh->revision) {
+    m.owner = mesh;
+    upload(m, *mesh);
+  }
+  m.lastFrame = frame_;
   return m;
 }
 
-const SceneView::Mesh& SceneView::meshOf(eng::Shape s) const {
-  switch (s) {
-    case eng::Shape::Box: return box_;
-    case eng::Shape::Sphere: return sphere_;
-    case eng::Shape::Cylinder: return cylinder_;
-    case eng::Shape::Capsule: return capsule_;
-  }
-  return box_;
+void SceneView::forgetUnused() {
+  for (auto it = meshes_.begin(); it != meshes_.end();)
+    if (it->second.owner.expired() || frame_ - it->second.lastFrame > kKeepUnusedFrames) {
+      release(it->second);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
 }
 
 void SceneView::draw(const eng::Engine& e, const eng::Camera* camera, int width, int height) {
@@ -353,17 +322,21 @@ void SceneView::draw(const eng::Engine& e, const eng::Camera* camera, int width,
       const eng::Color c = r->material ? r->material->color : eng::Color{0.8f, 0.8f, 0.8f, 1};
       if ((c.a < 1) != (pass == 1)) continue;
       const Mat4 model = worldMatrix(o, cache) * translation(r->center) * scaling(r->size);
+      const std::array<float, 9> normals = normalMatrix(model);
       glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m.data());
+      glUniformMatrix3fv(uNormal_, 1, GL_FALSE, normals.data());
       glUniform4f(uColour_, c.r, c.g, c.b, c.a);
-      const Mesh& m = meshOf(r->shape);
+      const GpuMesh& m = meshOf(r->mesh ? r->mesh : eng::shapeMesh(r->shape));
+      if (m.count == 0) continue;
       glBindVertexArray(m.vao);
-      glDrawArrays(GL_TRIANGLES, 0, m.count);
+      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     }
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
   glDisable(GL_DEPTH_TEST);
+  if (++frame_ % kKeepUnusedFrames == 0) forgetUnused();
 }
 
 SceneView::Target& SceneView::targetFor(const eng::Camera& camera, int width, int height) {

@@ -25,21 +25,28 @@ class SceneView {
   GLuint drawToTexture(const eng::Engine& e, const eng::Camera& camera, int width, int height);
 
  private:
-  struct Mesh {
-    GLuint vao = 0, vbo = 0;
+  struct GpuMesh {
+    std::weak_ptr<const eng::Mesh> owner;
+    GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei count = 0;
+    uint64_t revision = 0;
+    uint64_t lastFrame = 0;
   };
+  static constexpr uint64_t kKeepUnusedFrames = 600;
   struct Target {
     GLuint fbo = 0, colour = 0, depth = 0;
     int width = 0, height = 0;
   };
-  Mesh build(const std::vector<float>& vertices);
-  const Mesh& meshOf(eng::Shape s) const;
+  void upload(GpuMesh& m, const eng::Mesh& mesh);
+  static void release(GpuMesh& m);
+  const GpuMesh& meshOf(const std::shared_ptr<const eng::Mesh>& mesh);
+  void forgetUnused();
   Target& targetFor(const eng::Camera& camera, int width, int height);
 
   GLuint program_ = 0;
-  GLint uViewProj_ = -1, uModel_ = -1, uColour_ = -1, uSun_ = -1, uFogFrom_ = -1, uSky_ = -1, uEye_ = -1;
-  Mesh box_, sphere_, cylinder_, capsule_;
+  GLint uViewProj_ = -1, uModel_ = -1, uNormal_ = -1, uColour_ = -1, uSun_ = -1, uFogFrom_ = -1, uSky_ = -1, uEye_ = -1;
+  std::unordered_map<const eng::Mesh*, GpuMesh> meshes_;
+  uint64_t frame_ = 0;
   std::unordered_map<const eng::Camera*, Target> targets_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/inspect.h"
+#include "engine/mesh_build.h"
 
 namespace eng {
 
@@ -15,8 +16,20 @@ const char* shapeName(Shape s) {
   return "box";
 }
 
+const std::shared_ptr<const Mesh>& shapeMesh(Shape s) {
+  static const std::shared_ptr<const Mesh> kMeshes[4] = {
+      MeshBuilder("box").box({}).share(),
+      MeshBuilder("sphere").sphere({}).share(),
+      MeshBuilder("cylinder").cylinder({}).share(),
+      MeshBuilder("capsule").capsule({}).share(),
+  };
+  const auto i = static_cast<size_t>(s);
+  return kMeshes[i < 4 ? i : 0];
+}
+
 void MeshRenderer::inspect(Inspector& in) const {
   in.field("material", material ? material->name : std::string());
+  if (mesh) in.field("mesh", mesh->name);
   in.field("shape", shapeName(shape));
   in.field("size", size);
   in.field("center", center);

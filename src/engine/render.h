@@ -27,6 +27,9 @@ struct Mesh {
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
+  // Counts edits of a mesh that changes after it was first shown (a posed figure): whoever
+  // changes the vertices adds one, so the display takes them up anew.
+  uint64_t revision = 0;
 };
 
 // A material: named textures that renderers show, and the plain colour a surface has where
@@ -38,18 +41,24 @@ struct Material {
   std::unordered_map<std::string, std::shared_ptr<const Picture>> textures;
 };
 
-// The solid a renderer draws, fitted into its box: a cylinder and a capsule stand along y.
+// The solid a renderer draws when it has no mesh of its own, fitted into its box: a cylinder
+// and a capsule stand along y.
 enum class Shape { Box, Sphere, Cylinder, Capsule };
 const char* shapeName(Shape s);
+// The shape as a mesh filling the unit box about the origin, built once and shared.
+const std::shared_ptr<const Mesh>& shapeMesh(Shape s);
 
-// Draws its object; switching it off hides the object without deactivating it. The shape fills
-// a box of `size` about `center`, in the object's own axes and scale.
+// Draws its object; switching it off hides the object without deactivating it. It draws its
+// mesh, or else its shape's, stretched by `size` about `center` in the object's own axes and
+// scale (a mesh of its own usually keeps the unit size and no offset).
 class MeshRenderer : public Component {
  public:
   std::shared_ptr<Material> material;
+  std::shared_ptr<const Mesh> mesh;
   Shape shape = Shape::Box;
   Vec3 size = Vec3::one();
   Vec3 center;
+  const Mesh& drawnMesh() const { return mesh ? *mesh : *shapeMesh(shape); }
   void inspect(Inspector& in) const override;
 };
 
