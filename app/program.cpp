@@ -159,17 +159,15 @@ int tourJob(const Flags& f, ProgramIo& io) {
   return status;
 }
 
-// The options that take a value in the next word: their values are never the subcommand.
-bool takesValue(std::string_view a) {
-  return a == "--data-dir" || a == "--seed" || a == "--fps" || a == "--net" || a == "--promo-url";
-}
-
-// Where the subcommand's word is in argv, or 0.
-int subcommandAt(int argc, const char* const* argv) {
+// Where the subcommand's word is in argv, or 0. The values of the options before it are not
+// words: which options take one is asked of the parser, which knows every option given it.
+int subcommandAt(const CLI::App& cli, int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     if (a.empty() || a.front() != '-') return i;
-    if (takesValue(a)) ++i;
+    if (a.find('=') != std::string_view::npos) continue;
+    const CLI::Option* option = cli.get_option_no_throw(std::string(a));
+    if (option && option->get_items_expected_min() > 0) ++i;
   }
   return 0;
 }
@@ -208,8 +206,6 @@ int windowJob(int argc, const char* const* argv, int word, ProgramIo& io) {
 }  // namespace
 
 int runProgram(int argc, const char* const* argv, ProgramIo io) {
-  if (int word = subcommandAt(argc, argv); word && std::string_view(argv[word]) == "window")
-    return windowJob(argc, argv, word, io);
   Flags f;
   CLI::App cli{"A children's water park and fun fair, played headless on a fixed frame clock.", "waterpark"};
   cli.footer(std::string(commandHelp()) + "\n" + kFooter);
@@ -236,6 +232,8 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
                      "play in a window (SDL2 and OpenGL): the separate program\n"
                      "waterpark-window beside this one, given the same arguments;\n"
                      "waterpark window --help lists its own");
+  if (int word = subcommandAt(cli, argc, argv); word && std::string_view(argv[word]) == "window")
+    return windowJob(argc, argv, word, io);
 
   try {
     cli.parse(argc, argv);

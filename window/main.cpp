@@ -8,9 +8,7 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,16 +55,6 @@ constexpr KeyName kKeys[] = {
     {SDL_SCANCODE_UP, "Up"},       {SDL_SCANCODE_DOWN, "Down"},
     {SDL_SCANCODE_LEFT, "Left"},   {SDL_SCANCODE_RIGHT, "Right"},
 };
-
-std::optional<std::string> readScript(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  if (file) content << file.rdbuf();
-  if (!file || file.bad()) return std::nullopt;
-  return content.str();
-}
 
 class Window {
  public:
@@ -347,9 +335,9 @@ int main(int argc, char** argv) {
     return cli.exit(e) == 0 ? app::kExitOk : app::kExitError;
   }
 
-  std::optional<std::string> script;
-  if (!f.script.empty() && !(script = readScript(f.script))) {
-    std::cerr << "waterpark window: cannot read script " << f.script << "\n";
+  std::string script, problem;
+  if (!f.script.empty() && !app::readScriptFile(f.script, script, problem)) {
+    std::cerr << "waterpark window: cannot read script " << f.script << ": " << problem << "\n";
     return app::kExitError;
   }
   app::applyNetMode(f);
@@ -368,7 +356,7 @@ int main(int argc, char** argv) {
       return app::kExitError;
     }
     if (!w.open()) return app::kExitError;
-    status = script ? app::runScript(session, *script, f.script, std::cerr) : app::kExitOk;
+    status = f.script.empty() ? app::kExitOk : app::runScript(session, script, f.script, std::cerr);
     if (status == app::kExitOk) status = f.screenshot.empty() ? w.play() : w.screenshot(f.screenshot);
   }
   eng::installStore(eng::Store::inMemory());

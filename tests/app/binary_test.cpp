@@ -57,6 +57,30 @@ TEST_F(Binary, WindowHandsItsArgumentsToTheWindowProgram) {
   r = runChild(bin, {"--data-dir", "window", "window", "--at", "2"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("--at requires --screenshot"), std::string::npos) << r.err;
+  // The value of any common flag before the word is no subcommand, whatever it reads.
+  for (std::vector<std::string> flag :
+       std::vector<std::vector<std::string>>{{"--data-dir", "play"},
+                                             {"--seed", "7"},
+                                             {"--fps", "30"},
+                                             {"--net", "offline"},
+                                             {"--promo-url", "http://127.0.0.1:1/list.json"},
+                                             {"--probe-address", "127.0.0.1"},
+                                             {"--remote-settings-url", "http://127.0.0.1:1/settings.json"}}) {
+    flag.insert(flag.end(), {"window", "--help"});
+    r = runChild(bin, flag);
+    EXPECT_EQ(r.status, 0) << flag[0] << ": " << r.err;
+    EXPECT_NE(r.out.find("--screenshot FILE"), std::string::npos) << flag[0] << ": " << r.out;
+  }
+}
+
+// The window program reads its script as run does: a device that never ends is refused at the
+// same size, before anything else happens.
+TEST_F(Binary, TheWindowRefusesAnEndlessScript) {
+  const std::string window = (std::filesystem::path(bin).parent_path() / "waterpark-window").string();
+  if (!std::filesystem::exists(window)) GTEST_SKIP() << "the window program is not built here";
+  auto r = runChild(window, {"--fresh", "--script", "/dev/zero"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "waterpark window: cannot read script /dev/zero: it is larger than 64 MiB\n");
 }
 
 TEST_F(Binary, ThePromotionCacheLivesInTheDataFolderAcrossProcesses) {
