@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "engine/data_dir.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "platform/http.h"
 #include "platform/net_mode.h"
 #include "platform/net_settings.h"
@@ -20,25 +21,7 @@ namespace {
 // The data folder of a --fresh run: the player's is neither read nor written. It goes when the
 // next --fresh run of the process replaces it, or at exit (touching nothing else then: other
 // files' statics may already be gone).
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "waterpark-fresh-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-std::unique_ptr<ScratchFolder> gScratch;
+std::unique_ptr<RunFolder> gScratch;
 
 }  // namespace
 
@@ -157,7 +140,7 @@ int unlessWritesFailed(int status, std::ostream& err) {
 std::unique_ptr<eng::Store> playerStore(const CommonFlags& f, std::ostream& err) {
   if (f.fresh) {
     gScratch.reset();
-    gScratch = std::make_unique<ScratchFolder>();
+    gScratch = std::make_unique<RunFolder>();
     if (gScratch->path().empty()) {
       err << "waterpark: cannot make a temporary data folder\n";
       return nullptr;
@@ -173,6 +156,45 @@ std::unique_ptr<eng::Store> playerStore(const CommonFlags& f, std::ostream& err)
 
 SessionOptions sessionOptions(const CommonFlags& f, std::function<void(eng::Engine&)> registerScenes) {
   return {f.fps, f.seed, std::move(registerScenes)};
+}
+
+RunFolder::RunFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "waterpark-run-XXXXXX").string();
+  if (::mkdtemp(pattern.data())) path_ = pattern;
+}
+
+RunFolder::~RunFolder() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+RunScope::RunScope(const CommonFlags& f, std::ostream& out) : out_(out) {
+  applyNetMode(f);
+  eng::setStoreErrorSink([](const std::string& line) { eng::log::platformError(line); });
+  eng::log::setSink([this](const eng::LogLine& line) { out_ << eng::log::format(line) << '\n'; });
+}
+
+RunScope::~RunScope() {
+  eng::installStore(eng::Store::inMemory());
+  eng::log::setSink(nullptr);
+  eng::setStoreErrorSink(nullptr);
+  out_.flush();
+}
+
+bool startedOrSaid(const Session& s, std::ostream& err, std::string_view program) {
+  if (s.started()) return true;
+  err << program << ": the build has no scene to start on\n";
+  return false;
+}
+
+std::unique_ptr<Session> playerSession(const CommonFlags& f, std::ostream& out, std::ostream& err,
+                                       std::string_view program, std::function<void(eng::Engine&)> registerScenes) {
+  auto store = playerStore(f, err);
+  if (!store) return nullptr;
+  eng::installStore(std::move(store));
+  auto session = std::make_unique<Session>(out, sessionOptions(f, std::move(registerScenes)));
+  if (!startedOrSaid(*session, err, program)) return nullptr;
+  return session;
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "engine/store.h"
 #include "session.h"
@@ -52,5 +53,46 @@ std::unique_ptr<eng::Store> writableStore(const std::string& path, std::ostream&
 int unlessWritesFailed(int status, std::ostream& err);
 
 SessionOptions sessionOptions(const CommonFlags& f, std::function<void(eng::Engine&)> registerScenes = nullptr);
+
+// A folder that belongs to one run (the tour's data folder, or --fresh's), made under the
+// system's temporary folder and removed with everything in it when it goes. Only a folder made
+// here is ever removed: the player's is never touched.
+class RunFolder {
+ public:
+  RunFolder();
+  ~RunFolder();
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  // Empty when the folder could not be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// What a run of either program sets up once its flags are read, and takes down at its end:
+// the outside world the flags chose, and the log and the store's error lines printed on `out`
+// as they are written (a session prints its own log from its start). At the end an empty store
+// in memory takes the run's place, which closes its file.
+class RunScope {
+ public:
+  RunScope(const CommonFlags& f, std::ostream& out);
+  ~RunScope();
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  std::ostream& out_;
+};
+
+// A session on the player's store (playerStore), printing on `out`; none, with an error line on
+// `err` (starting with `program` where the session is at fault), when the store cannot be used
+// or the build has no scene to start on.
+std::unique_ptr<Session> playerSession(const CommonFlags& f, std::ostream& out, std::ostream& err,
+                                       std::string_view program,
+                                       std::function<void(eng::Engine&)> registerScenes = nullptr);
+
+// Whether the session found a scene to start on; when not, says so on `err`.
+bool startedOrSaid(const Session& s, std::ostream& err, std::string_view program);
 
 }  // namespace app

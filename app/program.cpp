@@ -39,47 +39,16 @@ Exit status: 0 when the job ran to its end, 1 when an expectation (or a press or
 screen did not allow) failed, 2 for a bad command line, script or data folder.
 )";
 
-// A data folder of one run (the tour's, or --fresh's), removed with everything in it when the
-// run is over. Only the folder made here is ever removed: the player's is never touched.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "waterpark-run-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-SessionOptions sessionOptions(const Flags& f, const ProgramIo& io) { return app::sessionOptions(f, io.registerScenes); }
-
-bool startedOrSaid(Session& s, ProgramIo& io) {
-  if (s.started()) return true;
-  io.err << "waterpark: the build has no scene to start on\n";
-  return false;
-}
-
 int runJob(const Flags& f, ProgramIo& io) {
   std::string text, problem;
   if (!readScriptFile(f.script, text, problem)) {
     io.err << "waterpark: cannot read script " << f.script << ": " << problem << "\n";
     return kExitError;
   }
-  auto store = playerStore(f, io.err);
-  if (!store) return kExitError;
-  eng::installStore(std::move(store));
-  Session s(io.out, sessionOptions(f, io));
-  if (!startedOrSaid(s, io)) return kExitError;
-  s.scriptDir = folderOf(f.script);
-  return unlessWritesFailed(runScript(s, text, f.script, io.err), io.err);
+  auto s = playerSession(f, io.out, io.err, "waterpark", io.registerScenes);
+  if (!s) return kExitError;
+  s->scriptDir = folderOf(f.script);
+  return unlessWritesFailed(runScript(*s, text, f.script, io.err), io.err);
 }
 
 int playJob(const Flags& f, ProgramIo& io) {
@@ -92,12 +61,9 @@ int playJob(const Flags& f, ProgramIo& io) {
     }
     record << "# recorded by waterpark play; replay it with waterpark run " << f.record << "\n";
   }
-  auto store = playerStore(f, io.err);
-  if (!store) return kExitError;
-  eng::installStore(std::move(store));
-  Session s(io.out, sessionOptions(f, io));
-  if (!startedOrSaid(s, io)) return kExitError;
-  return unlessWritesFailed(runInteractive(s, io.in, io.terminal, f.record.empty() ? nullptr : &record, &io.err),
+  auto s = playerSession(f, io.out, io.err, "waterpark", io.registerScenes);
+  if (!s) return kExitError;
+  return unlessWritesFailed(runInteractive(*s, io.in, io.terminal, f.record.empty() ? nullptr : &record, &io.err),
                             io.err);
 }
 
@@ -115,7 +81,7 @@ int tourJob(const Flags& f, ProgramIo& io) {
            << " (the default); play another seed with run or play\n";
     return kExitError;
   }
-  std::optional<TempDir> temp;
+  std::optional<RunFolder> temp;
   if (f.fresh) {
     std::unique_ptr<eng::Store> store = playerStore(f, io.err);
     if (!store) return kExitError;
@@ -147,8 +113,8 @@ int tourJob(const Flags& f, ProgramIo& io) {
   }
   int status;
   {
-    Session s(io.out, sessionOptions(f, io));
-    if (!startedOrSaid(s, io)) return kExitError;
+    Session s(io.out, sessionOptions(f, io.registerScenes));
+    if (!startedOrSaid(s, io.err, "waterpark")) return kExitError;
     status = runScript(s, tourScript(), "tour", io.err, true);
     printKeys(io.out);
   }
@@ -249,22 +215,10 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
     return code == 0 ? kExitOk : kExitError;
   }
 
-  // Store errors (a damaged file moved aside) are the platform's lines of the log, which is
-  // printed as it happens; until the session prints it, print it here.
-  applyNetMode(f);
-  eng::setStoreErrorSink([](const std::string& line) { eng::log::platformError(line); });
-  eng::log::setSink([&io](const eng::LogLine& line) { io.out << eng::log::format(line) << '\n'; });
-  int status;
-  if (tour->parsed())
-    status = tourJob(f, io);
-  else if (play->parsed())
-    status = playJob(f, io);
-  else
-    status = runJob(f, io);
-  eng::log::setSink(nullptr);
-  eng::setStoreErrorSink(nullptr);
-  io.out.flush();
-  return status;
+  RunScope scope(f, io.out);
+  if (tour->parsed()) return tourJob(f, io);
+  if (play->parsed()) return playJob(f, io);
+  return runJob(f, io);
 }
 
 int runProgram(int argc, char** argv) {

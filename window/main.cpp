@@ -16,8 +16,6 @@
 #include "engine/render.h"
 #include "platform/display.h"
 #include "engine/input.h"
-#include "engine/log.h"
-#include "engine/store.h"
 #include "engine/ui_layout.h"
 #include "gl.h"
 #include "inspector_panel.h"
@@ -340,28 +338,12 @@ int main(int argc, char** argv) {
     std::cerr << "waterpark window: cannot read script " << f.script << ": " << problem << "\n";
     return app::kExitError;
   }
-  app::applyNetMode(f);
-  eng::setStoreErrorSink([](const std::string& line) { eng::log::platformError(line); });
-  eng::log::setSink([](const eng::LogLine& line) { std::cout << eng::log::format(line) << '\n'; });
-  auto store = app::playerStore(f, std::cerr);
-  if (!store) return app::kExitError;
-  eng::installStore(std::move(store));
-
-  int status;
-  {
-    app::Session session(std::cout, app::sessionOptions(f));
-    Window w(f, session);
-    if (!session.started()) {
-      std::cerr << "waterpark window: the build has no scene to start on\n";
-      return app::kExitError;
-    }
-    if (!w.open()) return app::kExitError;
-    status = f.script.empty() ? app::kExitOk : app::runScript(session, script, f.script, std::cerr);
-    if (status == app::kExitOk) status = f.screenshot.empty() ? w.play() : w.screenshot(f.screenshot);
-  }
-  eng::installStore(eng::Store::inMemory());
-  eng::log::setSink(nullptr);
-  eng::setStoreErrorSink(nullptr);
-  std::cout.flush();
+  app::RunScope scope(f, std::cout);
+  auto session = app::playerSession(f, std::cout, std::cerr, "waterpark window");
+  if (!session) return app::kExitError;
+  Window w(f, *session);
+  if (!w.open()) return app::kExitError;
+  int status = f.script.empty() ? app::kExitOk : app::runScript(*session, script, f.script, std::cerr);
+  if (status == app::kExitOk) status = f.screenshot.empty() ? w.play() : w.screenshot(f.screenshot);
   return status;
 }
