@@ -16,11 +16,12 @@
 #include "engine/render.h"
 #include "platform/display.h"
 #include "engine/input.h"
+#include "engine/files.h"
+#include "engine/png.h"
 #include "engine/ui_layout.h"
 #include "gl.h"
 #include "inspector_panel.h"
 #include "options.h"
-#include "png_file.h"
 #include "scene_view.h"
 #include "screen_ui.h"
 #include "script.h"
@@ -284,14 +285,19 @@ int Window::screenshot(const std::string& path) {
   glDeleteTextures(1, &colour);
   glDeleteRenderbuffers(1, &depth);
   // OpenGL's rows run bottom-up; a PNG's top-down. The picture is opaque, as the screen is.
-  std::vector<unsigned char> rows(pixels.size());
+  eng::Picture picture;
+  picture.width = pw;
+  picture.height = ph;
+  picture.rgba.resize(pixels.size());
   const size_t stride = static_cast<size_t>(pw) * 4;
   for (int y = 0; y < ph; ++y)
-    std::copy_n(pixels.data() + static_cast<size_t>(ph - 1 - y) * stride, stride, rows.data() + y * stride);
-  for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
-  std::string error = window::writePng(path, pw, ph, rows);
-  if (!error.empty()) {
-    std::cerr << "waterpark window: cannot write " << path << ": " << error << "\n";
+    std::copy_n(pixels.data() + static_cast<size_t>(ph - 1 - y) * stride, stride,
+                picture.rgba.data() + static_cast<size_t>(y) * stride);
+  for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+  const std::string png = eng::encodePng(picture);
+  std::string error = "cannot write " + path + ": the picture cannot be encoded";
+  if (png.empty() || !eng::replaceFile(path, png, error)) {
+    std::cerr << "waterpark window: " << error << "\n";
     return app::kExitError;
   }
   std::cout << "screenshot " << path << " (" << pw << " x " << ph << ") at frame " << engine().clock.frame << "\n";
