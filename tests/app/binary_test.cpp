@@ -124,6 +124,27 @@ TEST_F(Binary, TheTourPlaysOnItsOwnFolderAndPrintsTheKeys) {
   EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
 }
 
+// The program carries the tour's file inside it: run plays the file itself to the same commands.
+TEST_F(Binary, RunPlaysTheTourFileAsTheTourPlaysIt) {
+  auto commands = [](const std::string& out) {
+    std::string kept;
+    for (size_t at = 0; at < out.size();) {
+      size_t end = out.find('\n', at);
+      if (end == std::string::npos) end = out.size();
+      if (out.compare(at, 2, "> ") == 0) kept.append(out, at, end + 1 - at);
+      at = end + 1;
+    }
+    return kept;
+  };
+  auto tour = runChild(bin, {"tour"});
+  auto run = runChild(bin, {"--fresh", "run", scripts + "/../../app/tour.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(tour.status, 0) << tour.err;
+  EXPECT_NE(commands(tour.out), "");
+  EXPECT_EQ(commands(run.out), commands(tour.out));
+}
+
 TEST_F(Binary, PlayReadsAPipeWithoutPrompting) {
   auto r = runChild(bin, {"--fresh", "play"}, "wait 3.5\nshow\nquit\n");
   EXPECT_EQ(r.status, 0) << r.err;
