@@ -52,7 +52,8 @@ void ShowAds_Kestrix::whenCreated() {
 void ShowAds_Kestrix::whenStarted() {
   eng::ChartboostClient& cb = eng::chartboost();
   for (const char* location : eng::kChartboostLocations) {
-    if (!cb.hasInterstitial(location)) cb.cacheInterstitial(location);
+    if (cb.hasInterstitial(location)) continue;
+    cb.cacheInterstitial(location);
     if (std::string_view(location) == "MainMenuStart") eng::log::info("Cache ChartBoost MM Start");
   }
 }

@@ -201,12 +201,29 @@ TEST_F(RewardedButton, TheKitsOtherButtons) {
                             "chartboost interstitial MainMenuStart", "chartboost interstitial GameLoopEnd"}));
 }
 
-TEST_F(RewardedButton, StartingCachesChartboostWhereItHasNothing) {
-  eng::chartboost().cached = {"Static"};
+struct KitStartCase {
+  const char* name;
+  std::set<std::string> cached;
+  std::vector<std::string> asked;
+  bool startLine;
+};
+
+class KitStart : public RewardedButton, public testing::WithParamInterface<KitStartCase> {};
+
+TEST_P(KitStart, CachesChartboostWhereItHasNothingAndSaysSoOnlyForMainMenuStart) {
+  const KitStartCase& c = GetParam();
+  eng::chartboost().cached = c.cached;
   frames(1);
-  EXPECT_EQ(eng::chartboost().cacheRequests, (std::vector<std::string>{"MainMenuEnd", "MainMenuStart", "GameLoopEnd"}));
-  EXPECT_TRUE(eng::log::contains("Cache ChartBoost MM Start"));
+  EXPECT_EQ(eng::chartboost().cacheRequests, c.asked);
+  EXPECT_EQ(eng::log::contains("Cache ChartBoost MM Start"), c.startLine);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cached, KitStart,
+    testing::Values(KitStartCase{"static", {"Static"}, {"MainMenuEnd", "MainMenuStart", "GameLoopEnd"}, true},
+                    KitStartCase{"mainMenuStart", {"MainMenuStart"}, {"MainMenuEnd", "Static", "GameLoopEnd"}, false},
+                    KitStartCase{"all", {"MainMenuEnd", "MainMenuStart", "Static", "GameLoopEnd"}, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------ AppLovin event texts
 
