@@ -61,8 +61,12 @@ void AdsCallerKestrix::WaitToAdLoad() {
   // The answer comes frames later; by then this caller may be gone with its scene.
   eng::Handle<AdsCallerKestrix> self(this);
   probe->CheckInternetConnection([self](bool resp, std::shared_ptr<eng::Ping> ping) {
-    if (AdsCallerKestrix* caller = self.get())
-      caller->engine().guarded(*caller, "InternetResponce", [&] { caller->InternetResponce(resp, ping); });
+    AdsCallerKestrix* caller = self.get();
+    if (!caller) return;
+    // A pause answer arriving after the player resumed would stop a running game with no
+    // dialog to resume it from.
+    if (caller->adLocation == Pause && !caller->activeAndEnabled()) return;
+    caller->engine().guarded(*caller, "InternetResponce", [&] { caller->InternetResponce(resp, ping); });
   });
 }
 

@@ -224,4 +224,23 @@ TEST_F(Waterfall, ACallerGoneBeforeTheProbeAnswersIsSkippedQuietly) {
   EXPECT_TRUE(shown().empty());
 }
 
+TEST_F(Waterfall, APauseAnswerAfterItsDialogClosedLeavesTheGameRunning) {
+  net().replyMs = 80;
+  admobLoaded();
+  auto& c = caller(Loc::Pause);
+  c.object().setActive(true);
+  frames(1);
+  c.object().setActive(false);
+  frames(20);
+  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(eng::timeScale(), 1.0f);
+  EXPECT_FALSE(c.isStatic);
+
+  c.object().setActive(true);
+  frames(20);
+  EXPECT_EQ(shown(), Shown{"admob interstitial"}) << "an open dialog still gets its answer";
+  EXPECT_EQ(eng::timeScale(), 0.0f);
+  eng::setTimeScale(1);
+}
+
 }  // namespace
