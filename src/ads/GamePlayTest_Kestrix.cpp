@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/time.h"
 
 namespace {
 void set(const eng::Handle<eng::Object>& o, bool on, const char* name) {
@@ -35,7 +36,10 @@ void GamePlayTest_Kestrix::btnGameSuccess() {
   set(gameOn, false, "gameOn");
 }
 
+// The pause panel's ad caller stands the game still; leaving the panel sets it going again,
+// as the park's resume and home do.
 void GamePlayTest_Kestrix::btnBack() {
+  eng::setTimeScale(1);
   set(gameOverPannel, false, "gameOverPannel");
   set(gameSuccessPannel, false, "gameSuccessPannel");
   set(pasuePannel, false, "pasuePannel");
@@ -43,6 +47,7 @@ void GamePlayTest_Kestrix::btnBack() {
 }
 
 void GamePlayTest_Kestrix::btnBackMainMenu() {
+  eng::setTimeScale(1);
   set(gameOverPannel, false, "gameOverPannel");
   set(gameSuccessPannel, false, "gameSuccessPannel");
   set(pasuePannel, false, "pasuePannel");

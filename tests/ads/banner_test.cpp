@@ -114,15 +114,28 @@ TEST_F(AdTestScenes, SitAfterTheParkAndTheirButtonsSwitchPanelsAndScenes) {
   EXPECT_FALSE(isActive("gameOn"));
   frames(12);
   EXPECT_EQ(eng::timeScale(), 0.0f) << "the pause panel's caller stands the game still";
-  eng::setTimeScale(1);
   ASSERT_TRUE(press("pasuePannelBackButton"));
   EXPECT_TRUE(isActive("gameOn"));
+  EXPECT_EQ(eng::timeScale(), 1.0f) << "back in the game, time runs again";
   ASSERT_TRUE(press("GameOverButton"));
   frames(12);
   EXPECT_TRUE(eng::store().has("AdsShow"));
   ASSERT_TRUE(press("gameOverPannelMainMenuButton"));
   frames(2);
   EXPECT_EQ(engine().sceneBuildIndex(), 1);
+}
+
+TEST_F(AdTestScenes, TheMainMenuReachedFromTheTestPauseRunsAgain) {
+  AdsIds_Kestrix::Ads_Status = true;
+  engine().loadScene("GamePlay");
+  frames(2);
+  ASSERT_TRUE(press("PauseButton"));
+  frames(12);
+  ASSERT_EQ(eng::timeScale(), 0.0f);
+  ASSERT_TRUE(press("pasuePannelMainMenuButton"));
+  frames(2);
+  EXPECT_EQ(engine().sceneBuildIndex(), 1);
+  EXPECT_EQ(eng::timeScale(), 1.0f);
 }
 
 }  // namespace
