@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+
+#include "engine/log.h"
 
 namespace eng {
 namespace {
@@ -55,7 +59,37 @@ bool mustReachDisk(const std::string& path) {
          path[folder.size()] != '/';
 }
 
+namespace {
+
+// The name replaceFile gives its temporary copy: the target's name, ".new-" and the six
+// letters or digits mkstemp chose.
+bool isTemporaryCopy(const std::string& name) {
+  constexpr std::string_view kMark = ".new-";
+  constexpr size_t kRandom = 6;
+  if (name.size() <= kMark.size() + kRandom) return false;
+  size_t at = name.size() - kRandom - kMark.size();
+  if (name.compare(at, kMark.size(), kMark) != 0) return false;
+  for (size_t i = name.size() - kRandom; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+void removeLeftoverCopies(const std::string& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeEc;
+    if (!it->is_regular_file(typeEc) || !isTemporaryCopy(it->path().filename().string())) continue;
+    std::string error;
+    if (!removeFile(it->path().string(), error)) log::error(error);
+  }
+}
+
+}  // namespace
+
 void setDataFolder(std::string folder, Lasting lasting) {
+  // A stop between writing a temporary copy and renaming it leaves the copy behind, and
+  // nothing else would ever remove it.
+  if (!folder.empty() && lasting == Lasting::BeyondTheRun) removeLeftoverCopies(folder);
   currentFolder() = std::move(folder);
   gLasting = lasting;
 }

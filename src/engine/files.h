@@ -15,6 +15,8 @@ enum class Lasting { BeyondTheRun, ThisRunOnly };
 
 // The folder the program chose at start; empty until then (every write is then refused).
 const std::string& dataFolder();
+// Choosing a lasting folder removes the temporary copies that interrupted replacements left
+// in it (see replaceFile).
 void setDataFolder(std::string folder, Lasting lasting = Lasting::BeyondTheRun);
 // Whether what is written at `path` has to be flushed to disk: false only for a path inside a
 // data folder that goes with the run.

@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <vector>
+#include <fstream>
 #include <string>
 
 #include "engine/files.h"
@@ -170,6 +172,29 @@ TEST_F(FilesTest, AWriteThatCannotBeMadeSaysSoAndLeavesTheOldFile) {
   eng::setDataFolder("");
   EXPECT_FALSE(eng::replaceFile(eng::dataPath("x"), "new", error));
   EXPECT_NE(error.find("there is no data folder"), std::string::npos) << error;
+}
+
+// A stop between a replacement's temporary copy and its rename leaves the copy; the next
+// opening of a lasting folder removes such copies and nothing else.
+TEST_F(FilesTest, OpeningALastingFolderRemovesInterruptedCopiesOnly) {
+  const std::vector<std::string> leftovers = {"Vantor_SelfCrossPromo.json.new-Ab3xZ9",
+                                              "SelfCrossPromo_0.png.new-000000"};
+  const std::vector<std::string> kept = {"progress.db", "notes.new-abc12", "x.new-ABCDEF.txt", "a.new-AB_DEF",
+                                         "plain.new-"};
+  auto make = [&](const std::vector<std::string>& names) {
+    for (const std::string& n : names) std::ofstream(std::filesystem::path(dir) / n) << "bytes";
+  };
+  make(leftovers);
+  make(kept);
+  std::filesystem::create_directory(std::filesystem::path(dir) / "folder.new-QQQQQQ");
+
+  eng::setDataFolder(dir, eng::Lasting::ThisRunOnly);
+  for (const std::string& n : leftovers) EXPECT_TRUE(eng::fileExists(eng::dataPath(n))) << "a run's own folder: " << n;
+
+  eng::setDataFolder(dir);
+  for (const std::string& n : leftovers) EXPECT_FALSE(eng::fileExists(eng::dataPath(n))) << n;
+  for (const std::string& n : kept) EXPECT_TRUE(eng::fileExists(eng::dataPath(n))) << n;
+  EXPECT_TRUE(std::filesystem::is_directory(eng::dataPath("folder.new-QQQQQQ")));
 }
 
 }  // namespace
