@@ -1,5 +1,6 @@
 #include "menus/WatchVideoStore.h"
 
+#include <climits>
 #include <string>
 
 #include "engine/engine.h"
@@ -64,6 +65,9 @@ void WatchVideoStore::BtnClick(int videoNo) {
 }
 
 void WatchVideoStore::ShowRewardedAd(int no) {
+  // Offline the slot's button answers with the error panel alone (BtnClick, bound beside this):
+  // a player without a network expects no video, and no reward from one.
+  if (eng::network().reachability() == eng::Reachability::NotReachable) return;
   CurrentVideoNo = no;
   Data_Kestrix::VideoType = kStoreVideoType;
   rewarded::show(*this, "The store's rewarded video ended after its store was gone; result dropped");
@@ -82,7 +86,10 @@ void WatchVideoStore::WatchStatus() {
   // not pay an offer twice or count a video without its reward.
   eng::Store::Batch credit(store);
   const std::string key = countKey(n);
-  store.setInt(key, store.getInt(key, 0) + 1);
+  const int count = store.getInt(key, 0);
+  if (count == INT_MAX)
+    eng::log::error("WatchVideoStore: slot " + std::to_string(n) + "'s count is at its largest and stays there");
+  store.setInt(key, count == INT_MAX ? count : count + 1);
   // Equality, not at-least: a count left above a lowered target never pays again.
   if (store.getInt(key, 0) == numberOfvideo[static_cast<size_t>(n - 1)]) {
     coins::credit(reward[static_cast<size_t>(n - 1)]);

@@ -1,6 +1,7 @@
 // The coin store in the real character-selection scene: opened when a skin costs more than the
 // player has, paid through the reward router with video type 5. The scene's slots are
 // 1 video → 20 coins, 2 → 50, 3 → 100 and 5 → 200.
+#include <climits>
 #include <string>
 
 #include "content/builders.h"
@@ -143,6 +144,42 @@ TEST_F(CoinStoreTest, NoNetworkShowsTheErrorPanelAndSlotNumbersOutsideOneToFourD
   ASSERT_TRUE(press("CloseStoreErrorButton"));
   EXPECT_FALSE(isActive("StoreErrorPanel"));
   eng::scriptedNetwork()->reach = eng::Reachability::ViaLocalArea;
+}
+
+// Both operations sit on a slot's button; offline the error panel alone answers: no video
+// plays, and the slot of the last video stays the one a late reward is credited to.
+TEST_F(CoinStoreTest, AnOfflineSlotButtonOpensOnlyTheErrorPanelAndKeepsTheSlot) {
+  openStore();
+  watch(1);
+  ASSERT_EQ(eng::store().getInt("Cash"), 20);
+  const size_t videos = eng::videoAds().shown.size();
+  Data_Kestrix::VideoType = 2;
+  eng::scriptedNetwork()->reach = eng::Reachability::NotReachable;
+  watch(2);
+  eng::scriptedNetwork()->reach = eng::Reachability::ViaLocalArea;
+  EXPECT_TRUE(isActive("StoreErrorPanel"));
+  EXPECT_EQ(eng::videoAds().shown.size(), videos) << "no video offline";
+  EXPECT_EQ(Data_Kestrix::VideoType, 2) << "no reward kind set for a video that never plays";
+  EXPECT_FALSE(eng::store().has("GetWatchVideo2"));
+  Data_Kestrix::VideoType = 5;
+  Data_Kestrix::RewardedAdWatched();
+  EXPECT_EQ(eng::store().getInt("Cash"), 40) << "slot 1 (one video, 20 coins) is still the current one";
+  EXPECT_FALSE(eng::store().has("GetWatchVideo2"));
+}
+
+// A count at the largest whole number stays there, with an error line, rather than wrapping
+// to a negative count.
+TEST_F(CoinStoreTest, ACountAtTheLargestNumberStaysThere) {
+  for (int stored : {INT_MAX - 1, INT_MAX}) {
+    SCOPED_TRACE(stored);
+    eng::store().setInt("GetWatchVideo4", stored);
+    openStore();
+    watch(4);
+    EXPECT_EQ(eng::store().getInt("GetWatchVideo4"), INT_MAX);
+    EXPECT_EQ(eng::log::contains("WatchVideoStore: slot 4's count is at its largest and stays there"),
+              stored == INT_MAX);
+    EXPECT_FALSE(eng::store().has("Cash"));
+  }
 }
 
 TEST_F(CoinStoreTest, AVideoThatEndsAfterTheStoreClosedCreditsNothing) {
