@@ -6,7 +6,13 @@
 
 namespace eng {
 
-std::shared_ptr<Picture> decodePng(const std::string& bytes, std::string& error) {
+namespace {
+size_t gDecoded = 0;
+}  // namespace
+
+size_t decodedPictures() { return gDecoded; }
+
+std::shared_ptr<Picture> decodePng(const std::string& bytes, std::string& error, long long maxPixels) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -15,9 +21,9 @@ std::shared_ptr<Picture> decodePng(const std::string& bytes, std::string& error)
     png_image_free(&image);
     return nullptr;
   }
-  if (static_cast<long long>(image.width) * image.height > kMaxPicturePixels) {
+  if (static_cast<long long>(image.width) * image.height > maxPixels) {
     error = "PNG image of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-            " pixels is larger than " + std::to_string(kMaxPicturePixels) + " pixels";
+            " pixels, more than the " + std::to_string(maxPixels) + " pixels accepted";
     png_image_free(&image);
     return nullptr;
   }
@@ -31,6 +37,7 @@ std::shared_ptr<Picture> decodePng(const std::string& bytes, std::string& error)
     png_image_free(&image);
     return nullptr;
   }
+  ++gDecoded;
   return p;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // PNG images to and from the engine's Picture (RGBA, 8 bits a channel, top row first).
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,8 +12,13 @@ namespace eng {
 // huge image, and its pixels would have to be held in memory.
 constexpr long long kMaxPicturePixels = 4096LL * 4096LL;
 
-// The decoded picture, or none with `error` set (not a PNG, truncated, damaged, too large).
-std::shared_ptr<Picture> decodePng(const std::string& bytes, std::string& error);
+// The decoded picture, or none with `error` set (not a PNG, truncated, damaged, or more than
+// `maxPixels` pixels).
+std::shared_ptr<Picture> decodePng(const std::string& bytes, std::string& error,
+                                   long long maxPixels = kMaxPicturePixels);
+// How many pictures decodePng has decoded in this process: decoding is the costly part of a
+// frame that shows a picture, so callers that must decode once can be checked.
+size_t decodedPictures();
 // A PNG file of `p`'s pixels; empty when it cannot be made.
 std::string encodePng(const Picture& p);
 

@@ -85,7 +85,7 @@ TEST(Png, BytesThatAreNoWholePictureAreRefusedWithAReason) {
       {"text", "<html>404</html>", "not a PNG image"},
       {"a signature only", good.substr(0, 8), "not a PNG image"},
       {"cut in the pixels", good.substr(0, good.size() / 2), "damaged PNG image"},
-      {"a huge picture", headerOnly(100000, 100000), "is larger than"},
+      {"a huge picture", headerOnly(100000, 100000), "more than the 16777216 pixels accepted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,6 +93,26 @@ TEST(Png, BytesThatAreNoWholePictureAreRefusedWithAReason) {
     EXPECT_FALSE(eng::decodePng(c.bytes, error));
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
+}
+
+// The cap is inclusive: a picture of exactly the cap's pixels is decoded, one row more is not.
+TEST(Png, APictureOfExactlyThePixelCapIsAccepted) {
+  struct Case {
+    uint32_t w, h;
+    bool refusedForSize;
+  };
+  for (const Case& c :
+       {Case{4096, 4096, false}, Case{4096, 4097, true}, Case{8192, 2048, false}, Case{8193, 2048, true}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    std::string error;
+    EXPECT_FALSE(eng::decodePng(headerOnly(c.w, c.h), error)) << "no pixels behind the header";
+    EXPECT_EQ(error.find("pixels accepted") != std::string::npos, c.refusedForSize) << error;
+  }
+  const std::string small = eng::encodePng(gradient(16, 16));
+  std::string error;
+  EXPECT_TRUE(eng::decodePng(small, error, 256)) << error;
+  EXPECT_FALSE(eng::decodePng(small, error, 255));
+  EXPECT_EQ(error, "PNG image of 16 x 16 pixels, more than the 255 pixels accepted");
 }
 
 TEST(Png, APictureWhosePixelsAreAllThereDecodesWithoutItsEndMarker) {
