@@ -21,14 +21,18 @@ std::shared_ptr<const eng::Picture> SelfCrossPromoUtils::GetSprite(int index) {
   std::string error;
   const std::string path = GetImagePath(index);
   auto bytes = eng::readFile(path, kMaxIconBytes, error);
-  std::shared_ptr<eng::Picture> picture = bytes ? eng::decodePng(*bytes, error) : nullptr;
-  if (!picture) {
-    eng::log::error(error);
-    return nullptr;
-  }
+  std::shared_ptr<const eng::Picture> picture = bytes ? MakeSprite(*bytes, path, error) : nullptr;
+  if (!picture) eng::log::error(error);
+  return picture;
+}
+
+std::shared_ptr<const eng::Picture> SelfCrossPromoUtils::MakeSprite(const std::string& bytes, const std::string& source,
+                                                                    std::string& error) {
+  std::shared_ptr<eng::Picture> picture = eng::decodePng(bytes, error, kMaxIconPixels);
+  if (!picture) return nullptr;
   picture->pixelsPerUnit = 40;
   picture->pivotX = 0.5f;
   picture->pivotY = 0.5f;
-  picture->source = path;
+  picture->source = source;
   return picture;
 }

@@ -148,10 +148,12 @@ eng::Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
     co_return;
   }
   // One icon at a time, each waited for before the next is asked.
+  bool decodedThisFrame = false;
   for (int i = 0; i < _currentDesc->AppsCount; ++i) {
     if (eng::fileExists(SelfCrossPromoUtils::GetImagePath(i)) && !forceReplace) continue;
     eng::SequenceRef icon = startSequence(downloadImage(i));
     co_await icon;
+    decodedThisFrame = true;
     if (!icon.resultOr(false)) eng::log::error("SelfCrossPromo: Failded to load image");
   }
   const auto& items = _currentDesc->Items;
@@ -170,9 +172,17 @@ eng::Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
       if (image) image->setEnabled(false);
     } else {
       if (close) close->setActive(true);
-      if (image) {
-        image->setEnabled(true);
-        image->picture = SelfCrossPromoUtils::GetSprite(randomNumberofApps);
+      std::shared_ptr<const eng::Picture> picture;
+      if (lastIcon_.index == randomNumberofApps) {
+        picture = lastIcon_.picture;
+      } else {
+        // Two decodes on one frame would double its cost.
+        if (decodedThisFrame) co_await eng::nextFrame();
+        picture = SelfCrossPromoUtils::GetSprite(randomNumberofApps);
+      }
+      if (eng::Image* shown = PromoImage.get()) {
+        shown->setEnabled(true);
+        shown->picture = std::move(picture);
       }
     }
     // A later pass in the same panel replaces the action of the earlier one, so one press
@@ -180,6 +190,7 @@ eng::Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
     for (eng::Button* b : {PlayBtn.get(), OkBtn.get()})
       if (b) b->onPressCode = {getBtnAction(id)};
   }
+  lastIcon_ = {};
   if (!forceReplace && !_updatesChecked) checkForUpdates();
 }
 
@@ -193,17 +204,21 @@ eng::Sequence SelfCrossPromotionHandler::downloadImage(int index) {
     co_return;
   }
   // Bytes that do not decode would replace a good icon with one that never shows.
+  lastIcon_ = {};
   std::string error;
-  if (!eng::decodePng(answer->body, error)) {
+  const std::string path = SelfCrossPromoUtils::GetImagePath(index);
+  std::shared_ptr<const eng::Picture> picture = SelfCrossPromoUtils::MakeSprite(answer->body, path, error);
+  if (!picture) {
     eng::log::error("SelfCrossPromo: icon " + std::to_string(index) + " from " + url + " is " + error);
     co_yield false;
     co_return;
   }
-  if (!eng::replaceFile(SelfCrossPromoUtils::GetImagePath(index), answer->body, error)) {
+  if (!eng::replaceFile(path, answer->body, error)) {
     eng::log::error("SelfCrossPromo: " + error);
     co_yield false;
     co_return;
   }
+  lastIcon_ = {index, std::move(picture)};
   co_yield true;
 }
 

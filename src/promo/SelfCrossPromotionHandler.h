@@ -1,8 +1,10 @@
 #pragma once
 // The promotion panel: one randomly chosen app of the publisher's list, with buttons that open
 // its store page. The list is a versioned JSON descriptor fetched from a server and cached in
-// the data folder with one icon per app; a strictly higher version replaces the cache. At most
-// one download is started per process.
+// the data folder with one icon per app; a strictly higher version replaces the cache. A
+// process asks the server once after showing a list it found cached; a panel that starts
+// without a cache downloads first, each time, so a first start whose download failed tries
+// again at the next visit.
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,7 +44,16 @@ class SelfCrossPromotionHandler : public eng::Behaviour {
  private:
   void info(const std::string& text) const;
 
+  // The picture of the icon downloaded last, decoded when it arrived to check it: the display
+  // that follows on the same frame shows it rather than decoding it again. One picture only,
+  // as a list of a hundred large icons held decoded would be hundreds of megabytes.
+  struct DecodedIcon {
+    int index = -1;
+    std::shared_ptr<const eng::Picture> picture;
+  };
+
   std::optional<CrossPromoDescriptor> _currentDesc;
   int randomNumberofApps = -1;
   std::string id;
+  DecodedIcon lastIcon_;
 };

@@ -185,6 +185,42 @@ TEST_F(FeedTest, AStopBetweenTheNewListAndItsIconsKeepsTheNewListAndFetchesOnlyT
   EXPECT_TRUE(contains("SelfCrossPromo: Downloaded version is not new."));
 }
 
+// An icon is decoded on the frame that shows it: one of exactly the icon cap is shown, a row
+// more is refused with a line saying why, downloaded or found in the cache.
+TEST_F(FeedTest, AnIconOfExactlyTheIconCapIsShownAndALargerOneRefused) {
+  const std::string atCap = png(1024, 1024, 3);
+  const std::string past = png(1024, 1025, 4);
+  eng::http().feedBody(kDescUrl, descriptor(1, 2));
+  eng::http().feedBody(iconUrl(0), atCap);
+  eng::http().feedBody(iconUrl(1), past);
+  openMenu();
+  EXPECT_EQ(read(icon(0)), atCap);
+  EXPECT_FALSE(eng::fileExists(icon(1)));
+  EXPECT_TRUE(contains("SelfCrossPromo: icon 1 from " + iconUrl(1) +
+                       " is PNG image of 1024 x 1025 pixels, more than the 1048576 pixels accepted"));
+
+  write(icon(1), past);
+  std::shared_ptr<const eng::Picture> shown = SelfCrossPromoUtils::GetSprite(0);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->height, 1024);
+  EXPECT_FALSE(SelfCrossPromoUtils::GetSprite(1)) << "an older run's oversized icon is not decoded either";
+}
+
+// The icon checked when it arrived is the one shown: no second decode of the same bytes.
+TEST_F(FeedTest, EachIconIsDecodedOnce) {
+  serve(1, 1);
+  size_t before = eng::decodedPictures();
+  openMenu();
+  ASSERT_TRUE(promoImage().picture);
+  EXPECT_EQ(eng::decodedPictures() - before, 1u) << "downloaded, checked and shown";
+
+  restart();
+  before = eng::decodedPictures();
+  openMenu();
+  ASSERT_TRUE(promoImage().picture);
+  EXPECT_EQ(eng::decodedPictures() - before, 1u) << "a cached start decodes only the chosen icon";
+}
+
 TEST_F(FeedTest, AnIconThatFailsIsLoggedAndTheOthersAreStillFetched) {
   serve(1, 3);
   eng::http().feedError(iconUrl(1), "HTTP status 404");

@@ -73,11 +73,18 @@ class PromoTest : public testing_support::EngineTest {
     engine().loadSceneNow("Menu");
     settle();
   }
+  // Quiet means two frames in a row without a fetch in flight: a display pass may show its
+  // picture a frame after the last icon arrived, and ask the server again after that.
   void settle() {
     eng::Http& client = eng::http();
+    int quiet = 0;
     for (int i = 0; i < 100000; ++i) {
       frames(1);
-      if (client.inFlight() == 0) return;
+      if (client.inFlight() == 0) {
+        if (++quiet == 2) return;
+        continue;
+      }
+      quiet = 0;
       client.waitForActivity(20);
     }
     FAIL() << "fetches still in flight";
