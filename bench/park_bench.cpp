@@ -19,6 +19,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/physics_bench.h"
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "park/GameManagerScript.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine_hooks.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -110,8 +111,7 @@ Object& Engine::copy(const Object& original) {
       map.slots[c->slot()] = s;
       reserved.push_back(s.first);
     }
-  const RemapTable* saved = tlRemap;
-  tlRemap = &map;
+  const RemapTable* saved = EngineHooks::followRemap(&map);
   size_t k = 0;
   for (auto& [from, to] : pairs)
     for (auto& c : from->components_) {
@@ -121,7 +121,7 @@ Object& Engine::copy(const Object& original) {
       dup->owner_ = to;
       to->components_.push_back(std::move(dup));
     }
-  tlRemap = saved;
+  EngineHooks::followRemap(saved);
   if (!building_ && root.activeInHierarchy()) wake(root);
   return root;
 }
@@ -139,7 +139,7 @@ Object& Engine::copy(const Object& original, Vec3 position, Quat rotation) {
 }
 
 static void markTree(Object& o) {
-  o.markDoomed();
+  EngineHooks::markDoomed(o);
   for (Object* c : o.children()) markTree(*c);
 }
 
@@ -156,7 +156,7 @@ void Engine::destroy(Component& c) {
   for (const Object* a = &c.object(); a; a = a->parent())
     if (a->doomed()) return;  // goes with its object
   if (c.doomed()) return;
-  c.markDoomed();
+  EngineHooks::markDoomed(c);
   doomedComponents_.push_back(&c);
 }
 

@@ -29,6 +29,7 @@
 //   data_dir.h    where the data folder is
 //   png.h         PNG pictures in and out
 //   engine_hooks.h  internal: what objects and services tell the engine (engine layer only)
+//   physics_bench.h internal: the bare physics step the benchmarks measure against
 // What speaks for the device and the outside world is in src/platform/ (platform.h lists it).
 //
 // The engine: owns every object, runs the frame, loads scenes, resumes sequences and makes

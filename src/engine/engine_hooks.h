@@ -1,11 +1,15 @@
 #pragma once
 // The engine's side of objects, behaviours, sequences and the physics service: what they tell
-// the engine when something changes under them. Only the engine layer includes this; game code
-// reaches the same things through Object, Behaviour and the sequence awaiters.
+// the engine when something changes under them, and the bookkeeping the engine keeps in them.
+// Only the engine layer includes this; game code reaches the same things through Object,
+// Behaviour and the sequence awaiters.
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/engine.h"
+#include "engine/physics.h"
 
 namespace eng {
 
@@ -31,6 +35,21 @@ struct EngineHooks {
   static void deliverZone(Object& receiver, Object& other, bool entered) {
     receiver.engine().deliverZone(receiver, other, entered);
   }
+
+  // Destruction asked for: the thing goes at the end of the frame.
+  static void markDoomed(Thing& t) { t.doomed_ = true; }
+  // Makes handle copies on this thread follow `map` (null: none), returning what they followed.
+  static const RemapTable* followRemap(const RemapTable* map) { return std::exchange(HandleBase::remapping_, map); }
+
+  // The physics world's watch on an object's placement.
+  static TransformWatcher*& watcher(Object& o) { return o.watcher_; }
+  static TransformWatcher* watcher(const Object& o) { return o.watcher_; }
+  static bool& watchQueued(Object& o) { return o.watchQueued_; }
+  static void*& worldRecord(Collider& c) { return c.worldSlot_.record; }
+  static void*& worldRecord(Body& b) { return b.worldSlot_.record; }
+  static Vec3 takeForce(Body& b) { return b.takeForce(); }
+  static Vec3 takeAcceleration(Body& b) { return b.takeAcceleration(); }
+  static std::optional<Vec3> takeMove(Body& b) { return b.takeMove(); }
 };
 
 }  // namespace eng

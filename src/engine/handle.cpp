@@ -4,12 +4,16 @@
 
 namespace eng {
 
-thread_local const RemapTable* tlRemap = nullptr;
+namespace registry {
+struct TableAccess {
+  static Table& table() { return Slots::held_.table; }
+};
+}  // namespace registry
 
 namespace {
 using registry::Slot;
 using registry::Table;
-Table& table() { return registry::gTable.table; }
+Table& table() { return registry::TableAccess::table(); }
 // A copy of a hierarchy reserves slots for its components before making them, so that
 // handles between them can be remapped; the next thing constructed takes the reserved slot.
 thread_local bool tlAdopt = false;

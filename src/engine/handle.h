@@ -11,6 +11,8 @@
 
 namespace eng {
 
+struct EngineHooks;
+
 // Base of everything a handle can point at.
 class Thing {
  public:
@@ -22,9 +24,9 @@ class Thing {
   uint32_t generation() const { return gen_; }
   // True once destruction was requested (the thing lives on until the end of the frame).
   bool doomed() const { return doomed_; }
-  void markDoomed() { doomed_ = true; }
 
  private:
+  friend struct EngineHooks;
   uint32_t slot_;
   uint32_t gen_;
   bool doomed_ = false;
@@ -40,16 +42,25 @@ struct Table {
   std::vector<uint32_t> free;
 };
 // Made before any other static (nothing to run) and never taken down, so a thing may come
-// and go at any point of the process. Read inline: every handle read in a frame comes here.
+// and go at any point of the process.
 union TableHolder {
   Table table;
   constexpr TableHolder() : table() {}
   ~TableHolder() {}
 };
-inline constinit TableHolder gTable;
+
+Thing* lookup(uint32_t slot, uint32_t gen);
+
+// The one table of the process. Only the handle code changes it (through TableAccess); a
+// lookup is inline, since every handle read in a frame comes here.
+class Slots {
+  friend Thing* lookup(uint32_t slot, uint32_t gen);
+  friend struct TableAccess;
+  static constinit inline TableHolder held_;
+};
 
 inline Thing* lookup(uint32_t slot, uint32_t gen) {
-  const std::vector<Slot>& slots = gTable.table.slots;
+  const std::vector<Slot>& slots = Slots::held_.table.slots;
   if (slot >= slots.size()) return nullptr;
   const Slot& s = slots[slot];
   return s.gen == gen ? s.thing : nullptr;
@@ -67,7 +78,6 @@ class MissingReference : public std::runtime_error {
 struct RemapTable {
   std::unordered_map<uint32_t, std::pair<uint32_t, uint32_t>> slots;  // old slot -> new (slot, gen)
 };
-extern thread_local const RemapTable* tlRemap;
 
 class HandleBase {
  public:
@@ -86,9 +96,9 @@ class HandleBase {
 
  protected:
   void remap() {
-    if (tlRemap && slot_) {
-      auto it = tlRemap->slots.find(slot_);
-      if (it != tlRemap->slots.end() && registry::lookup(slot_, gen_)) {
+    if (remapping_ && slot_) {
+      auto it = remapping_->slots.find(slot_);
+      if (it != remapping_->slots.end() && registry::lookup(slot_, gen_)) {
         slot_ = it->second.first;
         gen_ = it->second.second;
       }
@@ -96,6 +106,11 @@ class HandleBase {
   }
   uint32_t slot_ = 0;
   uint32_t gen_ = 0;
+
+ private:
+  friend struct EngineHooks;
+  // The copy under way on this thread, set by the engine while it copies a hierarchy.
+  static thread_local inline const RemapTable* remapping_ = nullptr;
 };
 
 template <class T>

@@ -143,7 +143,7 @@ void Object::placementChanged() {
   // of its own: once, and not again while it stays out of date.
   if (!worldStale_) {
     worldStale_ = true;
-    if (watcher && !watchQueued) watcher->placementChanged(*this);
+    if (watcher_ && !watchQueued_) watcher_->placementChanged(*this);
   }
   for (Object* c : children_) c->placementChanged();
 }

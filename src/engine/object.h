@@ -15,6 +15,7 @@
 namespace eng {
 
 class Engine;
+struct EngineHooks;
 class Object;
 class Inspector;
 
@@ -177,11 +178,6 @@ class Object : public Thing {
   Vec3 toWorld(Vec3 localPoint) const;
   Vec3 toLocal(Vec3 worldPoint) const;
 
-  // The one watcher of this object's placement (the physics world, while a collider or body
-  // of it takes part), or null; `watchQueued` is the watcher's own mark that it has been told.
-  TransformWatcher* watcher = nullptr;
-  bool watchQueued = false;
-
   // Components.
   template <class T, class... Args>
   T& add(Args&&... args) {
@@ -223,6 +219,7 @@ class Object : public Thing {
  private:
   friend class Engine;
   friend class Component;
+  friend struct EngineHooks;
   Object(Engine& e, std::string n, bool isTemplate);
   void prepare(Component& c, uint32_t eventMask);
   void attach(std::unique_ptr<Component> c);
@@ -237,6 +234,10 @@ class Object : public Thing {
   void refreshWorld() const;
   // The world rotation alone, for the many readers of a direction that never need the rest.
   void refreshRotation() const;
+  // The one watcher of this object's placement (the physics world, while a collider or body
+  // of it takes part), or null; `watchQueued_` is the watcher's own mark that it has been told.
+  TransformWatcher* watcher_ = nullptr;
+  bool watchQueued_ = false;
 
   Engine* engine_;
   Object* parent_ = nullptr;

@@ -11,6 +11,7 @@
 
 #include "engine/engine_hooks.h"
 #include "engine/log.h"
+#include "engine/physics_bench.h"
 
 namespace eng {
 
@@ -248,7 +249,7 @@ struct ObjectRec final : TransformWatcher {
   std::vector<ColliderRec*> colliders;
   BodyRec* body = nullptr;
   void placementChanged(Object& obj) override {
-    obj.watchQueued = true;
+    EngineHooks::watchQueued(obj) = true;
     movedList->push_back(this);
   }
 };
@@ -375,7 +376,7 @@ class PhysicsWorld : public Service {
   Vec3 gravity{0, -9.81f, 0};
 
   void add(Collider& c) {
-    if (c.worldSlot.record) return;
+    if (EngineHooks::worldRecord(c)) return;
     auto rec = std::make_unique<ColliderRec>();
     rec->c = &c;
     rec->kind = kindOf(c);
@@ -383,7 +384,7 @@ class PhysicsWorld : public Service {
     rec->index = colliders_.size();
     rec->place = placeOf(c.object());
     rec->place->colliders.push_back(rec.get());
-    c.worldSlot.record = rec.get();
+    EngineHooks::worldRecord(c) = rec.get();
     rec->owner = ownerOf(c);
     colliders_.push_back(std::move(rec));
     ColliderRec& r = *colliders_.back();
@@ -393,14 +394,14 @@ class PhysicsWorld : public Service {
   // A collider that goes (disabled, its object deactivated or destroyed) takes its contacts
   // with it without a leave: a thing that is switched off reports nothing more.
   void remove(Collider& c) {
-    auto* r = static_cast<ColliderRec*>(c.worldSlot.record);
+    auto* r = static_cast<ColliderRec*>(EngineHooks::worldRecord(c));
     if (!r) return;
     std::erase_if(contacts_, [&](const Pair& k) { return k.a == r || k.b == r; });
     std::erase_if(touching_, [&](const Pair& k) { return k.a == r || k.b == r; });
     unsettle(*r);
     std::erase(r->place->colliders, r);
     releasePlace(r->place);
-    c.worldSlot.record = nullptr;
+    EngineHooks::worldRecord(c) = nullptr;
     size_t i = r->index;
     colliders_[i] = std::move(colliders_.back());
     colliders_[i]->index = i;
@@ -408,19 +409,19 @@ class PhysicsWorld : public Service {
   }
 
   void add(Body& b) {
-    if (b.worldSlot.record) return;
+    if (EngineHooks::worldRecord(b)) return;
     auto rec = std::make_unique<BodyRec>();
     rec->b = &b;
     rec->index = bodies_.size();
     rec->place = placeOf(b.object());
     rec->place->body = rec.get();
-    b.worldSlot.record = rec.get();
+    EngineHooks::worldRecord(b) = rec.get();
     bodies_.push_back(std::move(rec));
     ownersStale_ = true;
   }
 
   void remove(Body& b) {
-    auto* r = static_cast<BodyRec*>(b.worldSlot.record);
+    auto* r = static_cast<BodyRec*>(EngineHooks::worldRecord(b));
     if (!r) return;
     r->place->body = nullptr;
     dropFreeBody(*r);
@@ -432,7 +433,7 @@ class PhysicsWorld : public Service {
         settle(*c);
       }
     releasePlace(r->place);
-    b.worldSlot.record = nullptr;
+    EngineHooks::worldRecord(b) = nullptr;
     size_t i = r->index;
     bodies_[i] = std::move(bodies_.back());
     bodies_[i]->index = i;
@@ -527,21 +528,21 @@ class PhysicsWorld : public Service {
   }
 
   ObjectRec* placeOf(Object& o) {
-    if (o.watcher) return static_cast<ObjectRec*>(o.watcher);
+    if (EngineHooks::watcher(o)) return static_cast<ObjectRec*>(EngineHooks::watcher(o));
     places_.push_back(std::make_unique<ObjectRec>());
     ObjectRec* p = places_.back().get();
     p->o = &o;
     p->movedList = &moved_;
-    o.watcher = p;
-    o.watchQueued = false;
+    EngineHooks::watcher(o) = p;
+    EngineHooks::watchQueued(o) = false;
     o.position();  // fresh, so the next change is heard
     return p;
   }
 
   void releasePlace(ObjectRec* p) {
     if (!p->colliders.empty() || p->body) return;
-    p->o->watcher = nullptr;
-    p->o->watchQueued = false;
+    EngineHooks::watcher(*p->o) = nullptr;
+    EngineHooks::watchQueued(*p->o) = false;
     std::erase(moved_, p);
     std::erase(handling_, p);
     std::erase_if(places_, [p](const std::unique_ptr<ObjectRec>& q) { return q.get() == p; });
@@ -549,8 +550,8 @@ class PhysicsWorld : public Service {
 
   BodyRec* ownerOf(const Collider& c) const {
     for (const Object* o = &c.object(); o; o = o->parent())
-      if (o->watcher)
-        if (BodyRec* b = static_cast<ObjectRec*>(o->watcher)->body) return b;
+      if (EngineHooks::watcher(*o))
+        if (BodyRec* b = static_cast<ObjectRec*>(EngineHooks::watcher(*o))->body) return b;
     return nullptr;
   }
 
@@ -703,7 +704,7 @@ class PhysicsWorld : public Service {
     handling_.swap(moved_);
     for (size_t i = 0; i < handling_.size(); ++i) {
       ObjectRec* p = handling_[i];
-      p->o->watchQueued = false;
+      EngineHooks::watchQueued(*p->o) = false;
       p->o->position();  // fresh again, so the next change is heard
       if (BodyRec* b = p->body; b && b->freeUsed) takeOver(*b);
       for (ColliderRec* r : p->colliders) follow(*r, placeBoundsNow);
@@ -801,9 +802,9 @@ class PhysicsWorld : public Service {
 
   void beforeStep(BodyRec& b, float dt) {
     Body& body = *b.b;
-    Vec3 force = body.takeForce();
-    Vec3 acceleration = body.takeAcceleration();
-    if (auto to = body.takeMove()) body.object().setPosition(*to);
+    Vec3 force = EngineHooks::takeForce(body);
+    Vec3 acceleration = EngineHooks::takeAcceleration(body);
+    if (auto to = EngineHooks::takeMove(body)) body.object().setPosition(*to);
     if (!b.freeUsed) return;
     btRigidBody& rb = *b.rb;
     if (body.mass != b.massUsed || body.useGravity != b.gravityUsed || body.freezeRotation != b.frozenUsed) {
@@ -903,7 +904,7 @@ class PhysicsWorld : public Service {
   // the body, when the collider sits below it.
   void tell(Collider& self, Object& other, bool entered) {
     Object& own = self.object();
-    auto* r = static_cast<ColliderRec*>(self.worldSlot.record);
+    auto* r = static_cast<ColliderRec*>(EngineHooks::worldRecord(self));
     Body* b = r && r->owner ? r->owner->b : nullptr;
     EngineHooks::deliverZone(own, other, entered);
     if (b && &b->object() != &own) EngineHooks::deliverZone(b->object(), other, entered);

@@ -45,13 +45,18 @@ class Collider : public Behaviour {
   // World-space bounds (for the overlap tests).
   virtual void bounds(Vec3& lo, Vec3& hi) const = 0;
 
-  // The physics world's record of this collider while it takes part (a copy starts without).
+  // The physics world's record of a collider or body while it takes part (a copy starts
+  // without).
   struct WorldSlot {
     void* record = nullptr;
     WorldSlot() = default;
     WorldSlot(const WorldSlot&) {}
     WorldSlot& operator=(const WorldSlot&) { return *this; }
-  } worldSlot;
+  };
+
+ private:
+  friend struct EngineHooks;
+  WorldSlot worldSlot_;
 };
 
 class BoxCollider : public Collider {
@@ -86,13 +91,13 @@ class Body : public Behaviour {
   void whenEnabled() override;
   void whenDisabled() override;
 
-  // Used by the physics world.
-  Vec3 takeForce();         // mass-scaled, continuous, for the coming step
-  Vec3 takeAcceleration();  // mass-independent, continuous, for the coming step
-  std::optional<Vec3> takeMove();
-  Collider::WorldSlot worldSlot;
-
  private:
+  friend struct EngineHooks;
+  // What the physics world takes for the coming step.
+  Vec3 takeForce();         // mass-scaled, continuous
+  Vec3 takeAcceleration();  // mass-independent, continuous
+  std::optional<Vec3> takeMove();
+  Collider::WorldSlot worldSlot_;
   Vec3 pendingForce_;
   Vec3 pendingAcceleration_;
   std::optional<Vec3> pendingMove_;
@@ -110,10 +115,5 @@ struct RayHit {
 std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitZones = false);
 std::optional<RayHit> linecast(Vec3 from, Vec3 to, bool hitZones = false);
 Vec3& gravity();  // (0, -9.81, 0) by default
-
-// For benchmarks: steps the current engine's Bullet world by dt and nothing else (nothing is
-// placed, no body's fields are read or written, no contact is told), the floor the engine's
-// physics step is measured against.
-void stepBulletWorldOnly(float dt);
 
 }  // namespace eng

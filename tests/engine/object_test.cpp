@@ -5,6 +5,7 @@
 
 #include "engine/character.h"
 #include "engine/engine.h"
+#include "engine/engine_hooks.h"
 #include "engine/input.h"
 #include "engine/math.h"
 #include "probes.h"
@@ -350,7 +351,7 @@ Chain watchedChain(eng::Engine& e, eng::TransformWatcher& w) {
   Object& leaf = e.create("Leaf", &mid);
   leaf.localPosition = {0, 0, 1};
   EXPECT_TRUE(near(leaf.position(), {0, 0, 1}));
-  leaf.watcher = &w;
+  eng::EngineHooks::watcher(leaf) = &w;
   return {top, mid, leaf};
 }
 
@@ -361,7 +362,7 @@ TEST_F(Transforms, KeptWorldPlacementFollowsEveryChangeAboveIt) {
     std::vector<std::string> told;
     void placementChanged(Object& o) override {
       told.push_back(o.name);
-      o.watchQueued = true;
+      eng::EngineHooks::watchQueued(o) = true;
     }
   } counter;
   auto [top, mid, leaf] = watchedChain(engine(), counter);
@@ -371,7 +372,7 @@ TEST_F(Transforms, KeptWorldPlacementFollowsEveryChangeAboveIt) {
   EXPECT_TRUE(near(leaf.position(), {2, 0, 0}));
   EXPECT_EQ(counter.told, (std::vector<std::string>{"Leaf"})) << "told once until the watcher clears its mark";
 
-  leaf.watchQueued = false;
+  eng::EngineHooks::watchQueued(leaf) = false;
   top.localScale = {3, 3, 3};
   EXPECT_TRUE(near(mid.toWorld({0, 0, 1}), {4, 0, 0}));  // reading the middle alone leaves the leaf out of date
   EXPECT_TRUE(near(leaf.position(), {4, 0, 0}));
@@ -380,15 +381,15 @@ TEST_F(Transforms, KeptWorldPlacementFollowsEveryChangeAboveIt) {
 
   Object& other = engine().create("Other");
   other.localPosition = {0, 10, 0};
-  leaf.watchQueued = false;
+  eng::EngineHooks::watchQueued(leaf) = false;
   leaf.setParent(&other, false);
   EXPECT_TRUE(near(leaf.position(), {0, 10, 1}));
   EXPECT_EQ(counter.told.size(), 3u);
-  leaf.watchQueued = false;
+  eng::EngineHooks::watchQueued(leaf) = false;
   top.localPosition = {50, 0, 0};  // no longer above the leaf
   EXPECT_TRUE(near(leaf.position(), {0, 10, 1}));
   EXPECT_EQ(counter.told.size(), 3u);
-  leaf.watcher = nullptr;
+  eng::EngineHooks::watcher(leaf) = nullptr;
 }
 
 // A direction read on its own brings only the world rotation up to date: a change above must
@@ -413,7 +414,7 @@ TEST_F(Transforms, ARotationReadAloneStillFollowsEveryChangeAboveIt) {
   EXPECT_TRUE(near(leaf.up(), {0, 1, 0}));
   EXPECT_TRUE(near(leaf.toWorld({0, 0, 1}), {5, 2, -2}));
   EXPECT_EQ(counter.told, 2);
-  leaf.watcher = nullptr;
+  eng::EngineHooks::watcher(leaf) = nullptr;
 }
 
 // The controller keeps the input reader it found; once that one is gone it takes the one the
