@@ -12,6 +12,7 @@
 #include "engine/ui.h"
 #include "fields.h"
 #include "lookup.h"
+#include "park/park_status.h"
 #include "session.h"
 #include "status.h"
 
@@ -89,7 +90,7 @@ Outcome walk(Session& s, Args& a) {
     return failed("expected an active object " + quoted(printable(zoneName)) + " but found none" +
                   didYouMean(zoneName, names));
   }
-  eng::Object* player = activePlayer(s.engine());
+  eng::Object* player = park::walkingCharacter(s.engine());
   if (!player) return failed("expected an active object tagged \"Player\" but found none");
   s.leaveTo = player->position();
   player->setPosition(placeIn(*player, *zone));
@@ -99,7 +100,7 @@ Outcome walk(Session& s, Args& a) {
 Outcome leave(Session& s, Args& a) {
   a.end();
   if (!s.leaveTo) throw ArgError("leave comes after a walk");
-  eng::Object* player = activePlayer(s.engine());
+  eng::Object* player = park::walkingCharacter(s.engine());
   if (!player) return failed("expected an active object tagged \"Player\" but found none");
   player->setPosition(*s.leaveTo);
   s.leaveTo.reset();
@@ -193,7 +194,7 @@ Outcome expectLabel(Session& s, Args& a) {
 
 Outcome expectPlayer(Session&, Args& a) {
   std::string want = a.name("a player state");
-  std::string now = playerState();
+  std::string now = park::playerState();
   if (now != want) return failed("expected player " + quoted(want) + " but found " + quoted(now));
   return {};
 }

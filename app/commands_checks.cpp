@@ -12,9 +12,9 @@
 #include "engine/time.h"
 #include "fields.h"
 #include "lookup.h"
+#include "park/park_status.h"
 #include "script.h"
 #include "session.h"
-#include "status.h"
 
 namespace app {
 namespace {
@@ -223,7 +223,7 @@ Outcome move(Session& s, Args& a) {
   float y = needFloat(a, "y", -1e6f, 1e6f);
   float z = needFloat(a, "z", -1e6f, 1e6f);
   a.end();
-  eng::Object* player = activePlayer(s.engine());
+  eng::Object* player = park::walkingCharacter(s.engine());
   if (!player) return failed("expected an active object tagged \"Player\" but found none");
   player->setPosition({x, y, z});
   return {};

@@ -22,6 +22,7 @@
 //   ui.h          labels, images, sliders, rectangles and buttons
 //   ui_layout.h   where the UI lies on a screen
 //   layers.h      layers by name
+//   scan.h        a class's components among the whole scene's, for code that asks often
 //   inspect.h     the fields a component publishes to scripts and the inspector
 //   log.h         the one log of the process
 //   store.h       the persistent key/value store (SQLite)

@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "park/GameManagerScript.h"
+#include "park/park_status.h"
 #include "rides/CarEnterScript.h"
 #include "scenes.h"
 #include "script.h"
@@ -233,7 +234,7 @@ TEST_F(RunnerTest, PlayerStateFollowsTheParkManagersFigures) {
     });
   });
   eng::Engine& e = session->engine();
-  EXPECT_EQ(app::playerState(), "menu");
+  EXPECT_EQ(park::playerState(), "menu");
   auto* gm = e.findAll<GameManagerScript>(true).front();
   GameManagerScript::instance = gm;
   eng::Object& walker = *e.find("Walker");
@@ -242,28 +243,28 @@ TEST_F(RunnerTest, PlayerStateFollowsTheParkManagersFigures) {
     if (o->name == "Figure") gm->FakeCharacter = o.get();
   EXPECT_EQ(run("expect player walking\n"), app::kExitOk) << err.str();
   walker.get<eng::CharacterController>()->enterWater();
-  EXPECT_EQ(app::playerState(), "swimming");
+  EXPECT_EQ(park::playerState(), "swimming");
   walker.setActive(false);
-  EXPECT_EQ(app::playerState(), "none");
+  EXPECT_EQ(park::playerState(), "none");
   gm->FakeCharacter->setActive(true);
-  EXPECT_EQ(app::playerState(), "riding");
+  EXPECT_EQ(park::playerState(), "riding");
   gm->SelectedTube = e.find("Tube");
-  EXPECT_EQ(app::playerState(), "sliding");
+  EXPECT_EQ(park::playerState(), "sliding");
   // Off the slide end: the tube is gone and the figure flies on a body of its own, unseated.
   e.destroy(*e.find("Tube"));
   e.step();
   gm->FakeCharacter->add<eng::Body>();
-  EXPECT_EQ(app::playerState(), "flying");
+  EXPECT_EQ(park::playerState(), "flying");
   // In the free car, whatever the figures show.
   auto& car = e.create("FreeCar").add<CarEnterScript>();
   car.EnterInCar();
-  EXPECT_EQ(app::playerState(), "driving car");
+  EXPECT_EQ(park::playerState(), "driving car");
   car.EnterInCar();  // getting out puts the figure away; the walker comes back only with a walker
-  EXPECT_EQ(app::playerState(), "none");
+  EXPECT_EQ(park::playerState(), "none");
   // Leaving the park takes the manager, and its class-wide handle reads as unset.
   e.destroy(gm->object());
   e.step();
-  EXPECT_EQ(app::playerState(), "menu");
+  EXPECT_EQ(park::playerState(), "menu");
 }
 
 TEST_F(RunnerTest, PlayShowsTheStateAfterEachCommandAndGoesOnAfterErrors) {
