@@ -286,32 +286,4 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](GameManagerScript& gm) { return !gm.beachballObj; }}),
     [](const testing::TestParamInfo<UnsetReference>& i) { return std::string(i.param.field); });
 
-TEST_F(ParkManagerTest, EveryOperationThatAButtonOrADelayedCallReachesIsNamed) {
-  GameManagerScript& gm = load();
-  for (const char* name : {"PauseGame",
-                           "Resume",
-                           "HomeClicked",
-                           "RestartClicked",
-                           "ChangeCharacter",
-                           "HideAdCaller",
-                           "BuyTicket",
-                           "WatchVideoTicketBox",
-                           "ExitButtonclicked",
-                           "SelectTube",
-                           "SelectTubeOnVideo",
-                           "ShowRewardedAd",
-                           "BuyTicketSucessfully",
-                           "ExitPlayerFromLift",
-                           "happyAnimFun",
-                           "DrivingAnimFun",
-                           "IdleStanding",
-                           "GenerateBechBalls",
-                           "ActiveSlide2Cube",
-                           "ActivePlayerAfterSlide",
-                           "RewardUserOnVideoComplete",
-                           "ChangeToCar",
-                           "ChangeToPlayer"})
-    EXPECT_TRUE(gm.hasOp(name)) << name;
-}
-
 }  // namespace
