@@ -1,38 +1,32 @@
 #include "scene_view.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
-#include <string>
-#include <vector>
+
+#include "platform/display.h"
 
 namespace window {
 
-namespace {
+Mat4 Mat4::identity() {
+  Mat4 r;
+  r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1;
+  return r;
+}
 
-// Column-major, as OpenGL reads it.
-struct Mat4 {
-  std::array<float, 16> m{};
-  static Mat4 identity() {
-    Mat4 r;
-    r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1;
-    return r;
-  }
-  float& at(int row, int col) { return m[static_cast<size_t>(col * 4 + row)]; }
-  float at(int row, int col) const { return m[static_cast<size_t>(col * 4 + row)]; }
-  Mat4 operator*(const Mat4& o) const {
-    Mat4 r;
-    for (int c = 0; c < 4; ++c)
-      for (int rr = 0; rr < 4; ++rr) {
-        float s = 0;
-        for (int k = 0; k < 4; ++k) s += at(rr, k) * o.at(k, c);
-        r.at(rr, c) = s;
-      }
-    return r;
-  }
-};
+Mat4 Mat4::operator*(const Mat4& o) const {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c)
+    for (int rr = 0; rr < 4; ++rr) {
+      float s = 0;
+      for (int k = 0; k < 4; ++k) s += at(rr, k) * o.at(k, c);
+      r.at(rr, c) = s;
+    }
+  return r;
+}
+
+namespace {
 
 Mat4 translation(eng::Vec3 t) {
   Mat4 r = Mat4::identity();
@@ -50,28 +44,41 @@ Mat4 scaling(eng::Vec3 s) {
   return r;
 }
 
-Mat4 rotation(const eng::Quat& q) {
+// Translation, rotation and scale in one, without the general products.
+Mat4 placement(eng::Vec3 t, const eng::Quat& q, eng::Vec3 s) {
   Mat4 r = Mat4::identity();
-  const eng::Vec3 axes[3] = {q * eng::Vec3::right(), q * eng::Vec3::up(), q * eng::Vec3::forward()};
+  const eng::Vec3 axes[3] = {q * eng::Vec3{s.x, 0, 0}, q * eng::Vec3{0, s.y, 0}, q * eng::Vec3{0, 0, s.z}};
   for (int c = 0; c < 3; ++c) {
     r.at(0, c) = axes[c].x;
     r.at(1, c) = axes[c].y;
     r.at(2, c) = axes[c].z;
   }
+  r.at(0, 3) = t.x;
+  r.at(1, 3) = t.y;
+  r.at(2, 3) = t.z;
   return r;
 }
 
-Mat4 localMatrix(const eng::Object& o) {
-  return translation(o.localPosition) * rotation(o.localRotation) * scaling(o.localScale);
+eng::Vec3 transformPoint(const Mat4& m, eng::Vec3 p) {
+  return {m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3),
+          m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3),
+          m.at(2, 0) * p.x + m.at(2, 1) * p.y + m.at(2, 2) * p.z + m.at(2, 3)};
+}
+
+float largestAxis(const Mat4& m) {
+  float best = 0;
+  for (int c = 0; c < 3; ++c)
+    best = std::max(best, m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
+  return std::sqrt(best);
 }
 
 // The world matrix: the local transforms up the tree (exact, where the engine's lossy scale
 // would drop a skew).
-Mat4 worldMatrix(const eng::Object& o, std::unordered_map<const eng::Object*, Mat4>& cache) {
+const Mat4& worldMatrix(const eng::Object& o, std::unordered_map<const eng::Object*, Mat4>& cache) {
   if (auto it = cache.find(&o); it != cache.end()) return it->second;
-  Mat4 m = o.parent() ? worldMatrix(*o.parent(), cache) * localMatrix(o) : localMatrix(o);
-  cache.emplace(&o, m);
-  return m;
+  const Mat4 local = placement(o.localPosition, o.localRotation, o.localScale);
+  Mat4 m = o.parent() ? worldMatrix(*o.parent(), cache) * local : local;
+  return cache.emplace(&o, m).first->second;
 }
 
 // The camera's view: the inverse of its placement, with z turned round because the engine's
@@ -100,9 +107,9 @@ Mat4 perspective(float fovDegrees, float aspect, float n, float f) {
   return r;
 }
 
-Mat4 orthographic(float halfHeight, float aspect, float n, float f) {
+Mat4 orthographic(float halfWidth, float halfHeight, float n, float f) {
   Mat4 r = Mat4::identity();
-  r.at(0, 0) = 1 / (halfHeight * aspect);
+  r.at(0, 0) = 1 / halfWidth;
   r.at(1, 1) = 1 / halfHeight;
   r.at(2, 2) = -2 / (f - n);
   r.at(2, 3) = -(f + n) / (f - n);
@@ -111,23 +118,48 @@ Mat4 orthographic(float halfHeight, float aspect, float n, float f) {
 
 // The inverse transpose of the model matrix's turning part, for normals (columns, as OpenGL
 // reads it); a flattened axis leaves the normals as they are.
-std::array<float, 9> normalMatrix(const Mat4& m) {
+void normalMatrix(const Mat4& m, float out[9]) {
   const float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
   const float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
   const float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
   const float co[9] = {e * i - f * h,    -(d * i - f * g), d * h - e * g,    -(b * i - c * h), a * i - c * g,
                        -(a * h - b * g), b * f - c * e,    -(a * f - c * d), a * e - b * d};
   const float det = a * co[0] + b * co[1] + c * co[2];
-  if (std::abs(det) < 1e-12f) return {a, d, g, b, e, h, c, f, i};
+  if (std::abs(det) < 1e-12f) {
+    const float same[9] = {a, d, g, b, e, h, c, f, i};
+    std::copy(same, same + 9, out);
+    return;
+  }
   // The inverse's transpose is the cofactor matrix over the determinant; row r of it is
   // column r in OpenGL's order.
-  std::array<float, 9> r{};
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) r[static_cast<size_t>(col * 3 + row)] = co[row * 3 + col] / det;
-  return r;
+    for (int col = 0; col < 3; ++col) out[col * 3 + row] = co[row * 3 + col] / det;
 }
 
-constexpr float kSky[3] = {0.56f, 0.79f, 0.96f};
+// The six planes of a view's box, each (a, b, c, d) with a point inside where ax+by+cz+d >= 0.
+struct Frustum {
+  float planes[6][4];
+  explicit Frustum(const Mat4& vp) {
+    for (int i = 0; i < 3; ++i)
+      for (int sign = 0; sign < 2; ++sign) {
+        float* p = planes[i * 2 + sign];
+        const float s = sign ? -1.0f : 1.0f;
+        for (int c = 0; c < 4; ++c) p[c] = vp.at(3, c) + s * vp.at(i, c);
+        const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (len > 0)
+          for (int c = 0; c < 4; ++c) p[c] /= len;
+      }
+  }
+  bool touches(eng::Vec3 c, float r) const {
+    for (const auto& p : planes)
+      if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+    return true;
+  }
+};
+
+constexpr eng::Color kSky{0.56f, 0.79f, 0.96f, 1};
+const eng::Vec3 kSunTravels = eng::Vec3{-0.35f, -1, 0.45f}.normalized();
+const std::string kGlow = "_Illum";
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
@@ -135,18 +167,21 @@ layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
 layout(location = 3) in vec4 tint;
 uniform mat4 viewProj;
+uniform mat4 lightViewProj;
 uniform mat4 model;
 uniform mat3 normalMatrix;
 out vec3 worldNormal;
 out vec3 worldPos;
 out vec2 texCoord;
 out vec4 vertexColour;
+out vec4 lightPos;
 void main() {
   vec4 p = model * vec4(position, 1.0);
   worldPos = p.xyz;
   worldNormal = normalMatrix * normal;
   texCoord = uv;
   vertexColour = tint;
+  lightPos = lightViewProj * p;
   gl_Position = viewProj * p;
 }
 )";
@@ -156,23 +191,90 @@ in vec3 worldNormal;
 in vec3 worldPos;
 in vec2 texCoord;
 in vec4 vertexColour;
+in vec4 lightPos;
 uniform vec4 colour;
-uniform vec3 sun;      // the way the sunlight travels
+uniform sampler2D albedo;
+uniform sampler2DShadow shadowMap;
+uniform int shadowTaps;     // 0: no shadows; else samples either way of the middle, plus one
+uniform float shadowTexel;
+uniform bool followsWorld;
+uniform float tile;
+uniform bool water;
+uniform float shine;
+uniform bool glows;
+uniform float time;
+uniform vec3 sun;           // the way the sunlight travels
 uniform vec3 sky;
 uniform vec3 eye;
 uniform float fogFrom;
+uniform float fogTo;
 out vec4 result;
+
+float sunlight(vec3 n) {
+  if (shadowTaps == 0) return 1.0;
+  vec3 p = lightPos.xyz / lightPos.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = 0.0008 + 0.0015 * (1.0 - abs(dot(n, sun)));
+  int reach = shadowTaps - 1;
+  float sum = 0.0, count = 0.0;
+  for (int y = -reach; y <= reach; ++y)
+    for (int x = -reach; x <= reach; ++x) {
+      sum += texture(shadowMap, vec3(p.xy + vec2(x, y) * shadowTexel * 1.5, p.z - bias));
+      count += 1.0;
+    }
+  return sum / count;
+}
+
 void main() {
   vec3 n = normalize(worldNormal);
+  vec3 toEye = eye - worldPos;
+  float dist = length(toEye);
+  vec3 v = toEye / max(dist, 1e-4);
   // Surfaces show both faces: the one seen is lit as the side that faces the eye.
-  if (dot(n, eye - worldPos) < 0.0) n = -n;
-  vec4 base = colour * vertexColour;
-  float direct = max(dot(n, -sun), 0.0);
-  float fromSky = 0.5 + 0.5 * n.y;
-  vec3 lit = base.rgb * (0.30 + 0.25 * fromSky + 0.6 * direct);
-  float fog = clamp((distance(worldPos, eye) - fogFrom) / (fogFrom * 3.0), 0.0, 0.7);
-  result = vec4(mix(lit, sky, fog), base.a);
+  if (dot(n, v) < 0.0) n = -n;
+  vec2 uv = texCoord;
+  if (followsWorld) {
+    vec3 a = abs(n);
+    uv = (a.y >= a.x && a.y >= a.z ? worldPos.xz : (a.x >= a.z ? worldPos.zy : worldPos.xy)) / tile;
+  }
+  if (water) {
+    vec2 q = worldPos.xz;
+    vec2 slope = vec2(sin(q.x * 1.7 + time * 1.9) + 0.6 * sin(q.x * 0.6 + q.y * 1.3 + time * 1.2),
+                      cos(q.y * 1.5 + time * 1.6) + 0.6 * cos(q.x * 1.1 - q.y * 0.7 - time * 1.4));
+    n = normalize(n + vec3(slope.x, 0.0, slope.y) * 0.07);
+    uv += vec2(0.02, 0.013) * time + slope * 0.01;
+  }
+  vec4 base = colour * vertexColour * texture(albedo, uv);
+  if (glows) {
+    result = vec4(mix(base.rgb, sky, smoothstep(fogFrom, fogTo, dist)), base.a);
+    return;
+  }
+  float lit = sunlight(n);
+  float direct = max(dot(n, -sun), 0.0) * lit;
+  vec3 ambient = mix(vec3(0.36, 0.34, 0.30), vec3(0.50, 0.58, 0.68), 0.5 + 0.5 * n.y);
+  vec3 c = base.rgb * (ambient + vec3(1.0, 0.96, 0.88) * 0.75 * direct);
+  vec3 h = normalize(v - sun);
+  c += vec3(1.0, 0.97, 0.9) * shine * pow(max(dot(n, h), 0.0), water ? 90.0 : 40.0) * lit;
+  float alpha = base.a;
+  if (water) {
+    alpha = min(alpha, 0.72);
+    float glance = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    c = mix(c, sky, glance * 0.6);
+    alpha = mix(alpha, 1.0, glance);
+  }
+  result = vec4(mix(c, sky, smoothstep(fogFrom, fogTo, dist)), alpha);
 }
+)";
+
+const char* kDepthVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+uniform mat4 viewProj;
+uniform mat4 model;
+void main() { gl_Position = viewProj * model * vec4(position, 1.0); }
+)";
+
+const char* kDepthFragmentShader = R"(#version 330 core
+void main() {}
 )";
 
 GLuint compile(GLenum kind, const char* source) {
@@ -184,42 +286,67 @@ GLuint compile(GLenum kind, const char* source) {
   if (!ok) {
     char log[1024];
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    glDeleteShader(s);
     throw std::runtime_error(std::string("shader: ") + log);
   }
   return s;
 }
 
-}  // namespace
-
-SceneView::SceneView() {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+GLuint link(const char* vertex, const char* fragment) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) throw std::runtime_error("the scene's shaders do not link");
-  uViewProj_ = glGetUniformLocation(program_, "viewProj");
-  uModel_ = glGetUniformLocation(program_, "model");
-  uNormal_ = glGetUniformLocation(program_, "normalMatrix");
-  uColour_ = glGetUniformLocation(program_, "colour");
-  uSun_ = glGetUniformLocation(program_, "sun");
-  uSky_ = glGetUniformLocation(program_, "sky");
-  uEye_ = glGetUniformLocation(program_, "eye");
-  uFogFrom_ = glGetUniformLocation(program_, "fogFrom");
+  return program;
+}
+
+}  // namespace
+
+SceneView::SceneView() {
+  scene_ = link(kVertexShader, kFragmentShader);
+  depth_ = link(kDepthVertexShader, kDepthFragmentShader);
+  auto at = [this](const char* name) { return glGetUniformLocation(scene_, name); };
+  perDraw_ = {at("model"), at("normalMatrix"), at("colour"), at("followsWorld"),
+              at("tile"),  at("water"),        at("shine"),  at("glows")};
+  depthModel_ = glGetUniformLocation(depth_, "model");
+  depthViewProj_ = glGetUniformLocation(depth_, "viewProj");
+  glUseProgram(scene_);
+  glUniform1i(at("albedo"), 0);
+  glUniform1i(at("shadowMap"), 1);
+  glUseProgram(0);
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 }
 
 SceneView::~SceneView() {
   for (auto& [key, m] : meshes_) release(m);
-  for (auto& [camera, t] : targets_) {
+  for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+  auto drop = [](Target& t) {
     glDeleteFramebuffers(1, &t.fbo);
-    glDeleteTextures(1, &t.colour);
+    if (t.texture)
+      glDeleteTextures(1, &t.colour);
+    else
+      glDeleteRenderbuffers(1, &t.colour);
     glDeleteRenderbuffers(1, &t.depth);
-  }
-  glDeleteProgram(program_);
+  };
+  for (auto& [camera, t] : targets_) drop(t);
+  drop(smooth_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowMap_);
+  glDeleteTextures(1, &white_);
+  glDeleteProgram(scene_);
+  glDeleteProgram(depth_);
 }
 
 void SceneView::release(GpuMesh& m) {
@@ -245,8 +372,8 @@ void SceneView::upload(GpuMesh& m, const eng::Mesh& mesh) {
   const size_t n = mesh.vertices.size();
   const bool sound = std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](uint32_t i) { return i < n; });
   m.count = sound ? static_cast<GLsizei>(mesh.indices.size() / 3 * 3) : 0;
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.count * sizeof(uint32_t)), mesh.indices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.count) * static_cast<GLsizeiptr>(sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(eng::Mesh::Vertex));
   auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, position)));
@@ -256,6 +383,13 @@ void SceneView::upload(GpuMesh& m, const eng::Mesh& mesh) {
   for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
   glBindVertexArray(0);
   m.revision = mesh.revision;
+  eng::Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (const eng::Mesh::Vertex& v : mesh.vertices) {
+    lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+    hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+  }
+  m.middle = n ? (lo + hi) * 0.5f : eng::Vec3{};
+  m.radius = n ? eng::distance(lo, hi) * 0.5f : 0;
 }
 
 const SceneView::GpuMesh& SceneView::meshOf(const std::shared_ptr<const eng::Mesh>& mesh) {
@@ -269,6 +403,26 @@ const SceneView::GpuMesh& SceneView::meshOf(const std::shared_ptr<const eng::Mes
   return m;
 }
 
+GLuint SceneView::textureOf(const std::shared_ptr<const eng::Picture>& p) {
+  if (!p || p->width < 1 || p->height < 1 ||
+      p->rgba.size() < static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4)
+    return white_;
+  GpuTexture& t = textures_[p.get()];
+  t.lastFrame = frame_;
+  if (t.id) return t.id;
+  t.picture = p;
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p->rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return t.id;
+}
+
 void SceneView::forgetUnused() {
   for (auto it = meshes_.begin(); it != meshes_.end();)
     if (it->second.owner.expired() || frame_ - it->second.lastFrame > kKeepUnusedFrames) {
@@ -277,61 +431,190 @@ void SceneView::forgetUnused() {
     } else {
       ++it;
     }
+  for (auto it = textures_.begin(); it != textures_.end();)
+    if (frame_ - it->second.lastFrame > kKeepUnusedFrames) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
 }
 
-void SceneView::draw(const eng::Engine& e, const eng::Camera* camera, int width, int height) {
-  glViewport(0, 0, width, height);
-  const eng::Color sky = camera ? camera->background : eng::Color{kSky[0], kSky[1], kSky[2], 1};
-  glClearColor(sky.r, sky.g, sky.b, sky.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
+void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Vec3 eye, const Mat4& viewProj,
+                        float reach, const Mat4* lightViewProj) {
+  opaque_.clear();
+  seeThrough_.clear();
+  casters_.clear();
+  worlds_.clear();
+  const Frustum view(viewProj);
+  const Frustum light(lightViewProj ? *lightViewProj : viewProj);
+  for (const auto& obj : e.objects()) {
+    const eng::Object& o = *obj;
+    const auto* r = o.get<eng::MeshRenderer>();
+    if (!r || !r->enabled() || !o.activeInHierarchy()) continue;
+    if (camera && !camera->sees(o.layer)) continue;
+    const GpuMesh& m = meshOf(r->mesh ? r->mesh : eng::shapeMesh(r->shape));
+    if (m.count == 0) continue;
+    Item item;
+    item.model = worldMatrix(o, worlds_) * translation(r->center) * scaling(r->size);
+    const eng::Vec3 middle = transformPoint(item.model, m.middle);
+    const float radius = m.radius * largestAxis(item.model);
+    item.distance = eng::distance(middle, eye);
+    const bool seen = item.distance - radius < reach && view.touches(middle, radius);
+    const eng::Color c = r->material ? r->material->color : eng::Color{0.8f, 0.8f, 0.8f, 1};
+    item.surface = &content::surfaceOf(r->material ? std::string_view(r->material->name) : std::string_view());
+    const bool castsShadow = lightViewProj && c.a >= 1 && !item.surface->water && light.touches(middle, radius);
+    if (!seen && !castsShadow) continue;
+    normalMatrix(item.model, item.normals);
+    item.mesh = &m;
+    item.material = r->material.get();
+    item.colour = c;
+    if (castsShadow) casters_.push_back(item);
+    if (seen) (c.a < 1 || item.surface->water ? seeThrough_ : opaque_).push_back(item);
+  }
+  // The see-through ones from far to near, so each blends over what lies behind it.
+  std::sort(seeThrough_.begin(), seeThrough_.end(),
+            [](const Item& a, const Item& b) { return a.distance > b.distance; });
+}
 
+void SceneView::drawShadows(const Mat4& lightViewProj, int size) {
+  if (shadowSize_ != size) {
+    if (!shadowFbo_) {
+      glGenFramebuffers(1, &shadowFbo_);
+      glGenTextures(1, &shadowMap_);
+    }
+    shadowSize_ = size;
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, size, size);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glUseProgram(depth_);
+  glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  for (const Item& item : casters_) {
+    glUniformMatrix4fv(depthModel_, 1, GL_FALSE, item.model.m);
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += item.mesh->count / 3;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneView::drawItems(const std::vector<Item>& items) {
+  for (const Item& item : items) {
+    glUniformMatrix4fv(perDraw_.model, 1, GL_FALSE, item.model.m);
+    glUniformMatrix3fv(perDraw_.normals, 1, GL_FALSE, item.normals);
+    glUniform4f(perDraw_.colour, item.colour.r, item.colour.g, item.colour.b, item.colour.a);
+    const content::Surface& s = *item.surface;
+    // A texture the game set on the material wins over the look's own.
+    const eng::Material* mat = item.material;
+    const bool ownTexture = mat && mat->mainTexture;
+    glBindTexture(GL_TEXTURE_2D, textureOf(ownTexture ? mat->mainTexture : s.texture));
+    glUniform1i(perDraw_.followsWorld, s.followsWorld && !ownTexture);
+    glUniform1f(perDraw_.tile, s.tile);
+    glUniform1i(perDraw_.water, s.water);
+    glUniform1f(perDraw_.shine, s.shine);
+    glUniform1i(perDraw_.glows, mat && mat->textures.count(kGlow) > 0);
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += item.mesh->count / 3;
+  }
+}
+
+void SceneView::drawScene(const eng::Engine& e, const eng::Camera* camera, int width, int height,
+                          const eng::RenderQuality& q) {
+  GLint into = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &into);
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
   eng::Vec3 eye{0, 60, -120};
   eng::Quat look = eng::Quat::lookRotation(eng::Vec3{0, 0, 0} - eye);
-  Mat4 proj = perspective(60, aspect, 0.3f, 1000);
+  float n = 0.3f, f = 1000;
+  Mat4 proj = perspective(60, aspect, n, f);
   if (camera) {
     eye = camera->object().position();
     look = camera->object().rotation();
-    float n = std::max(camera->nearClip, 0.01f), f = std::max(camera->farClip, n + 1);
-    proj = camera->orthographicSize > 0 ? orthographic(camera->orthographicSize, aspect, n, f)
-                                        : perspective(std::clamp(camera->fieldOfView, 1.0f, 170.0f), aspect, n, f);
+    n = std::max(camera->nearClip, 0.01f);
+    f = std::max(camera->farClip, n + 1);
+    const bool flat = camera->orthographicSize > 0;
+    if (!flat) f = std::min(f, std::max(q.drawDistance, n + 1));
+    proj = flat ? orthographic(camera->orthographicSize * aspect, camera->orthographicSize, n, f)
+                : perspective(std::clamp(camera->fieldOfView, 1.0f, 170.0f), aspect, n, f);
+  } else {
+    f = std::max(q.drawDistance, n + 1);
+    proj = perspective(60, aspect, n, f);
   }
+  const bool flat = camera && camera->orthographicSize > 0;
+  const float reach = flat ? f : std::min(f, q.drawDistance);
   const Mat4 viewProj = proj * viewMatrix(eye, look);
 
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m.data());
-  const eng::Vec3 sun = eng::Vec3{-0.35f, -1, 0.45f}.normalized();
-  glUniform3f(uSun_, sun.x, sun.y, sun.z);
-  glUniform3f(uSky_, sky.r, sky.g, sky.b);
-  glUniform3f(uEye_, eye.x, eye.y, eye.z);
-  glUniform1f(uFogFrom_, 120);
+  // The shadow map covers a square around the part of the ground the view looks at, whole
+  // texels apart from frame to frame so the shadows' edges stand still as the view moves.
+  const bool shadows = q.shadowMapSize > 0 && !flat;
+  Mat4 lightViewProj = Mat4::identity();
+  if (shadows) {
+    const eng::Quat sunTurn = eng::Quat::lookRotation(kSunTravels);
+    const float texel = 2 * q.shadowReach / static_cast<float>(q.shadowMapSize);
+    eng::Vec3 middle = eye + look.forward() * (q.shadowReach * 0.6f);
+    const eng::Vec3 across = sunTurn * eng::Vec3::right(), upward = sunTurn * eng::Vec3::up();
+    const float a = std::round(eng::dot(middle, across) / texel) * texel;
+    const float b = std::round(eng::dot(middle, upward) / texel) * texel;
+    const float c = eng::dot(middle, kSunTravels);
+    middle = across * a + upward * b + kSunTravels * c;
+    const float depth = 400;
+    lightViewProj =
+        orthographic(q.shadowReach, q.shadowReach, 1, depth) * viewMatrix(middle - kSunTravels * (depth / 2), sunTurn);
+  }
+  collect(e, camera, eye, viewProj, reach, shadows ? &lightViewProj : nullptr);
+
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  if (shadows) drawShadows(lightViewProj, q.shadowMapSize);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(into));
+  glViewport(0, 0, width, height);
+  const eng::Color sky = camera ? camera->background : kSky;
+  glClearColor(sky.r, sky.g, sky.b, sky.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glUseProgram(scene_);
+  auto at = [this](const char* name) { return glGetUniformLocation(scene_, name); };
+  glUniformMatrix4fv(at("viewProj"), 1, GL_FALSE, viewProj.m);
+  glUniformMatrix4fv(at("lightViewProj"), 1, GL_FALSE, lightViewProj.m);
+  glUniform1i(at("shadowTaps"), shadows ? q.shadowSoftness + 1 : 0);
+  glUniform1f(at("shadowTexel"), shadows ? 1.0f / static_cast<float>(q.shadowMapSize) : 0);
+  glUniform3f(at("sun"), kSunTravels.x, kSunTravels.y, kSunTravels.z);
+  glUniform3f(at("sky"), sky.r, sky.g, sky.b);
+  glUniform3f(at("eye"), eye.x, eye.y, eye.z);
+  glUniform1f(at("time"), static_cast<float>(std::fmod(e.clock.unscaledTime, 3600.0)));
+  // A flat view (a map) is seen from afar on purpose: no fog there.
+  glUniform1f(at("fogFrom"), flat ? 1e6f : reach * 0.45f);
+  glUniform1f(at("fogTo"), flat ? 2e6f : reach);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_ : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  drawItems(opaque_);
+  // The see-through ones over the solids, without hiding what lies behind them.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-  std::unordered_map<const eng::Object*, Mat4> cache;
-  // Opaque solids first, then the see-through ones over them without hiding what lies behind.
-  for (int pass = 0; pass < 2; ++pass) {
-    glDepthMask(pass == 0 ? GL_TRUE : GL_FALSE);
-    for (const auto& obj : e.objects()) {
-      const eng::Object& o = *obj;
-      const auto* r = o.get<eng::MeshRenderer>();
-      if (!r || !r->enabled() || !o.activeInHierarchy()) continue;
-      if (camera && !camera->sees(o.layer)) continue;
-      const eng::Color c = r->material ? r->material->color : eng::Color{0.8f, 0.8f, 0.8f, 1};
-      if ((c.a < 1) != (pass == 1)) continue;
-      const Mat4 model = worldMatrix(o, cache) * translation(r->center) * scaling(r->size);
-      const std::array<float, 9> normals = normalMatrix(model);
-      glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m.data());
-      glUniformMatrix3fv(uNormal_, 1, GL_FALSE, normals.data());
-      glUniform4f(uColour_, c.r, c.g, c.b, c.a);
-      const GpuMesh& m = meshOf(r->mesh ? r->mesh : eng::shapeMesh(r->shape));
-      if (m.count == 0) continue;
-      glBindVertexArray(m.vao);
-      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-    }
-  }
+  glDepthMask(GL_FALSE);
+  drawItems(seeThrough_);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
@@ -339,25 +622,60 @@ void SceneView::draw(const eng::Engine& e, const eng::Camera* camera, int width,
   if (++frame_ % kKeepUnusedFrames == 0) forgetUnused();
 }
 
-SceneView::Target& SceneView::targetFor(const eng::Camera& camera, int width, int height) {
-  Target& t = targets_[&camera];
-  if (t.fbo && t.width == width && t.height == height) return t;
+void SceneView::shape(Target& t, int width, int height, int samples, bool texture) {
   if (!t.fbo) {
     glGenFramebuffers(1, &t.fbo);
-    glGenTextures(1, &t.colour);
     glGenRenderbuffers(1, &t.depth);
+    if (texture)
+      glGenTextures(1, &t.colour);
+    else
+      glGenRenderbuffers(1, &t.colour);
   }
   t.width = width;
   t.height = height;
-  glBindTexture(GL_TEXTURE_2D, t.colour);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  t.samples = samples;
+  t.texture = texture;
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+  if (texture) {
+    glBindTexture(GL_TEXTURE_2D, t.colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+  } else {
+    glBindRenderbuffer(GL_RENDERBUFFER, t.colour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colour);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, texture ? 0 : samples, GL_DEPTH_COMPONENT24, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+}
+
+void SceneView::draw(const eng::Engine& e, const eng::Camera* camera, int width, int height) {
+  if (width < 1 || height < 1) return;
+  const eng::RenderQuality q = eng::renderQuality(eng::display().qualityLevel);
+  const int samples = std::min(q.antiAliasSamples, maxSamples_);
+  if (samples < 2) {
+    drawScene(e, camera, width, height, q);
+  } else {
+    // Drawn with many samples a pixel off screen, then resolved into the bound picture.
+    GLint into = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &into);
+    if (!smooth_.fbo || smooth_.width != width || smooth_.height != height || smooth_.samples != samples)
+      shape(smooth_, width, height, samples, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, smooth_.fbo);
+    drawScene(e, camera, width, height, q);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, smooth_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(into));
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(into));
+  }
+}
+
+SceneView::Target& SceneView::cameraTarget(const eng::Camera& camera, int width, int height) {
+  Target& t = targets_[&camera];
+  if (!t.fbo || t.width != width || t.height != height) shape(t, width, height, 0, true);
   return t;
 }
 
@@ -365,9 +683,9 @@ GLuint SceneView::drawToTexture(const eng::Engine& e, const eng::Camera& camera,
   if (width < 1 || height < 1) return 0;
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  Target& t = targetFor(camera, width, height);
+  Target& t = cameraTarget(camera, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  draw(e, &camera, width, height);
+  drawScene(e, &camera, width, height, eng::renderQuality(0));
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   return t.colour;
 }

@@ -1,14 +1,29 @@
 #pragma once
-// Draws the scene's 3D objects in OpenGL 3.3: each active renderer's shape in its material's
-// colour, in its object's world transform, lit by one sun from above, seen through a camera.
+// Draws the scene's 3D objects in OpenGL 3.3: each active renderer's mesh in its material's
+// colour and texture, in its object's world transform, lit by a sun with a shadow map and the
+// sky's ambient light, fogged towards the draw distance, seen through a camera. The display's
+// quality level picks the shadows, their resolution, the anti-aliasing and the draw distance.
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
-#include "engine/render.h"
+#include "content/surfaces.h"
 #include "engine/engine.h"
+#include "engine/render.h"
 #include "gl.h"
 
 namespace window {
+
+// Column-major, as OpenGL reads it.
+struct Mat4 {
+  float m[16] = {};
+  static Mat4 identity();
+  float& at(int row, int col) { return m[col * 4 + row]; }
+  float at(int row, int col) const { return m[col * 4 + row]; }
+  Mat4 operator*(const Mat4& o) const;
+};
 
 class SceneView {
  public:
@@ -17,12 +32,20 @@ class SceneView {
   SceneView(const SceneView&) = delete;
   SceneView& operator=(const SceneView&) = delete;
 
+  // What the draws since the last reset cost, shadows included.
+  struct Stats {
+    int drawCalls = 0;
+    long long triangles = 0;
+  };
+
   // Draws into the bound framebuffer's `width` x `height`, through `camera` or, when there is
-  // none, from high above the scene's origin.
+  // none, from high above the scene's origin, at the display's quality level.
   void draw(const eng::Engine& e, const eng::Camera* camera, int width, int height);
   // Draws what `camera` sees into a texture of its own (for a camera whose target is a UI
-  // image); returns the texture, or 0.
+  // image, at the cheapest quality); returns the texture, or 0.
   GLuint drawToTexture(const eng::Engine& e, const eng::Camera& camera, int width, int height);
+  const Stats& stats() const { return stats_; }
+  void resetStats() { stats_ = {}; }
 
  private:
   struct GpuMesh {
@@ -31,23 +54,63 @@ class SceneView {
     GLsizei count = 0;
     uint64_t revision = 0;
     uint64_t lastFrame = 0;
+    eng::Vec3 middle;  // of the bounding sphere, in the mesh's axes
+    float radius = 0;
   };
-  static constexpr uint64_t kKeepUnusedFrames = 600;
+  struct GpuTexture {
+    std::shared_ptr<const eng::Picture> picture;  // kept, so its address is not reused
+    GLuint id = 0;
+    uint64_t lastFrame = 0;
+  };
   struct Target {
     GLuint fbo = 0, colour = 0, depth = 0;
-    int width = 0, height = 0;
+    int width = 0, height = 0, samples = 0;
+    bool texture = false;  // colour in a texture (else in a renderbuffer)
   };
+  // One renderer to draw this frame.
+  struct Item {
+    Mat4 model;
+    float normals[9];
+    const GpuMesh* mesh;
+    const eng::Material* material;
+    const content::Surface* surface;
+    eng::Color colour;
+    float distance;  // from the eye, for the see-through ones' order
+  };
+  // Where the uniforms set for every draw live in the scene's program.
+  struct PerDraw {
+    GLint model = -1, normals = -1, colour = -1, followsWorld = -1, tile = -1, water = -1, shine = -1, glows = -1;
+  };
+  static constexpr uint64_t kKeepUnusedFrames = 600;
+
+  void drawScene(const eng::Engine& e, const eng::Camera* camera, int width, int height, const eng::RenderQuality& q);
+  void collect(const eng::Engine& e, const eng::Camera* camera, eng::Vec3 eye, const Mat4& viewProj, float reach,
+               const Mat4* lightViewProj);
+  void drawShadows(const Mat4& lightViewProj, int size);
+  void drawItems(const std::vector<Item>& items);
   void upload(GpuMesh& m, const eng::Mesh& mesh);
   static void release(GpuMesh& m);
   const GpuMesh& meshOf(const std::shared_ptr<const eng::Mesh>& mesh);
+  GLuint textureOf(const std::shared_ptr<const eng::Picture>& p);
   void forgetUnused();
-  Target& targetFor(const eng::Camera& camera, int width, int height);
+  Target& cameraTarget(const eng::Camera& camera, int width, int height);
+  static void shape(Target& t, int width, int height, int samples, bool texture);
 
-  GLuint program_ = 0;
-  GLint uViewProj_ = -1, uModel_ = -1, uNormal_ = -1, uColour_ = -1, uSun_ = -1, uFogFrom_ = -1, uSky_ = -1, uEye_ = -1;
+  GLuint scene_ = 0, depth_ = 0;
+  PerDraw perDraw_;
+  GLint depthModel_ = -1, depthViewProj_ = -1;
+  GLuint white_ = 0;
+  GLuint shadowFbo_ = 0, shadowMap_ = 0;
+  int shadowSize_ = 0;
+  Target smooth_;  // the many-sample picture that is resolved into the screen's
+  int maxSamples_ = 0;
   std::unordered_map<const eng::Mesh*, GpuMesh> meshes_;
-  uint64_t frame_ = 0;
+  std::unordered_map<const eng::Picture*, GpuTexture> textures_;
   std::unordered_map<const eng::Camera*, Target> targets_;
+  std::unordered_map<const eng::Object*, Mat4> worlds_;
+  std::vector<Item> opaque_, seeThrough_, casters_;
+  Stats stats_;
+  uint64_t frame_ = 0;
 };
 
 }  // namespace window

@@ -81,4 +81,15 @@ class Camera : public Component {
 // The active camera that draws to the screen, or null when none is active.
 Camera* screenCamera(const Engine& e);
 
+// What a quality level (0, the cheapest, to 5) asks of the picture. The settings' Low, Medium
+// and High are levels 0, 2 and 4.
+struct RenderQuality {
+  int shadowMapSize = 0;     // texels a side; 0 leaves shadows out
+  int shadowSoftness = 0;    // extra samples either way around each shadow lookup
+  float shadowReach = 0;     // metres around the view that cast shadows
+  int antiAliasSamples = 0;  // samples a pixel; 0 or 1 draws each pixel once
+  float drawDistance = 0;    // metres: farther solids are left out, the fog is full there
+};
+RenderQuality renderQuality(int level);
+
 }  // namespace eng
