@@ -1,7 +1,10 @@
 // waterpark window: the game in an SDL2 window with an OpenGL 3.3 core context and Dear ImGui
 // for the screen's UI. The simulation keeps the fixed frame clock of the headless program;
-// the display shows the latest frame whenever it refreshes.
+// each simulated frame is drawn once, on the display's refresh where it offers one.
 #include <SDL.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -35,6 +38,7 @@ struct Flags : app::CommonFlags {
   float at = 0;
   int width = 1280, height = 720;
   bool inspector = false;
+  float measure = 0;
 };
 
 constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -61,7 +65,9 @@ class Window {
   ~Window();
   // Opens the window; false (with a line on standard error) when it cannot.
   bool open();
-  int play();
+  // Plays until the window closes, or for `seconds` of real time and then reports what the
+  // frames cost.
+  int play(double seconds = 0);
   int screenshot(const std::string& path);
 
  private:
@@ -78,6 +84,7 @@ class Window {
   window::ScreenUi ui_;
   window::InspectorPanel inspector_;
   bool running_ = true;
+  bool stale_ = true;     // the window shows less than the latest frame (it was uncovered, resized)
   bool looking_ = false;  // a drag that turns the world, not the UI's
   float mouseX_ = -1, mouseY_ = -1;
   float pointerDx_ = 0, pointerDy_ = 0, scroll_ = 0;
@@ -96,6 +103,10 @@ Window::~Window() {
 }
 
 bool Window::open() {
+  // The software renderer takes and returns megabytes for every frame it draws; kept by the
+  // allocator instead of going back to the system, they cost no page faults the next time.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << "waterpark window: cannot open a window: " << SDL_GetError() << "\n";
     return false;
@@ -218,20 +229,39 @@ void Window::handle(const SDL_Event& ev) {
         d.width = ev.window.data1;
         d.height = ev.window.data2;
       }
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_EXPOSED) stale_ = true;
       break;
     default: break;
   }
 }
 
-int Window::play() {
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double processSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return sec(u.ru_utime) + sec(u.ru_stime);
+}
+
+int Window::play(double seconds) {
   eng::Engine& e = engine();
   double behind = 0;
   uint64_t last = SDL_GetPerformanceCounter();
+  const uint64_t start = last;
   const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double threadStart = threadSeconds(), processStart = processSeconds();
+  uint64_t simulated = 0, shown = 0;
+  long long drawCalls = 0, triangles = 0;
   while (running_) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) handle(ev);
     const uint64_t now = SDL_GetPerformanceCounter();
+    if (seconds > 0 && static_cast<double>(now - start) / tick >= seconds) break;
     behind += static_cast<double>(now - last) / tick;
     last = now;
     int frames = 0;
@@ -247,14 +277,34 @@ int Window::play() {
       behind -= e.clock.frameTime;
       ++frames;
     }
+    simulated += static_cast<uint64_t>(frames);
     if (frames > 0) pointerDx_ = pointerDy_ = scroll_ = 0;
     if (frames == kMaxFramesPerRefresh) behind = 0;
-    render(eng::display().width, eng::display().height);
-    SDL_GL_SwapWindow(window_);
-    // Where the display does not hold the swap to its refresh, nothing new is drawn before the
-    // next frame is due.
+    // A frame is drawn once: with no new one there is nothing new to show.
+    if (frames > 0 || stale_) {
+      view_->resetStats();
+      render(eng::display().width, eng::display().height);
+      SDL_GL_SwapWindow(window_);
+      stale_ = false;
+      ++shown;
+      drawCalls += view_->stats().drawCalls;
+      triangles += view_->stats().triangles;
+    }
+    // Where the display does not hold the swap to its refresh, the loop sleeps until the next
+    // frame is due.
     const double wait = e.clock.frameTime - behind - static_cast<double>(SDL_GetPerformanceCounter() - last) / tick;
-    if (wait > 0.002) SDL_Delay(static_cast<Uint32>(wait * 1000) - 1);
+    if (wait > 0.0015) SDL_Delay(static_cast<Uint32>(wait * 1000 - 0.5));
+  }
+  if (seconds > 0) {
+    const double wall = static_cast<double>(SDL_GetPerformanceCounter() - start) / tick;
+    const double perShown = shown ? 1.0 / static_cast<double>(shown) : 0;
+    std::cout << "measured " << wall << " s: " << simulated << " frames simulated ("
+              << static_cast<double>(simulated) / wall << " a second), " << shown << " shown ("
+              << (simulated ? static_cast<double>(shown) / static_cast<double>(simulated) : 0)
+              << " per simulated frame); a frame shown: " << static_cast<double>(drawCalls) * perShown
+              << " draw calls, " << static_cast<double>(triangles) * perShown << " triangles, "
+              << (threadSeconds() - threadStart) * 1000 * perShown << " ms of the main thread's time; "
+              << "the process used " << (processSeconds() - processStart) / wall * 100 << " % of one core\n";
   }
   return app::kExitOk;
 }
@@ -326,6 +376,13 @@ int main(int argc, char** argv) {
       ->type_name("SECONDS")
       ->check(CLI::Range(0.0f, 86400.0f).description(""))
       ->needs(shot);
+  cli.add_option("--measure", f.measure,
+                 "play for this many seconds of real time (after the script), then\n"
+                 "report what a frame cost: draw calls, triangles, the main thread's\n"
+                 "time, frames shown per frame simulated and the process's processor use")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0.1f, 3600.0f).description(""))
+      ->excludes(shot);
   cli.add_flag("--inspector", f.inspector, "start with the inspector shown (F1 shows and hides it)");
   cli.add_option("--width", f.width, "window width in pixels (default 1280)")
       ->type_name("N")
@@ -350,6 +407,6 @@ int main(int argc, char** argv) {
   Window w(f, *session);
   if (!w.open()) return app::kExitError;
   int status = f.script.empty() ? app::kExitOk : app::runScript(*session, script, f.script, std::cerr);
-  if (status == app::kExitOk) status = f.screenshot.empty() ? w.play() : w.screenshot(f.screenshot);
+  if (status == app::kExitOk) status = f.screenshot.empty() ? w.play(f.measure) : w.screenshot(f.screenshot);
   return status;
 }

@@ -195,7 +195,7 @@ in vec4 lightPos;
 uniform vec4 colour;
 uniform sampler2D albedo;
 uniform sampler2DShadow shadowMap;
-uniform int shadowTaps;     // 0: no shadows; else samples either way of the middle, plus one
+uniform int shadowTaps;     // 0: no shadows, 1: one lookup, 2: four around
 uniform float shadowTexel;
 uniform bool followsWorld;
 uniform float tile;
@@ -215,14 +215,14 @@ float sunlight(vec3 n) {
   vec3 p = lightPos.xyz / lightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0015 * (1.0 - abs(dot(n, sun)));
-  int reach = shadowTaps - 1;
-  float sum = 0.0, count = 0.0;
-  for (int y = -reach; y <= reach; ++y)
-    for (int x = -reach; x <= reach; ++x) {
-      sum += texture(shadowMap, vec3(p.xy + vec2(x, y) * shadowTexel * 1.5, p.z - bias));
-      count += 1.0;
-    }
-  return sum / count;
+  // One lookup already blends the four nearest texels; softer shadows take four more around.
+  if (shadowTaps == 1) return texture(shadowMap, vec3(p.xy, p.z - bias));
+  float sum = 0.0;
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = vec2(i == 0 ? 1.0 : (i == 1 ? -1.0 : 0.0), i == 2 ? 1.0 : (i == 3 ? -1.0 : 0.0));
+    sum += texture(shadowMap, vec3(p.xy + o * shadowTexel * 1.2, p.z - bias));
+  }
+  return sum * 0.25;
 }
 
 void main() {
@@ -416,7 +416,7 @@ GLuint SceneView::textureOf(const std::shared_ptr<const eng::Picture>& p) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p->rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -463,7 +463,11 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
     const bool seen = item.distance - radius < reach && view.touches(middle, radius);
     const eng::Color c = r->material ? r->material->color : eng::Color{0.8f, 0.8f, 0.8f, 1};
     item.surface = &content::surfaceOf(r->material ? std::string_view(r->material->name) : std::string_view());
-    const bool castsShadow = lightViewProj && c.a >= 1 && !item.surface->water && light.touches(middle, radius);
+    // The ground itself shades nothing that stands on it: leaving it out of the shadow map
+    // spares filling the whole map every frame.
+    const bool ground = item.surface->followsWorld && middle.y < 0.5f;
+    const bool castsShadow =
+        lightViewProj && c.a >= 1 && !item.surface->water && !ground && light.touches(middle, radius);
     if (!seen && !castsShadow) continue;
     normalMatrix(item.model, item.normals);
     item.mesh = &m;
@@ -472,7 +476,9 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
     if (castsShadow) casters_.push_back(item);
     if (seen) (c.a < 1 || item.surface->water ? seeThrough_ : opaque_).push_back(item);
   }
-  // The see-through ones from far to near, so each blends over what lies behind it.
+  // The solids from near to far, so what hides behind them is not shaded at all; the
+  // see-through ones from far to near, so each blends over what lies behind it.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
   std::sort(seeThrough_.begin(), seeThrough_.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
 }

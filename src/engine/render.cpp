@@ -51,7 +51,7 @@ Camera* screenCamera(const Engine& e) {
 RenderQuality renderQuality(int level) {
   static constexpr RenderQuality kLevels[6] = {
       {0, 0, 0, 0, 140},     {0, 0, 0, 0, 180},     {1024, 0, 50, 0, 240},
-      {2048, 1, 60, 2, 300}, {2048, 1, 70, 4, 400}, {4096, 2, 90, 8, 500},
+      {2048, 0, 60, 0, 300}, {2048, 0, 70, 0, 400}, {4096, 1, 90, 4, 500},
   };
   return kLevels[level < 0 ? 0 : (level > 5 ? 5 : level)];
 }

@@ -85,7 +85,7 @@ Camera* screenCamera(const Engine& e);
 // and High are levels 0, 2 and 4.
 struct RenderQuality {
   int shadowMapSize = 0;     // texels a side; 0 leaves shadows out
-  int shadowSoftness = 0;    // extra samples either way around each shadow lookup
+  int shadowSoftness = 0;    // 0: one lookup a pixel; 1: four around it, for softer edges
   float shadowReach = 0;     // metres around the view that cast shadows
   int antiAliasSamples = 0;  // samples a pixel; 0 or 1 draws each pixel once
   float drawDistance = 0;    // metres: farther solids are left out, the fog is full there
