@@ -129,6 +129,18 @@ eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent
   return o;
 }
 
+eng::Object& solid(eng::Object& o, eng::Vec3 center) {
+  o.add<eng::BoxCollider>().center = center;
+  return o;
+}
+
+eng::Object& solidBox(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size) {
+  eng::Object& o = e.create(name, &parent);
+  o.localPosition = localAt;
+  o.add<eng::BoxCollider>().size = size;
+  return o;
+}
+
 eng::Camera& viewCamera(eng::Object& o, int depth) {
   auto& camera = o.add<eng::Camera>();
   camera.depth = depth;

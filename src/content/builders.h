@@ -64,6 +64,11 @@ std::shared_ptr<eng::Material> material(const std::string& look);
 // parts of rides.
 eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
                     const std::string& look, eng::Shape shape = eng::Shape::Box);
+// Makes a `visual` (or any object drawn in a unit box about `center`) solid where it shows: a
+// walker cannot pass through it. Returns the object.
+eng::Object& solid(eng::Object& o, eng::Vec3 center = {});
+// A solid box that does not show, centred on `localAt`: a railing's or a frame's reach.
+eng::Object& solidBox(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size);
 // A camera on `o` for the screen: it shows every layer but the radar's marks ("Radar") and the
 // hidden ones ("Invisible"). Higher `depth` wins over the other active cameras.
 eng::Camera& viewCamera(eng::Object& o, int depth = 0);

@@ -23,6 +23,7 @@
 #include "content/park_motion.h"
 #include "engine/audio.h"
 #include "engine/character.h"
+#include "engine/physics.h"
 #include "engine/render.h"
 #include "park/GameManagerScript.h"
 #include "park/SoundManager.h"
@@ -60,41 +61,64 @@ eng::Object& prop(eng::Engine& e, const std::string& name, eng::Object& parent, 
   return o;
 }
 
-// Terrain, paths and decor: scenery only, nothing in it touches the player.
+// A prop's solid: the box it is drawn in (a prop stands on its position).
+eng::Object& solidProp(eng::Object& o) { return solid(o, {0, 0.5f, 0}); }
+
+// Ground under a flat prop: a slab of the prop's own thickness whose top lies at y = 0, the
+// walking level of the whole park, so terrain, paths and plaza are one floor to walk on.
+eng::Object& ground(eng::Object& o) {
+  const float y = o.localPosition->y, thick = o.localScale->y;
+  solid(o, {0, -y / thick - 0.5f, 0});
+  return o;
+}
+
+// Terrain, paths and decor. The terrain and the walks are the ground; fences, trees, lamps,
+// benches, beds, the kiosk, the fountain and the entrance arch are solid.
 eng::Object& environment(eng::Engine& e) {
   eng::Object& env = e.createTemplate("Environment");
   // Its top lies a little under the paths and the pool's water line, so both show over it.
-  prop(e, "Terrain", env, {0, -1.02f, 0}, {300, 1, 300}, 0, "Grass");
+  ground(prop(e, "Terrain", env, {0, -1.02f, 0}, {300, 1, 300}, 0, "Grass"));
 
   eng::Object& paths = e.create("Paths", &env);
-  prop(e, "MainAvenue", paths, {0, 0.01f, 0}, {8, 0.02f, 290}, 0, "Paving");
-  prop(e, "CrossAvenue", paths, {0, 0.01f, 0}, {290, 0.02f, 8}, 0, "Paving");
-  prop(e, "WaterParkWalk", paths, {-35, 0.01f, 35}, {6, 0.02f, 72}, -45, "Paving");
-  prop(e, "FunFairWalk", paths, {35, 0.01f, -35}, {6, 0.02f, 72}, 135, "Paving");
-  prop(e, "LakePromenade", paths, {55, 0.01f, 55}, {6, 0.02f, 100}, 45, "Boardwalk");
-  prop(e, "GardenWalk", paths, {-45, 0.01f, -45}, {6, 0.02f, 100}, 45, "Gravel");
-  prop(e, "Plaza", paths, {0, 0.015f, 0}, {30, 0.02f, 30}, 0, "Paving");
+  ground(prop(e, "MainAvenue", paths, {0, 0.01f, 0}, {8, 0.02f, 290}, 0, "Paving"));
+  ground(prop(e, "CrossAvenue", paths, {0, 0.01f, 0}, {290, 0.02f, 8}, 0, "Paving"));
+  ground(prop(e, "WaterParkWalk", paths, {-35, 0.01f, 35}, {6, 0.02f, 72}, -45, "Paving"));
+  ground(prop(e, "FunFairWalk", paths, {35, 0.01f, -35}, {6, 0.02f, 72}, 135, "Paving"));
+  ground(prop(e, "LakePromenade", paths, {55, 0.01f, 55}, {6, 0.02f, 100}, 45, "Boardwalk"));
+  ground(prop(e, "GardenWalk", paths, {-45, 0.01f, -45}, {6, 0.02f, 100}, 45, "Gravel"));
+  ground(prop(e, "Plaza", paths, {0, 0.015f, 0}, {30, 0.02f, 30}, 0, "Paving"));
 
   eng::Object& decor = e.create("Decor", &env);
-  prop(e, "Fountain", decor, {0, 0, 0}, {6, 1.2f, 6}, 0, "Stone", eng::Shape::Cylinder);
+  // The basin is round; its solid is the square that fits inside the rim.
+  solid(prop(e, "Fountain", decor, {0, 0, 0}, {6, 1.2f, 6}, 0, "Stone", eng::Shape::Cylinder), {0, 0.5f, 0})
+      .get<eng::BoxCollider>()
+      ->size = {0.8f, 1, 0.8f};
+  // The arch spans the avenue: its two piers and the lintel over the way through.
   prop(e, "EntranceArch", decor, {0, 0, -142}, {14, 6, 1}, 0, "PaintedWood");
+  for (float side : {-1.0f, 1.0f})
+    solidBox(e, side < 0 ? "ArchPierWest" : "ArchPierEast", decor, {side * 5.5f, 2.25f, -142}, {3, 4.5f, 1});
+  solidBox(e, "ArchLintel", decor, {0, 5.25f, -142}, {14, 1.5f, 1});
   prop(e, "Lake", decor, {90, 0.02f, 90}, {60, 0.02f, 45}, 0, "Water");
-  prop(e, "FoodKiosk", decor, {32, 0, 22}, {5, 3, 4}, 0, "PaintedWood");
-  prop(e, "RoseBeds", decor, {-32, 0, -38}, {10, 0.5f, 6}, 0, "Roses");
+  solidProp(prop(e, "FoodKiosk", decor, {32, 0, 22}, {5, 3, 4}, 0, "PaintedWood"));
+  solidProp(prop(e, "RoseBeds", decor, {-32, 0, -38}, {10, 0.5f, 6}, 0, "Roses"));
   const eng::Vec3 trees[] = {{-12, 0, -30}, {12, 0, -30},  {-12, 0, -80}, {12, 0, -80}, {-30, 0, 12},
                              {30, 0, 12},   {-80, 0, 12},  {80, 0, 12},   {12, 0, 80},  {12, 0, 120},
                              {-75, 0, -75}, {-50, 0, -95}, {45, 0, 70},   {70, 0, 40}};
-  for (size_t i = 0; i < std::size(trees); ++i)
-    prop(e, "Tree" + std::to_string(i), decor, trees[i], {3, 6, 3}, 0, "Tree", eng::Shape::Sphere);
+  for (size_t i = 0; i < std::size(trees); ++i) {
+    // The crown is out of reach; the trunk is what a walker meets.
+    eng::Object& tree = prop(e, "Tree" + std::to_string(i), decor, trees[i], {3, 6, 3}, 0, "Tree", eng::Shape::Sphere);
+    solid(tree, {0, 0.5f, 0}).get<eng::BoxCollider>()->size = {0.15f, 1, 0.15f};
+  }
   for (int i = 0; i < 8; ++i) {
     float z = -130.0f + 35.0f * i;
-    prop(e, "Lamp" + std::to_string(i), decor, {5.5f, 0, z}, {0.3f, 4, 0.3f}, 0, "Metal", eng::Shape::Cylinder);
-    prop(e, "Bench" + std::to_string(i), decor, {-5.5f, 0, z + 8}, {2, 0.8f, 0.6f}, 90, "PaintedWood");
+    solidProp(
+        prop(e, "Lamp" + std::to_string(i), decor, {5.5f, 0, z}, {0.3f, 4, 0.3f}, 0, "Metal", eng::Shape::Cylinder));
+    solidProp(prop(e, "Bench" + std::to_string(i), decor, {-5.5f, 0, z + 8}, {2, 0.8f, 0.6f}, 90, "PaintedWood"));
   }
-  prop(e, "FenceNorth", decor, {0, 0, 149}, {300, 2, 0.3f}, 0, "Fence");
-  prop(e, "FenceSouth", decor, {0, 0, -149}, {300, 2, 0.3f}, 0, "Fence");
-  prop(e, "FenceEast", decor, {149, 0, 0}, {0.3f, 2, 300}, 0, "Fence");
-  prop(e, "FenceWest", decor, {-149, 0, 0}, {0.3f, 2, 300}, 0, "Fence");
+  solidProp(prop(e, "FenceNorth", decor, {0, 0, 149}, {300, 2, 0.3f}, 0, "Fence"));
+  solidProp(prop(e, "FenceSouth", decor, {0, 0, -149}, {300, 2, 0.3f}, 0, "Fence"));
+  solidProp(prop(e, "FenceEast", decor, {149, 0, 0}, {0.3f, 2, 300}, 0, "Fence"));
+  solidProp(prop(e, "FenceWest", decor, {-149, 0, 0}, {0.3f, 2, 300}, 0, "Fence"));
   return env;
 }
 

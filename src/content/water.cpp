@@ -111,6 +111,14 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
   Object& shell = inCabin(e, "CabinShell", cabin, tower, {0, 1.3f, 0});
   shell.localScale = {2.4f, 2.6f, 2.4f};
   shell.add<eng::MeshRenderer>().material = material("LiftGlass");
+  // The cabin's floor carries whoever stands on it; its side walls and roof keep them in.
+  // The doors' sides stay open: the way in at the front, out at the back.
+  inCabin(e, "CabinFloor", cabin, tower, {0, -0.05f, 0}).add<eng::BoxCollider>().size = {2.4f, 0.1f, 2.4f};
+  inCabin(e, "CabinRoof", cabin, tower, {0, 2.65f, 0}).add<eng::BoxCollider>().size = {2.4f, 0.1f, 2.4f};
+  for (float side : {-1.0f, 1.0f})
+    inCabin(e, side < 0 ? "CabinWallLeft" : "CabinWallRight", cabin, tower, {side * 1.15f, 1.3f, 0})
+        .add<eng::BoxCollider>()
+        .size = {0.1f, 2.6f, 2.4f};
 
   auto doorController = std::make_shared<const eng::AnimController>(eng::AnimController{"LiftDoor"});
   Object& front = inCabin(e, "FrontDoor", cabin, tower, {0, 1.3f, -1.2f});
@@ -170,7 +178,16 @@ void tower(ParkContent& park, const TowerPlan& plan) {
   t.localPosition = plan.base;
 
   visual(e, "TowerFrame", t, {0, kTowerHeight / 2, 0}, {3.2f, kTowerHeight, 3.2f}, "TowerSteel");
-  visual(e, "TopDeck", t, {0, kTowerHeight - 0.1f, 4.5f}, {4, 0.2f, 7}, "DeckBoards");
+  // The frame is solid at its four corner posts, around the shaft the cabin runs in.
+  for (int k = 0; k < 4; ++k)
+    solidBox(e, "TowerPost" + std::to_string(k), t, {k % 2 ? 1.5f : -1.5f, kTowerHeight / 2, k / 2 ? 1.5f : -1.5f},
+             {0.2f, kTowerHeight, 0.2f});
+  solid(visual(e, "TopDeck", t, {0, kTowerHeight - 0.1f, 4.5f}, {4, 0.2f, 7}, "DeckBoards"));
+  // Railings along the deck's sides and its far end, where the slide begins.
+  for (float side : {-1.0f, 1.0f})
+    solidBox(e, side < 0 ? "DeckRailLeft" : "DeckRailRight", t, {side * 2.05f, kTowerHeight + 0.55f, 4.5f},
+             {0.1f, 1.1f, 7});
+  solidBox(e, "DeckRailEnd", t, {0, kTowerHeight + 0.55f, 8.05f}, {4.2f, 1.1f, 0.1f});
   lift(e, t, plan.no);
 
   Object& place = e.create("Tube" + n + "Place", &t);

@@ -1,7 +1,9 @@
 #include "engine/character.h"
 
-#include "engine/engine.h"
+#include <algorithm>
+#include <cmath>
 
+#include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
@@ -9,9 +11,32 @@
 
 namespace eng {
 
+namespace {
+// Below this height a walker has left the world.
+constexpr float kBottomOfTheWorld = -50;
+// Moves stop this far short of what they meet, so the next sweep starts clear of it.
+constexpr float kSkin = 0.01f;
+// The lift that keeps a walker's own sweeps clear of the ground it stands on.
+constexpr float kClearance = 0.02f;
+// A swimmer rises or sinks to the water line at most this fast, metres per second.
+constexpr float kFloatSpeed = 2;
+// How far a walker rides along with what it stands on in one frame; more is a jump of the
+// platform (a lift put back at the bottom), not a ride.
+constexpr float kLongestRide = 2;
+
+const std::string kRun = "Run";
+const std::string kJump = "Jump";
+const std::string kLeftShift = "Left Shift";
+const std::string kSpace = "Space";
+const std::string kE = "E";
+const std::string kQ = "Q";
+}  // namespace
+
 void CharacterController::enterWater() {
   if (!swimming_) log::platformInfo(object().name + " swims");
+  if (!swimming_) waterLine_ = object().position().y;
   swimming_ = true;
+  verticalSpeed_ = 0;
   ++waterEntries;
 }
 
@@ -21,21 +46,202 @@ void CharacterController::leaveWater() {
   ++waterExits;
 }
 
-void CharacterController::everyFrame() {
+// Taken off the world and back (a ride, a lift), it starts again from where it is put.
+void CharacterController::whenEnabled() {
+  verticalSpeed_ = 0;
+  grounded_ = false;
+  ground_ = {};
+}
+
+CharacterInput* CharacterController::reader() {
   auto* in = static_cast<CharacterInput*>(input_.get());
   if (!in || &in->object() != &object()) {
     in = object().get<CharacterInput>();
     input_ = in;
   }
-  if (!in || !in->enabled()) return;
-  float dt = deltaTime();
-  float turn = in->turn(), fwd = in->forward();
-  if (turn != 0) object().rotateLocal({0, turn * turnSpeed * dt, 0});
-  if (fwd != 0) object().setPosition(object().position() + object().forward() * (fwd * walkSpeed * dt));
+  return in;
+}
+
+// The capsule fills the object's own solid box: its height, and half its wider side.
+Capsule CharacterController::capsule() const {
+  Capsule c;
+  c.ignore = &object();
+  c.radius = radius;
+  c.height = height;
+  for (const auto& comp : object().components())
+    if (auto* box = dynamic_cast<const BoxCollider*>(comp.get()); box && !box->isZone && box->enabled()) {
+      const Vec3 s = scale(box->size, object().lossyScale());
+      c.radius = 0.5f * std::max(std::fabs(s.x), std::fabs(s.z));
+      c.height = std::fabs(s.y);
+      break;
+    }
+  c.height = std::max(c.height, 2 * c.radius);
+  return c;
+}
+
+Vec3 CharacterController::slide(const Capsule& c, Vec3 at, Vec3 move) const {
+  for (int round = 0; round < 3; ++round) {
+    const float length = move.length();
+    if (!(length > 1e-6f)) break;
+    auto hit = sweepCapsule(c, at, at + move);
+    if (!hit) return at + move;
+    const Vec3 way = move / length;
+    const float free = std::max(0.0f, hit->fraction * length - kSkin);
+    at += way * free;
+    // What is left runs along the surface met, flattened: a wall turns a walk, it never lifts it.
+    Vec3 n{hit->normal.x, 0, hit->normal.z};
+    if (!(n.length() > 1e-4f)) break;
+    n = n.normalized();
+    Vec3 rest = way * (length - free);
+    rest -= n * dot(rest, n);
+    move = rest;
+  }
+  return at;
+}
+
+float CharacterController::freeAbove(const Capsule& c, Vec3 at, float most) const {
+  auto hit = sweepCapsule(c, at, at + Vec3{0, most, 0});
+  return hit ? std::max(0.0f, hit->fraction * most - kSkin) : most;
+}
+
+// Vertical motion: rising from a jump, falling, or, for a walker on the ground, keeping to it
+// down a slope or a step as long as ground lies within a step below. `lifted` is how far the
+// walker was raised to move clear of the ground (or up a step) before it moved.
+void CharacterController::fall(const Capsule& c, Vec3& at, float lifted) {
+  const float dt = deltaTime();
+  const bool wasGrounded = grounded_;
+  grounded_ = false;
+  if (verticalSpeed_ > 0) {
+    const float rise = verticalSpeed_ * dt;
+    const float free = freeAbove(c, at, rise);
+    if (free < rise) verticalSpeed_ = 0;  // a ceiling ends the jump
+    at.y += free;
+    ground_ = {};
+    return;
+  }
+  const float drop = -verticalSpeed_ * dt;
+  const float span = lifted + (wasGrounded ? std::max(drop, stepHeight) : drop);
+  const Vec3 from = at;
+  auto hit = sweepCapsule(c, from, from - Vec3{0, span, 0});
+  if (hit && hit->normal.y >= std::cos(slopeLimit * kDegToRad)) {
+    at.y = from.y - span * hit->fraction;
+    // The sweep stops a shade off the surface; the ray under the capsule's axis finds it exactly.
+    if (auto under = raycastPast(object(), at + Vec3{0, 0.05f, 0}, -Vec3::up(), 0.1f)) at.y = under->point.y;
+    grounded_ = true;
+    verticalSpeed_ = 0;
+    ground_ = &hit->collider->object();
+    groundAt_ = hit->collider->object().position();
+    return;
+  }
+  ground_ = {};
+  if (hit) {
+    // Too steep to stand on: the walker slides down along it.
+    at.y = from.y - span * hit->fraction;
+    const Vec3 n = hit->normal;
+    const Vec3 down{0, -drop, 0};
+    at = slide(c, at, down - n * dot(down, n));
+    return;
+  }
+  at.y = from.y - lifted - drop;
+}
+
+void CharacterController::rideGround(Vec3& at) {
+  Object* g = ground_.get();
+  if (!g || !g->activeInHierarchy()) {
+    ground_ = {};
+    return;
+  }
+  const Vec3 now = g->position();
+  const Vec3 moved = now - groundAt_;
+  groundAt_ = now;
+  if (moved.length() <= kLongestRide) at += moved;
+}
+
+void CharacterController::putBack(Vec3& at, const std::string& why) {
+  log::platformError("CharacterController on \"" + object().name + "\": " + why + "; put back at its start point");
+  at = home_;
+  verticalSpeed_ = 0;
+  grounded_ = false;
+  ground_ = {};
+}
+
+void CharacterController::everyFrame() {
+  const float dt = deltaTime();
+  if (!(dt > 0)) return;
+  Object& o = object();
+  Vec3 at = o.position();
+  if (!placed_) {
+    home_ = isFinite(at) ? at : Vec3{};
+    leftAt_ = at;
+    placed_ = true;
+  }
+  if (!(at == leftAt_)) {
+    // Put somewhere by game code (a start point, a ride's exit, a script): it starts afresh there.
+    verticalSpeed_ = 0;
+    ground_ = {};
+  } else {
+    rideGround(at);
+  }
+  if (!isFinite(at)) putBack(at, "its place is not a number");
+  if (at.y < kBottomOfTheWorld) putBack(at, "fell below the world at y = " + std::to_string(at.y));
+
+  const Capsule c = capsule();
+  Vec3 out = pushOutOfSolids(c, at);
+  if (grounded_ && out.y < 0) out.y = 0;
+  if (isFinite(out)) at += out;
+
+  float turn = 0, fwd = 0, side = 0;
+  bool run = false, jump = false;
+  if (CharacterInput* in = reader(); in && in->enabled()) {
+    turn = in->turn();
+    fwd = in->forward();
+    side = in->strafe();
+    run = in->run();
+    const bool button = in->jumpButton();
+    jump = in->jumpKey() || (button && !jumpHeld_);
+    jumpHeld_ = button;
+  }
+  if (turn != 0) o.rotateLocal({0, turn * turnSpeed * dt, 0});
+  const float speed = walkSpeed * (run ? runFactor : 1);
+  Vec3 move = (o.forward() * fwd + o.right() * side) * (speed * dt);
+  move.y = 0;
+  const bool walked = move.length() > 0;
+
+  if (swimming_) {
+    grounded_ = false;
+    verticalSpeed_ = 0;
+    ground_ = {};
+    at = slide(c, at, move);
+    const float toLine = clampf(waterLine_ - at.y, -kFloatSpeed * dt, kFloatSpeed * dt);
+    if (toLine > 0)
+      at.y += freeAbove(c, at, toLine);
+    else if (toLine < 0)
+      at = slide(c, at, {0, toLine, 0});
+  } else {
+    if (jump && grounded_) verticalSpeed_ = std::sqrt(2 * std::fabs(gravity().y) * jumpHeight);
+    verticalSpeed_ += gravity().y * dt;
+    float lifted = 0;
+    if (verticalSpeed_ <= 0) {
+      lifted = freeAbove(c, at, walked && grounded_ ? stepHeight : kClearance);
+      at.y += lifted;
+    }
+    at = slide(c, at, move);
+    fall(c, at, lifted);
+  }
+  if (!isFinite(at)) putBack(at, "its place is not a number");
+  o.setPosition(at);
+  leftAt_ = o.position();
 }
 
 float CharacterInput::turn() const { return input().virtualAxis("Horizontal"); }
 float CharacterInput::forward() const { return input().virtualAxis("Vertical"); }
+float CharacterInput::strafe() const {
+  const Input& in = input();
+  return (in.held(kE) ? 1.0f : 0.0f) - (in.held(kQ) ? 1.0f : 0.0f);
+}
+bool CharacterInput::run() const { return input().held(kLeftShift) || input().virtualAxis(kRun) > 0; }
+bool CharacterInput::jumpKey() const { return input().wentDown(kSpace); }
+bool CharacterInput::jumpButton() const { return input().virtualAxis(kJump) > 0; }
 
 void CameraRig::afterFrame() {
   Object* t = target.get();
@@ -62,8 +268,13 @@ void CameraRig::inspect(Inspector& in) const {
 
 void CharacterController::inspect(Inspector& in) const {
   in.field("swimming", swimming_);
+  in.field("grounded", grounded_);
+  in.field("verticalSpeed", verticalSpeed_);
   in.field("walkSpeed", walkSpeed);
   in.field("turnSpeed", turnSpeed);
+  in.field("runFactor", runFactor);
+  in.field("jumpHeight", jumpHeight);
+  in.field("stepHeight", stepHeight);
   in.field("waterEntries", waterEntries);
   in.field("waterExits", waterExits);
 }

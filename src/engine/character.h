@@ -1,21 +1,36 @@
 #pragma once
-// The third-person character controller of the walking character: movement under the
-// on-screen controls, its input reader, head-look, a swimming mode, and the camera rig that
-// keeps the walking view with the character.
+// The third-person character controller of the walking character: an upright capsule in the
+// physics world that walks, runs, strafes and jumps under its input reader, slides along
+// solids, steps up low edges, follows slopes, falls and lands, rides what it stands on, and
+// floats at the water line while swimming; its input reader, head-look, and the camera rig
+// that keeps the walking view with the character.
 #include <string>
 
 #include "engine/behaviour.h"
+#include "engine/physics.h"
 
 namespace eng {
 
+class CharacterInput;
+
 class CharacterController : public Behaviour {
  public:
-  float walkSpeed = 1.5f;  // metres per second at full stick
-  float turnSpeed = 120;   // degrees per second at full stick
+  float walkSpeed = 1.5f;    // metres per second at full stick
+  float turnSpeed = 120;     // degrees per second at full stick
+  float runFactor = 3;       // running is this many times the walking speed
+  float jumpHeight = 1;      // metres, at the top of a standing jump
+  float stepHeight = 0.35f;  // an edge up to this high is stepped onto while walking
+  float slopeLimit = 50;     // degrees: steeper ground is slid down, not stood on
+  // The capsule's size when the object has no solid box collider to take it from.
+  float radius = 0.25f;
+  float height = 1;
+
   bool swimming() const { return swimming_; }
+  bool grounded() const { return grounded_; }
+  float verticalSpeed() const { return verticalSpeed_; }
   void enterWater();
   void leaveWater();
-  // Movement from the input reader's axes, while enabled.
+  void whenEnabled() override;
   void everyFrame() override;
   int waterEntries = 0;
   int waterExits = 0;
@@ -23,17 +38,42 @@ class CharacterController : public Behaviour {
   void inspect(Inspector& in) const override;
 
  private:
+  CharacterInput* reader();
+  Capsule capsule() const;
+  // The place reached moving `move` from standing on `at`, sliding along what it meets.
+  Vec3 slide(const Capsule& c, Vec3 at, Vec3 move) const;
+  // How far up from `at` is free, up to `most`.
+  float freeAbove(const Capsule& c, Vec3 at, float most) const;
+  void fall(const Capsule& c, Vec3& at, float lifted);
+  void rideGround(Vec3& at);
+  void putBack(Vec3& at, const std::string& why);
+
   bool swimming_ = false;
+  bool grounded_ = false;
+  bool placed_ = false;    // `home_` and `leftAt_` hold values
+  bool jumpHeld_ = false;  // the on-screen jump button was down last frame
+  float verticalSpeed_ = 0;
+  float waterLine_ = 0;    // a swimmer floats at the height it got into the water at
+  Vec3 home_;              // where it stood when it first moved: a walker lost below the world returns here
+  Vec3 leftAt_;            // where this controller left it: anywhere else, game code put it there
+  Handle<Object> ground_;  // what it stands on, and where that stood, to ride along with it
+  Vec3 groundAt_;
   // The object's input reader, found again only once it is gone (or belongs to another object,
   // as in a copy): the first one found stays the first, as components only come after it.
   Handle<Component> input_;
 };
 
-// Reads the on-screen stick ("Horizontal", "Vertical" virtual axes) for the controller.
+// Reads the on-screen controls and the keys for the controller: the stick ("Horizontal",
+// "Vertical" virtual axes, which the W/A/S/D keys feed too), Left Shift or the run button
+// ("Run") to run, Space or the jump button ("Jump") to jump, E and Q to strafe.
 class CharacterInput : public Component {
  public:
   float turn() const;
   float forward() const;
+  float strafe() const;  // 1 to the right, -1 to the left
+  bool run() const;
+  bool jumpKey() const;     // Space went down this frame
+  bool jumpButton() const;  // the on-screen jump button is down
 };
 
 // Turns the head towards what it looks at, from a head point of the current skin.

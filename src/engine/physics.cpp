@@ -185,6 +185,75 @@ std::optional<float> rayShape(const Shape& s, Vec3 origin, Vec3 dir, float maxDi
   return tmin;
 }
 
+// Pushes shorter than this are rounding, not overlaps: a walker standing on the ground touches it.
+constexpr float kLeastPush = 1e-4f;
+
+Vec3 nearestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
+  const Vec3 ab = b - a;
+  const float len2 = dot(ab, ab);
+  const float t = len2 > 0 ? clampf(dot(p - a, ab) / len2, 0, 1) : 0;
+  return a + ab * t;
+}
+
+// How far to move a capsule (the segment a-b swollen by r) so that it no longer overlaps `s`;
+// zero when it does not. A capsule whose axis is inside a box leaves by the shortest way
+// along the box's axes that does not lead downwards, so a walker is never pushed into the
+// ground it stands on.
+Vec3 capsulePush(const Shape& s, Vec3 a, Vec3 b, float r) {
+  if (s.sphere) {
+    const Vec3 q = nearestOnSegment(a, b, s.c);
+    const Vec3 d = q - s.c;
+    const float dist = d.length(), reach = r + s.r;
+    if (dist >= reach) return {};
+    if (dist > 1e-6f) return d * ((reach - dist) / dist);
+    return Vec3::up() * reach;
+  }
+  // The distance from a box along a segment is convex, so a golden-section search finds the
+  // segment's nearest point.
+  auto gap = [&](float t) {
+    const Vec3 p = a + (b - a) * t;
+    const Vec3 d = p - nearestOnBox(s, p);
+    return dot(d, d);
+  };
+  float lo = 0, hi = 1;
+  constexpr float kGolden = 0.618034f;
+  float m1 = hi - kGolden * (hi - lo), m2 = lo + kGolden * (hi - lo);
+  float g1 = gap(m1), g2 = gap(m2);
+  for (int i = 0; i < 24; ++i) {
+    if (g1 < g2) {
+      hi = m2, m2 = m1, g2 = g1;
+      m1 = hi - kGolden * (hi - lo), g1 = gap(m1);
+    } else {
+      lo = m1, m1 = m2, g1 = g2;
+      m2 = lo + kGolden * (hi - lo), g2 = gap(m2);
+    }
+  }
+  float t = (lo + hi) * 0.5f;
+  for (float end : {0.0f, 1.0f})
+    if (gap(end) < gap(t)) t = end;
+  const Vec3 p = a + (b - a) * t;
+  const Vec3 d = p - nearestOnBox(s, p);
+  const float dist = d.length();
+  if (dist >= r) return {};
+  if (dist > 1e-5f) return d * ((r - dist) / dist);
+  Vec3 best;
+  float bestLength = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    const float ea = dot(a - s.c, s.axis[i]), eb = dot(b - s.c, s.axis[i]);
+    const float lowest = std::min(ea, eb) - r, highest = std::max(ea, eb) + r;
+    for (float side : {1.0f, -1.0f}) {
+      const Vec3 dir = s.axis[i] * side;
+      if (dir.y < -0.5f) continue;
+      const float amount = side > 0 ? s.half[i] - lowest : highest + s.half[i];
+      if (amount < bestLength) {
+        bestLength = amount;
+        best = dir * amount;
+      }
+    }
+  }
+  return best;
+}
+
 std::string quoted(const Object& o) { return "\"" + o.name + "\""; }
 
 btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -365,6 +434,7 @@ class PhysicsWorld : public Service {
     contacts_.reserve(64);
     touching_.reserve(64);
     events_.reserve(16);
+    nearby_.reserve(64);
   }
   ~PhysicsWorld() override {
     for (auto& r : colliders_)
@@ -448,6 +518,7 @@ class PhysicsWorld : public Service {
       for (auto& b : bodies_) b->massUsed = -1;  // gravity is set again with the body's settings
     }
     if (ownersStale_ || treeChanges_ != Object::treeChanges()) refreshOwners();
+    refreshChangedShapes();
     if (bodies_.empty()) {
       // With no body nothing falls and no pair can be told of (the contacts there were end
       // quietly, as they do when their body goes), so the step is left out; what moved is
@@ -466,7 +537,7 @@ class PhysicsWorld : public Service {
 
   void stepBulletOnly(float dt) { world_.advance(dt); }
 
-  std::optional<RayHit> cast(Vec3 origin, Vec3 dir, float maxDistance, bool hitZones) {
+  std::optional<RayHit> cast(Vec3 origin, Vec3 dir, float maxDistance, bool hitZones, const Object* ignore = nullptr) {
     // Bullet finds the candidates; the distance is measured on the exact shape, so a hit at
     // the very end of the reach counts and a collider the ray starts in is passed over.
     followMoves(true);
@@ -475,8 +546,59 @@ class PhysicsWorld : public Service {
     maxDistance = std::min(maxDistance, kLongestRay);
     const float reach = maxDistance + 1e-3f + maxDistance * 1e-4f;
     Ray ray(*this, origin, dir, maxDistance, hitZones, reach);
+    ray.ignore = ignore;
     world_.rayTest(toBt(origin), toBt(origin + dir * reach), ray);
     return ray.best;
+  }
+
+  // ---------------------------------------------------------------- the standing capsule
+
+  std::optional<CapsuleHit> sweep(const Capsule& c, Vec3 from, Vec3 to) {
+    followMoves(true);
+    const btVector3 motion = toBt(to - from);
+    if (motion.length2() == 0) return std::nullopt;
+    btTransform a, b;
+    a.setIdentity();
+    b.setIdentity();
+    a.setOrigin(toBt(from + Vec3{0, c.height * 0.5f, 0}));
+    b.setOrigin(toBt(to + Vec3{0, c.height * 0.5f, 0}));
+    Sweep cb(c.ignore, motion);
+    world_.convexSweepTest(capsuleShape(c), a, b, cb);
+    if (!cb.hit) return std::nullopt;
+    return CapsuleHit{cb.hit, fromBt(cb.m_hitPointWorld), fromBt(cb.normal), cb.m_closestHitFraction};
+  }
+
+  // The largest push that ends one of the capsule's overlaps, over a few rounds: each round
+  // takes the deepest overlap only, so two walls the capsule stands between are both left.
+  Vec3 pushOut(const Capsule& c, Vec3 base) {
+    followMoves(true);
+    Vec3 total;
+    for (int round = 0; round < 4; ++round) {
+      const Vec3 a = base + total + Vec3{0, c.radius, 0};
+      const Vec3 b = base + total + Vec3{0, std::max(c.radius, c.height - c.radius), 0};
+      Vec3 lo = a - Vec3{c.radius, c.radius, c.radius}, hi = b + Vec3{c.radius, c.radius, c.radius};
+      nearby_.clear();
+      Nearby found(nearby_);
+      const btDbvtVolume box = btDbvtVolume::FromMM(toBt(lo), toBt(hi));
+      for (btDbvt& set : broadphase_.m_sets)
+        if (set.m_root) set.collideTVNoStackAlloc(set.m_root, box, treeStack_, found);
+      Vec3 deepest;
+      for (const btCollisionObject* o : nearby_) {
+        auto consider = [&](ColliderRec* r) {
+          if (!r || !r->shape || r->c->isZone || below(r->c->object(), c.ignore)) return;
+          const Vec3 push = capsulePush(shapeOf(*r->c), a, b, c.radius);
+          if (dot(push, push) > dot(deepest, deepest)) deepest = push;
+        };
+        if (o->getUserIndex() == kBodyObject) {
+          for (ColliderRec* r : static_cast<const BodyRec*>(o->getUserPointer())->parts) consider(r);
+        } else {
+          consider(recOf(o, -1));
+        }
+      }
+      if (!(deepest.length() > kLeastPush)) break;
+      total += deepest;
+    }
+    return total;
   }
 
  private:
@@ -503,11 +625,12 @@ class PhysicsWorld : public Service {
     float maxDistance;
     bool zones;
     float reach;
+    const Object* ignore = nullptr;
     std::optional<RayHit> best;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool) override {
       int part = hit.m_localShapeInfo ? hit.m_localShapeInfo->m_triangleIndex : -1;
       ColliderRec* r = recOf(hit.m_collisionObject, part);
-      if (!r || (r->c->isZone && !zones)) return m_closestHitFraction;
+      if (!r || (r->c->isZone && !zones) || below(r->c->object(), ignore)) return m_closestHitFraction;
       auto t = rayShape(shapeOf(*r->c), origin, dir, maxDistance);
       if (t && (!best || *t < best->distance)) {
         best = RayHit{r->c, origin + dir * *t, *t};
@@ -516,6 +639,62 @@ class PhysicsWorld : public Service {
       return m_closestHitFraction;
     }
   };
+
+  // The nearest solid the capsule runs into, passing over zones, the walker's own colliders and
+  // any surface it only grazes or moves away from (the ground under a walker walking on it).
+  struct Sweep : btCollisionWorld::ConvexResultCallback {
+    Sweep(const Object* i, btVector3 m) : ignore(i), motion(m) {
+      m_collisionFilterGroup = kStillGroup | kMovingGroup;
+      m_collisionFilterMask = kStillGroup | kMovingGroup;
+    }
+    const Object* ignore;
+    btVector3 motion;
+    btVector3 normal{0, 0, 0};
+    btVector3 m_hitPointWorld{0, 0, 0};
+    Collider* hit = nullptr;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+      int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      ColliderRec* rec = recOf(r.m_hitCollisionObject, part);
+      if (!rec || rec->c->isZone || below(rec->c->object(), ignore)) return m_closestHitFraction;
+      btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                       : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      if (n.dot(motion) >= -1e-4f * motion.length()) return m_closestHitFraction;
+      if (r.m_hitFraction < m_closestHitFraction || !hit) {
+        m_closestHitFraction = r.m_hitFraction;
+        normal = n;
+        m_hitPointWorld = r.m_hitPointLocal;
+        hit = rec->c;
+      }
+      return m_closestHitFraction;
+    }
+  };
+
+  // Gathers the objects whose bounds meet a box, from Bullet's own tree of bounds.
+  struct Nearby : btDbvt::ICollide {
+    explicit Nearby(std::vector<const btCollisionObject*>& o) : out(o) {}
+    std::vector<const btCollisionObject*>& out;
+    void Process(const btDbvtNode* leaf) override {
+      auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+      out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+  };
+
+  static bool below(const Object& o, const Object* root) {
+    if (!root) return false;
+    for (const Object* p = &o; p; p = p->parent())
+      if (p == root) return true;
+    return false;
+  }
+
+  btCapsuleShape* capsuleShape(const Capsule& c) {
+    const float cylinder = std::max(0.0f, c.height - 2 * c.radius);
+    if (!capsule_ || capsuleRadius_ != c.radius || capsuleCylinder_ != cylinder) {
+      capsule_ = std::make_unique<btCapsuleShape>(c.radius, cylinder);
+      capsuleRadius_ = c.radius;
+      capsuleCylinder_ = cylinder;
+    }
+    return capsule_.get();
+  }
 
   static ColliderRec* recOf(const btCollisionObject* o, int part) {
     if (o->getUserIndex() == kColliderObject) return static_cast<ColliderRec*>(o->getUserPointer());
@@ -588,6 +767,26 @@ class PhysicsWorld : public Service {
   }
 
   // ---------------------------------------------------------------- shapes and placing
+
+  // A size, centre or radius written to a collider that takes part is read here, once a step:
+  // moving its object is not the only way its shape changes.
+  void refreshChangedShapes() {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+      ColliderRec& r = *colliders_[i];
+      if (r.kind == Kind::Bounds || fieldsAreCurrent(r)) continue;
+      unsettle(r);
+      settle(r);
+    }
+  }
+
+  static bool fieldsAreCurrent(const ColliderRec& r) {
+    if (r.kind == Kind::Box) {
+      auto& b = static_cast<const BoxCollider&>(*r.c);
+      return r.sizeUsed == b.size && r.centerUsed == b.center;
+    }
+    auto& s = static_cast<const SphereCollider&>(*r.c);
+    return r.radiusUsed == s.radius && r.centerUsed == s.center;
+  }
 
   btTransform placementOf(const ColliderRec& r) const {
     btTransform t;
@@ -943,6 +1142,12 @@ class PhysicsWorld : public Service {
   uint64_t serials_ = 0;
   uint64_t treeChanges_ = 0;
   bool ownersStale_ = false;
+  // The standing capsule's shape, made again only when its size changes, and the lists its
+  // overlap test fills, kept so that a frame asks for no memory.
+  std::unique_ptr<btCapsuleShape> capsule_;
+  float capsuleRadius_ = 0, capsuleCylinder_ = 0;
+  std::vector<const btCollisionObject*> nearby_;
+  btAlignedObjectArray<const btDbvtNode*> treeStack_;
 };
 
 PhysicsWorld& world(Engine& e) { return e.service<PhysicsWorld>(); }
@@ -1030,6 +1235,22 @@ std::optional<RayHit> linecast(Vec3 from, Vec3 to, bool hitZones) {
   float len = span.length();
   if (len == 0 || !isFinite(span)) return std::nullopt;
   return world(Engine::current()).cast(from, span / len, len, hitZones);
+}
+
+std::optional<CapsuleHit> sweepCapsule(const Capsule& c, Vec3 from, Vec3 to) {
+  if (!isFinite(from) || !isFinite(to) || !(c.radius > 0) || !(c.height > 0)) return std::nullopt;
+  return world(Engine::current()).sweep(c, from, to);
+}
+
+Vec3 pushOutOfSolids(const Capsule& c, Vec3 base) {
+  if (!isFinite(base) || !(c.radius > 0) || !(c.height > 0)) return {};
+  return world(Engine::current()).pushOut(c, base);
+}
+
+std::optional<RayHit> raycastPast(const Object& ignore, Vec3 origin, Vec3 direction, float maxDistance) {
+  Vec3 d = direction.normalized();
+  if (d.length() == 0 || !isFinite(origin) || std::isnan(maxDistance) || maxDistance < 0) return std::nullopt;
+  return world(Engine::current()).cast(origin, d, maxDistance, false, &ignore);
 }
 
 Vec3& gravity() { return world(Engine::current()).gravity; }

@@ -9,8 +9,8 @@
 // stands on it. Colliders below a kinematic body, or below a free body but not on its own
 // object, are kinematic too and follow their objects. The solid colliders on a free body's
 // own object are that body's shape: it falls, is stopped by solids and pushes other free
-// bodies. A collider's size, centre and radius are read when it joins the world and when its
-// object moves.
+// bodies. A collider's size, centre and radius are read when it joins the world, when its
+// object moves, and at every physics step.
 //
 // Zone contacts. A pair of colliders reports contact only when one of them is a zone and at
 // least one belongs to a body (on itself or an ancestor), not both the same: still scenery
@@ -115,5 +115,28 @@ struct RayHit {
 std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitZones = false);
 std::optional<RayHit> linecast(Vec3 from, Vec3 to, bool hitZones = false);
 Vec3& gravity();  // (0, -9.81, 0) by default
+
+// An upright capsule standing on a point (its lowest), the walking character's body in the
+// world: `height` overall, `radius` about its vertical axis. The colliders of `ignore` and of
+// everything below it are not there for it, nor are zones.
+struct Capsule {
+  float radius = 0.25f;
+  float height = 1;
+  const Object* ignore = nullptr;
+};
+struct CapsuleHit {
+  Collider* collider = nullptr;
+  Vec3 point;
+  Vec3 normal;     // of the surface met, pointing back at the capsule
+  float fraction;  // of the way from `from` to `to` that is free
+};
+// The first solid the capsule meets on its way from standing on `from` to standing on `to`.
+// A surface it only grazes or moves away from does not stop it.
+std::optional<CapsuleHit> sweepCapsule(const Capsule& c, Vec3 from, Vec3 to);
+// How far to move a capsule standing on `base` so it overlaps no solid (zero when it overlaps
+// none); never downwards out of a solid it stands inside.
+Vec3 pushOutOfSolids(const Capsule& c, Vec3 base);
+// A ray cast that passes over the colliders of `ignore` and below it.
+std::optional<RayHit> raycastPast(const Object& ignore, Vec3 origin, Vec3 direction, float maxDistance);
 
 }  // namespace eng

@@ -28,6 +28,10 @@ void buildSmallPark(eng::Engine& e) {
   sounds.LiftSound = &e.create("LiftSound", &sounds.object()).add<eng::SoundSource>();
 
   gm.Environment = e.createTemplate("Env").handle();
+  // The ground the walking character stands on at every start point.
+  eng::Object& ground = e.create("Ground");
+  ground.localPosition = {0, -0.5f, 0};
+  ground.add<eng::BoxCollider>().size = {400, 1, 400};
   for (int i = 0; i < 2; ++i) {
     eng::Object& walking = e.createTemplate("Walker" + std::to_string(i));
     walking.tag = "Player";

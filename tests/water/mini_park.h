@@ -172,6 +172,14 @@ class MiniPark : public testing_support::EngineTest {
     coins.audioSource = wallet.add<eng::SoundSource>();
     coins.coinSound = std::make_shared<eng::SoundClip>(eng::SoundClip{"coin", 0.3f});
 
+    // The ground, and the top deck the lift puts the walking character out on.
+    Object& ground = e.create("Ground");
+    ground.setPosition({0, -0.5f, 0});
+    ground.add<eng::BoxCollider>().size = {200, 1, 200};
+    Object& deck = e.create("TopDeck");
+    deck.setPosition({0, kTubePlace.y - 0.1f, 4.5f});
+    deck.add<eng::BoxCollider>().size = {4, 0.2f, 7};
+
     Object& chase = e.create("ChaseCam");
     chase.add<SmoothFollow>().setEnabled(false);
 
