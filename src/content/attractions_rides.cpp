@@ -55,9 +55,9 @@ void addSwing(ParkContent& park, int no) {
   const float x = kFirstSwingX + kSwingSpacing * static_cast<float>(no - 1);
   Object& ride = e.create(n, &park.world);
   ride.localPosition = {x, 0, kSwingRowZ};
-  visual(e, "FrameLeft", ride, {-2, 2.75f, 0}, {0.2f, 5.5f, 0.2f}, "SwingFrame");
-  visual(e, "FrameRight", ride, {2, 2.75f, 0}, {0.2f, 5.5f, 0.2f}, "SwingFrame");
-  visual(e, "TopBar", ride, {0, 5.5f, 0}, {4.2f, 0.2f, 0.2f}, "SwingFrame");
+  solid(visual(e, "FrameLeft", ride, {-2, 2.75f, 0}, {0.2f, 5.5f, 0.2f}, "SwingFrame"));
+  solid(visual(e, "FrameRight", ride, {2, 2.75f, 0}, {0.2f, 5.5f, 0.2f}, "SwingFrame"));
+  solid(visual(e, "TopBar", ride, {0, 5.5f, 0}, {4.2f, 0.2f, 0.2f}, "SwingFrame"));
   // The arm hangs from the top bar and swings about its x axis, seats and all.
   Object& arm = e.create("Arm", &ride);
   arm.localPosition = {0, 5.5f, 0};
@@ -89,7 +89,7 @@ void addCarousel(ParkContent& park) {
   const Vec3 at{40, 0, -62};
   Object& ride = e.create("SwingCorsel", &park.world);
   ride.localPosition = at;
-  visual(e, "Pole", ride, {0, 4, 0}, {0.6f, 8, 0.6f}, "CarouselPole", eng::Shape::Cylinder);
+  solid(visual(e, "Pole", ride, {0, 4, 0}, {0.6f, 8, 0.6f}, "CarouselPole", eng::Shape::Cylinder));
   // The crown turns; the chairs hang from it on chains.
   Object& crown = e.create("Crown", &ride);
   crown.localPosition = {0, 8, 0};

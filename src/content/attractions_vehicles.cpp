@@ -37,7 +37,8 @@ Object& vehicle(eng::Engine& e, const std::string& name, Object* parent, Vec3 si
   Object& v = parent ? e.create(name, parent) : e.createTemplate(name);
   // Child 0 is what the radar follows while the vehicle is driven.
   e.create(name + "RadarPoint", &v).localPosition = {0, 0, size.z / 2};
-  visual(e, "Shell", v, {0, size.y / 2, 0}, size, look);
+  // The shell is solid: a walker stops at the vehicle's side.
+  solid(visual(e, "Shell", v, {0, size.y / 2, 0}, size, look));
   auto& body = v.add<eng::Body>();
   body.kinematic = true;
   body.useGravity = false;

@@ -72,7 +72,7 @@ Object& autoscooterRide(eng::Engine& e, Object& parent, Vec3 at) {
 Object& breakdancerRide(eng::Engine& e, Object& parent, Vec3 at) {
   Object& root = rideRoot(e, "Breakdancer", parent, at);
   Object& plattform = piece(e, "plattform_typ_01a", root, {});
-  visual(e, "Base", plattform, {0, 0.3f, 0}, {13, 0.6f, 13}, "RideBase");
+  solid(visual(e, "Base", plattform, {0, 0.3f, 0}, {13, 0.6f, 13}, "RideBase"));
   Object& null = piece(e, "teller_null", plattform, {0, 0.6f, 0});
   Object& teller = piece(e, "teller", null, {});
   visual(e, "Disc", teller, {0, 0.1f, 0}, {11, 0.2f, 11}, "BreakdancerDisc");
@@ -96,7 +96,7 @@ Object& breakdancerRide(eng::Engine& e, Object& parent, Vec3 at) {
 
 Object& dampfkarussellRide(eng::Engine& e, Object& parent, Vec3 at) {
   Object& root = rideRoot(e, "Dampfkarussell", parent, at);
-  visual(e, "Base", root, {0, 0.2f, 0}, {11, 0.4f, 11}, "RideBase");
+  solid(visual(e, "Base", root, {0, 0.2f, 0}, {11, 0.4f, 11}, "RideBase"));
   Object& teller = piece(e, "teller", root, {0, 0.4f, 0});
   visual(e, "Floor", teller, {0, 0.1f, 0}, {10, 0.2f, 10}, "CarouselFloor");
   visual(e, "Centre", teller, {0, 2.2f, 0}, {1.6f, 4, 1.6f}, "CarouselPole");
@@ -114,8 +114,8 @@ Object& dampfkarussellRide(eng::Engine& e, Object& parent, Vec3 at) {
 Object& flyawayRide(eng::Engine& e, Object& parent, Vec3 at) {
   Object& root = rideRoot(e, "Flyaway", parent, at);
   Object& plattform = piece(e, "plattform", root, {});
-  visual(e, "Base", plattform, {0, 0.3f, 0}, {8, 0.6f, 8}, "RideBase");
-  visual(e, "Tower", plattform, {0, 1.5f, 0}, {1, 3, 1}, "Metal");
+  solid(visual(e, "Base", plattform, {0, 0.3f, 0}, {8, 0.6f, 8}, "RideBase"));
+  solid(visual(e, "Tower", plattform, {0, 1.5f, 0}, {1, 3, 1}, "Metal"));
   // The boom tilts about its x axis at the top of the tower; the wheel sits at its far end.
   Object& arm = piece(e, "arm", plattform, {0, 3, 0});
   visual(e, "Boom", arm, {0, 0, -2.5f}, {0.6f, 0.6f, 5}, "Metal");
@@ -133,8 +133,8 @@ Object& flyawayRide(eng::Engine& e, Object& parent, Vec3 at) {
 
 Object& frisbeeRide(eng::Engine& e, Object& parent, Vec3 at) {
   Object& root = rideRoot(e, "Frisbee", parent, at);
-  visual(e, "LeftLeg", root, {-2.5f, 4, 0}, {0.6f, 8, 0.6f}, "Metal");
-  visual(e, "RightLeg", root, {2.5f, 4, 0}, {0.6f, 8, 0.6f}, "Metal");
+  solid(visual(e, "LeftLeg", root, {-2.5f, 4, 0}, {0.6f, 8, 0.6f}, "Metal"));
+  solid(visual(e, "RightLeg", root, {2.5f, 4, 0}, {0.6f, 8, 0.6f}, "Metal"));
   visual(e, "Beam", root, {0, 8, 0}, {5.6f, 0.6f, 0.6f}, "Metal");
   // The pendulum hangs from the top beam and swings about its z axis.
   Object& arm = piece(e, "arm", root, {0, 8, 0});
@@ -149,7 +149,7 @@ Object& frisbeeRide(eng::Engine& e, Object& parent, Vec3 at) {
 
 Object& octopusRide(eng::Engine& e, Object& parent, Vec3 at) {
   Object& root = rideRoot(e, "Octopus", parent, at);
-  visual(e, "Base", root, {0, 0.2f, 0}, {12, 0.4f, 12}, "RideBase");
+  solid(visual(e, "Base", root, {0, 0.2f, 0}, {12, 0.4f, 12}, "RideBase"));
   Object& dreharm = piece(e, "dreharm", root, {0, 2.5f, 0});
   visual(e, "Hub", dreharm, {0, 0, 0}, {1.4f, 2, 1.4f}, "OctopusHub");
   auto& ride = root.add<RideOctopus>();
@@ -172,10 +172,10 @@ Object& octopusRide(eng::Engine& e, Object& parent, Vec3 at) {
 Object& schiffschaukelRide(eng::Engine& e, Object& parent, Vec3 at) {
   Object& root = rideRoot(e, "Schiffschaukel", parent, at);
   Object& plattform = piece(e, "plattform", root, {});
-  visual(e, "Base", plattform, {0, 0.2f, 0}, {4, 0.4f, 10}, "RideBase");
+  solid(visual(e, "Base", plattform, {0, 0.2f, 0}, {4, 0.4f, 10}, "RideBase"));
   Object& staender = piece(e, "staender", plattform, {});
-  visual(e, "LeftFrame", staender, {-1.5f, 3.5f, 0}, {0.3f, 7, 0.3f}, "Metal");
-  visual(e, "RightFrame", staender, {1.5f, 3.5f, 0}, {0.3f, 7, 0.3f}, "Metal");
+  solid(visual(e, "LeftFrame", staender, {-1.5f, 3.5f, 0}, {0.3f, 7, 0.3f}, "Metal"));
+  solid(visual(e, "RightFrame", staender, {1.5f, 3.5f, 0}, {0.3f, 7, 0.3f}, "Metal"));
   // The boat hangs from the axle at the top and swings about the arm's z axis.
   Object& arm = piece(e, "gondel_arm", staender, {0, 7, 0}, 90);
   visual(e, "Rods", arm, {0, -2.5f, 0}, {0.2f, 5, 0.2f}, "Metal");
@@ -186,8 +186,8 @@ Object& schiffschaukelRide(eng::Engine& e, Object& parent, Vec3 at) {
 
 Object& topscanRide(eng::Engine& e, Object& parent, Vec3 at) {
   Object& root = rideRoot(e, "Topscan", parent, at);
-  visual(e, "Base", root, {0, 0.2f, 0}, {6, 0.4f, 6}, "RideBase");
-  visual(e, "Tower", root, {0, 3, 0}, {1, 6, 1}, "Metal");
+  solid(visual(e, "Base", root, {0, 0.2f, 0}, {6, 0.4f, 6}, "RideBase"));
+  solid(visual(e, "Tower", root, {0, 3, 0}, {1, 6, 1}, "Metal"));
   Object& arm = piece(e, "arm", root, {0, 6, 0});
   visual(e, "Beam", arm, {0, 0, 2.5f}, {0.6f, 0.6f, 5}, "Metal");
   Object& kreuz = piece(e, "kreuz", arm, {0, 0, 5});
@@ -205,9 +205,9 @@ Object& topscanRide(eng::Engine& e, Object& parent, Vec3 at) {
 
 Object& topspinRide(eng::Engine& e, Object& parent, Vec3 at) {
   Object& root = rideRoot(e, "Topspin", parent, at);
-  visual(e, "Base", root, {0, 0.2f, 0}, {10, 0.4f, 6}, "RideBase");
-  visual(e, "LeftTower", root, {-4, 3.5f, 0}, {0.8f, 7, 0.8f}, "Metal");
-  visual(e, "RightTower", root, {4, 3.5f, 0}, {0.8f, 7, 0.8f}, "Metal");
+  solid(visual(e, "Base", root, {0, 0.2f, 0}, {10, 0.4f, 6}, "RideBase"));
+  solid(visual(e, "LeftTower", root, {-4, 3.5f, 0}, {0.8f, 7, 0.8f}, "Metal"));
+  solid(visual(e, "RightTower", root, {4, 3.5f, 0}, {0.8f, 7, 0.8f}, "Metal"));
   // The arms loop about the axle's x axis; the bench hangs at their ends.
   Object& achse = piece(e, "rotationsarm_achse", root, {0, 7, 0});
   visual(e, "Axle", achse, {0, 0, 0}, {8, 0.4f, 0.4f}, "Metal");
