@@ -11,10 +11,14 @@ float MyCameraRotator::ClampAngle(float angle, float min, float max) {
   return eng::clampf(angle, min, max);
 }
 
+// The start angles are read in -180 ... 180, not as the 0 ... 360 that Euler angles come in:
+// a camera pitched 10 degrees down reads -10, which the limits keep, where 350 would be
+// clamped to the highest pitch and snap the view upwards.
 void MyCameraRotator::whenStarted() {
   const eng::Vec3 e = object().eulerAngles();
-  x = e.y;
-  y = e.x;
+  auto signedAngle = [](float a) { return a >= 180 ? a - 360 : a; };
+  x = signedAngle(e.y);
+  y = signedAngle(e.x);
   if (auto* body = object().get<eng::Body>()) body->freezeRotation = true;
 }
 

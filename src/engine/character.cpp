@@ -123,12 +123,16 @@ void CharacterController::fall(const Capsule& c, Vec3& at, float lifted) {
   const float span = lifted + (wasGrounded ? std::max(drop, stepHeight) : drop);
   const Vec3 from = at;
   auto hit = sweepCapsule(c, from, from - Vec3{0, span, 0});
-  if (hit && hit->normal.y >= std::cos(slopeLimit * kDegToRad)) {
+  if (hit && hit->surfaceNormal.y >= std::cos(slopeLimit * kDegToRad)) {
     at.y = from.y - span * hit->fraction;
-    // The sweep stops a shade off the surface; the ray under the capsule's axis finds it exactly.
-    if (auto under = raycastPast(object(), at + Vec3{0, 0.05f, 0}, -Vec3::up(), 0.1f)) at.y = under->point.y;
+    // The sweep stops a shade off the surface; the ray under the capsule's axis finds it exactly,
+    // unless the capsule rests on an edge with its axis beyond it.
+    if (auto under = raycastPast(object(), at + Vec3{0, 0.05f, 0}, -Vec3::up(), 0.1f);
+        under && std::fabs(under->point.y - at.y) < 0.02f)
+      at.y = under->point.y;
     grounded_ = true;
     verticalSpeed_ = 0;
+    groundHeight_ = hit->point.y;
     ground_ = &hit->collider->object();
     groundAt_ = hit->collider->object().position();
     return;
@@ -143,6 +147,30 @@ void CharacterController::fall(const Capsule& c, Vec3& at, float lifted) {
     return;
   }
   at.y = from.y - lifted - drop;
+}
+
+// A walk on the ground goes a step high, so it passes over low edges and comes down on what
+// lies beyond; ground found more than a step above where it set out (the edge of a bench the
+// rounded capsule reached over) refuses the step, and the walk is made again on the level.
+bool CharacterController::stepOn(const Capsule& c, Vec3& at, Vec3 move) {
+  const float setOut = at.y;
+  const float speed = verticalSpeed_;
+  const Handle<Object> ground = ground_;
+  const Vec3 groundAt = groundAt_;
+  Vec3 p = at;
+  const float lifted = freeAbove(c, p, stepHeight);
+  p.y += lifted;
+  p = slide(c, p, move);
+  fall(c, p, lifted);
+  if (grounded_ && groundHeight_ > setOut + stepHeight + 1e-3f) {
+    grounded_ = true;
+    verticalSpeed_ = speed;
+    ground_ = ground;
+    groundAt_ = groundAt;
+    return false;
+  }
+  at = p;
+  return true;
 }
 
 void CharacterController::rideGround(Vec3& at) {
@@ -220,13 +248,15 @@ void CharacterController::everyFrame() {
   } else {
     if (jump && grounded_) verticalSpeed_ = std::sqrt(2 * std::fabs(gravity().y) * jumpHeight);
     verticalSpeed_ += gravity().y * dt;
-    float lifted = 0;
-    if (verticalSpeed_ <= 0) {
-      lifted = freeAbove(c, at, walked && grounded_ ? stepHeight : kClearance);
+    if (verticalSpeed_ > 0) {
+      at = slide(c, at, move);
+      fall(c, at, 0);
+    } else if (!(walked && grounded_ && stepOn(c, at, move))) {
+      const float lifted = freeAbove(c, at, kClearance);
       at.y += lifted;
+      at = slide(c, at, move);
+      fall(c, at, lifted);
     }
-    at = slide(c, at, move);
-    fall(c, at, lifted);
   }
   if (!isFinite(at)) putBack(at, "its place is not a number");
   o.setPosition(at);

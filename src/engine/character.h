@@ -45,6 +45,7 @@ class CharacterController : public Behaviour {
   // How far up from `at` is free, up to `most`.
   float freeAbove(const Capsule& c, Vec3 at, float most) const;
   void fall(const Capsule& c, Vec3& at, float lifted);
+  bool stepOn(const Capsule& c, Vec3& at, Vec3 move);
   void rideGround(Vec3& at);
   void putBack(Vec3& at, const std::string& why);
 
@@ -58,6 +59,7 @@ class CharacterController : public Behaviour {
   Vec3 leftAt_;            // where this controller left it: anywhere else, game code put it there
   Handle<Object> ground_;  // what it stands on, and where that stood, to ride along with it
   Vec3 groundAt_;
+  float groundHeight_ = 0;  // where the last landing touched
   // The object's input reader, found again only once it is gone (or belongs to another object,
   // as in a copy): the first one found stays the first, as components only come after it.
   Handle<Component> input_;

@@ -254,6 +254,27 @@ Vec3 capsulePush(const Shape& s, Vec3 a, Vec3 b, float r) {
   return best;
 }
 
+// The normal of the surface of `s` at a point on it. Where faces meet (an edge, a corner, which
+// Bullet rounds by its margin) the most upward face is taken: a kerb's edge is the edge of
+// ground to stand on. `otherwise` serves a point that lies on no face.
+Vec3 surfaceNormal(const Shape& s, Vec3 p, Vec3 otherwise) {
+  if (s.sphere) {
+    const Vec3 d = p - s.c;
+    return d.length() > 1e-6f ? d.normalized() : otherwise;
+  }
+  constexpr float kOnFace = 0.05f;
+  Vec3 best = otherwise;
+  bool found = false;
+  for (int i = 0; i < 3; ++i) {
+    const float l = dot(p - s.c, s.axis[i]);
+    if (std::fabs(l) < s.half[i] - kOnFace) continue;
+    const Vec3 n = s.axis[i] * (l >= 0 ? 1.0f : -1.0f);
+    if (!found || n.y > best.y) best = n;
+    found = true;
+  }
+  return best;
+}
+
 std::string quoted(const Object& o) { return "\"" + o.name + "\""; }
 
 btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -565,7 +586,8 @@ class PhysicsWorld : public Service {
     Sweep cb(c.ignore, motion);
     world_.convexSweepTest(capsuleShape(c), a, b, cb);
     if (!cb.hit) return std::nullopt;
-    return CapsuleHit{cb.hit, fromBt(cb.m_hitPointWorld), fromBt(cb.normal), cb.m_closestHitFraction};
+    const Vec3 point = fromBt(cb.m_hitPointWorld), normal = fromBt(cb.normal);
+    return CapsuleHit{cb.hit, point, normal, surfaceNormal(shapeOf(*cb.hit), point, normal), cb.m_closestHitFraction};
   }
 
   // The largest push that ends one of the capsule's overlaps, over a few rounds: each round

@@ -127,8 +127,9 @@ struct Capsule {
 struct CapsuleHit {
   Collider* collider = nullptr;
   Vec3 point;
-  Vec3 normal;     // of the surface met, pointing back at the capsule
-  float fraction;  // of the way from `from` to `to` that is free
+  Vec3 normal;         // of the contact, pointing back at the capsule
+  Vec3 surfaceNormal;  // of the collider's face there; the most upward one on an edge
+  float fraction;      // of the way from `from` to `to` that is free
 };
 // The first solid the capsule meets on its way from standing on `from` to standing on `to`.
 // A surface it only grazes or moves away from does not stop it.

@@ -82,6 +82,17 @@ TEST_F(OrbitTest, AnObstructionPullsTheCameraInOncePerFrameAndTheNextFrameReclam
   EXPECT_NEAR(cam.position().z, -0.5f, 1e-5f);
 }
 
+// Start angles are read as -180 ... 180: a camera pitched 10 degrees down and turned 10 degrees
+// left keeps that view, instead of snapping to the limits a reading of 350 would clamp to.
+TEST_F(OrbitTest, AStartBelowTheHorizonKeepsItsAngles) {
+  cam.setRotation(Quat::euler(-10, -10, 0));
+  orbit.target = target;
+  frames(1);
+  EXPECT_NEAR(Fields(orbit)["y"], -10, 1e-3);
+  EXPECT_NEAR(Fields(orbit)["x"], -10, 1e-3);
+  EXPECT_TRUE(eng::nearlyEqual(cam.rotation(), Quat::euler(-10, -10, 0), 1e-4f));
+}
+
 TEST(ClampAngle, BringsBackOneTurnThenClamps) {
   struct Case {
     float angle, min, max, result;

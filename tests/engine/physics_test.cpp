@@ -506,6 +506,81 @@ TEST_F(PhysicsTest, CastsFindMovedSceneryInAWorldWithoutBodies) {
   EXPECT_NEAR(hit->distance, 49.5f, 1e-3f);
 }
 
+// A collider's size and centre may be written after it joined the world (a fixture that sizes
+// its ground after adding it): the next step builds the shape anew.
+TEST_F(PhysicsTest, ASizeOrCentreWrittenAfterJoiningTakesEffectAtTheNextStep) {
+  Object& ground = engine().create("Ground");
+  ground.localPosition = {0, -0.5f, 0};
+  auto& box = ground.add<BoxCollider>();
+  walker("Kid", {0, 5, 0});
+  frames(1);
+  box.size = {20, 1, 20};
+  frames(1);
+  auto hit = eng::raycast({8, 2, 0}, {0, -1, 0}, 5);
+  ASSERT_TRUE(hit.has_value()) << "the 20 x 1 x 20 ground, not a 1 m cube";
+  EXPECT_NEAR(hit->point.y, 0, 1e-4f);
+  box.center = {0, -2, 0};
+  frames(1);
+  hit = eng::raycast({8, 2, 0}, {0, -1, 0}, 5);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->point.y, -2, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ACastAfterTwoMovesBeforeAStepSeesTheLatestPlace) {
+  Object& gate = engine().create("Gate");
+  gate.add<BoxCollider>();
+  walker("Kid", {0, 5, 0});
+  frames(2);
+  gate.localPosition = {0, 0, 100};
+  gate.localPosition = {0, 0, 200};
+  EXPECT_FALSE(eng::raycast({0, 0, 90}, {0, 0, 1}, 20).has_value());
+  auto hit = eng::raycast({0, 0, 190}, {0, 0, 1}, 20);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+  gate.localPosition = {0, 0, 300};
+  gate.localRotation = eng::Quat::euler(0, 45, 0);
+  hit = eng::raycast({0, 0, 290}, {0, 0, 1}, 20);
+  ASSERT_TRUE(hit.has_value()) << "moved and turned again after a cast";
+  EXPECT_NEAR(hit->distance, 10 - std::sqrt(0.5f), 1e-3f);
+}
+
+// The standing capsule's queries: the first solid on its way, and the push out of an overlap.
+TEST_F(PhysicsTest, ACapsuleSweepMeetsSolidsAndPassesZonesAndWhatItIgnores) {
+  Object& wall = engine().create("Wall");
+  wall.localPosition = {3, 1, 0};
+  wall.add<BoxCollider>().size = {0.2f, 2, 4};
+  zone("Coin", {1.5f, 0.5f, 0});
+  Object& kid = walker("Kid", {0, 0, 0});
+  frames(1);
+  eng::Capsule c{0.25f, 1.2f, &kid};
+  auto hit = eng::sweepCapsule(c, {0, 0.1f, 0}, {5, 0.1f, 0});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, wall.get<BoxCollider>());
+  EXPECT_NEAR(hit->fraction * 5, 3 - 0.1f - 0.25f, 0.01f);
+  EXPECT_NEAR(hit->normal.x, -1, 1e-3f);
+  EXPECT_FALSE(eng::sweepCapsule(c, {0, 0.1f, 0}, {0, 0.1f, 3}).has_value());
+  EXPECT_FALSE(eng::sweepCapsule(c, {0, 0.1f, 0}, {NAN, 0, 0}).has_value());
+  c.ignore = &wall;
+  EXPECT_FALSE(eng::sweepCapsule(c, {0, 0.1f, 0}, {5, 0.1f, 0}).has_value());
+}
+
+TEST_F(PhysicsTest, ACapsuleInsideASolidIsPushedOutTheShortWayNeverDown) {
+  Object& block = engine().create("Block");
+  block.localPosition = {0, 1, 0};
+  block.add<BoxCollider>().size = {2, 2, 2};
+  frames(1);
+  const eng::Capsule c{0.25f, 1.2f, nullptr};
+  Vec3 push = eng::pushOutOfSolids(c, {0.8f, 0.5f, 0});
+  EXPECT_NEAR(push.x, 0.45f, 1e-3f) << testing::PrintToString(push);
+  EXPECT_NEAR(push.y, 0, 1e-4f);
+  push = eng::pushOutOfSolids(c, {0, 1.9f, 0});
+  EXPECT_NEAR(push.y, 0.1f, 1e-3f) << "out of the top, the nearest face";
+  push = eng::pushOutOfSolids(c, {0, 0.2f, 0});
+  EXPECT_GE(push.y, 0) << "out of the bottom is into the ground: another way is taken";
+  EXPECT_NEAR(push.length(), 1.25f, 1e-3f);
+  EXPECT_EQ(eng::pushOutOfSolids(c, {3, 0.2f, 0}), Vec3{});
+}
+
 TEST_F(PhysicsTest, ForcesThatCannotBeUsedAreRefusedWithAnErrorLine) {
   Object& o = engine().create("Box");
   auto& b = o.add<Body>();

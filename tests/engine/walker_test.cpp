@@ -1,0 +1,236 @@
+// The walking character's controller in the physics world: standing, falling, walls, steps,
+// slopes, running, jumping, strafing, swimming, riding a platform, and bad places.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/character.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/tween.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using eng::Object;
+using eng::Vec3;
+
+class Walker : public testing_support::EngineTest {
+ protected:
+  Walker() {
+    eng::input().clear();
+    solidAt("Ground", {0, -0.5f, 0}, {60, 1, 60});
+    walker.tag = "Player";
+    auto& body = walker.add<eng::Body>();
+    body.kinematic = true;
+    body.useGravity = false;
+    auto& box = walker.add<eng::BoxCollider>();
+    box.size = {0.5f, 1.2f, 0.5f};
+    box.center = {0, 0.6f, 0};
+    controller.walkSpeed = 1.2f;
+    walker.add<eng::CharacterInput>();
+  }
+  ~Walker() override { eng::input().clear(); }
+
+  Object& solidAt(const std::string& name, Vec3 at, Vec3 size, Vec3 euler = {}) {
+    Object& o = engine().create(name);
+    o.localPosition = at;
+    o.localRotation = eng::Quat::euler(euler.x, euler.y, euler.z);
+    o.add<eng::BoxCollider>().size = size;
+    return o;
+  }
+  void place(Vec3 at, float yaw = 90) {
+    walker.setPosition(at);
+    walker.setRotation(eng::Quat::euler(0, yaw, 0));  // forward +x, right -z at 90
+  }
+  float highest(float secondsLong) {
+    float top = walker.position().y;
+    for (int i = 0; i < static_cast<int>(secondsLong * 60); ++i) {
+      frames(1);
+      top = std::max(top, walker.position().y);
+    }
+    return top;
+  }
+
+  Object& walker = engine().create("Walker");
+  eng::CharacterController& controller = walker.add<eng::CharacterController>();
+};
+
+TEST_F(Walker, PutInTheAirItFallsAndStandsOnTheGroundExactly) {
+  place({2, 5, 3});
+  seconds(2);
+  EXPECT_TRUE(controller.grounded());
+  EXPECT_NEAR(walker.position().y, 0, 1e-4f);
+  EXPECT_NEAR(walker.position().x, 2, 1e-5f);
+  EXPECT_NEAR(walker.position().z, 3, 1e-5f);
+  seconds(1);
+  EXPECT_NEAR(walker.position().y, 0, 1e-4f) << "standing still does not creep";
+}
+
+TEST_F(Walker, InTheOpenAWalkCoversTheWalkingLawsDistanceExactly) {
+  place({0, 0, 0});
+  frames(2);
+  eng::input().setVirtualAxis("Vertical", 1);
+  seconds(1);
+  EXPECT_NEAR(walker.position().x, 1.2f, 0.021f);
+  EXPECT_NEAR(walker.position().y, 0, 1e-4f);
+  EXPECT_NEAR(walker.position().z, 0, 1e-4f);
+}
+
+TEST_F(Walker, AWallStopsItOnItsSideAndAWalkAtAnAngleSlidesAlongIt) {
+  solidAt("Wall", {3, 1, 0}, {0.3f, 2, 20});
+  place({0, 0, 0});
+  eng::input().setVirtualAxis("Vertical", 1);
+  seconds(5);
+  EXPECT_LT(walker.position().x, 3 - 0.15f - 0.25f + 1e-3f);
+  EXPECT_GT(walker.position().x, 3 - 0.15f - 0.25f - 0.05f);
+  place({0, 0, 0}, 60);  // towards the wall and along it to +z
+  seconds(5);
+  EXPECT_LT(walker.position().x, 2.6f);
+  EXPECT_GT(walker.position().z, 2.5f) << "the walk goes on along the wall";
+}
+
+struct StepCase {
+  const char* what;
+  float height;
+  bool climbs;
+};
+
+class Steps : public Walker, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(Steps, EdgesUpToAStepHighAreSteppedOntoHigherOnesStop) {
+  const StepCase& c = GetParam();
+  solidAt("Step", {3, c.height / 2, 0}, {2, c.height, 4});
+  place({0, 0, 0});
+  eng::input().setVirtualAxis("Vertical", 1);
+  seconds(3);
+  if (c.climbs) {
+    EXPECT_NEAR(walker.position().y, c.height, 1e-3f) << c.what;
+    EXPECT_GT(walker.position().x, 2.5f) << c.what;
+  } else {
+    EXPECT_NEAR(walker.position().y, 0, 1e-3f) << c.what;
+    EXPECT_LT(walker.position().x, 2.0f) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, Steps,
+                         testing::Values(StepCase{"a kerb", 0.15f, true}, StepCase{"a step", 0.34f, true},
+                                         StepCase{"a bench", 0.5f, false}, StepCase{"a wall", 2, false}));
+
+TEST_F(Walker, AWalkOffAnEdgeFallsAndAGentleSlopeIsWalkedUpAndDown) {
+  solidAt("Deck", {0, 1.9f, 0}, {4, 0.2f, 4});
+  place({0, 2.5f, 0});
+  seconds(1);
+  EXPECT_NEAR(walker.position().y, 2, 1e-3f);
+  eng::input().setVirtualAxis("Vertical", 1);
+  seconds(3);
+  EXPECT_NEAR(walker.position().y, 0, 1e-3f) << "off the deck's edge and down to the ground";
+
+  // A ramp of 20 degrees that comes out of the ground at x = -7.4 and rises towards -x.
+  solidAt("Ramp", {-8, 0, 0}, {8, 0.4f, 4}, {0, 0, -20});
+  place({-6, 0, 0}, -90);
+  seconds(3);
+  const Vec3 up = walker.position();
+  EXPECT_LT(up.x, -8.8f);
+  EXPECT_NEAR(up.y, (-7.42f - up.x) * std::tan(20 * eng::kDegToRad), 0.05f) << "on the ramp";
+  walker.setRotation(eng::Quat::euler(0, 90, 0));
+  seconds(4);
+  EXPECT_NEAR(walker.position().y, 0, 1e-3f) << "down the ramp and on along the ground";
+}
+
+TEST_F(Walker, ASlopeTooSteepIsNotStoodOn) {
+  solidAt("Roof", {0, 2, 0}, {4, 0.2f, 4}, {0, 0, 65});
+  place({0.2f, 4.5f, 0});
+  seconds(3);
+  EXPECT_NEAR(walker.position().y, 0, 1e-3f) << "slid down the steep roof to the ground";
+}
+
+TEST_F(Walker, LeftShiftRunsThreeTimesAsFastAndEAndQStrafe) {
+  place({0, 0, 0});
+  frames(1);
+  eng::input().press("Left Shift");
+  eng::input().setVirtualAxis("Vertical", 1);
+  seconds(1);
+  EXPECT_NEAR(walker.position().x, 3.6f, 0.07f);
+  eng::input().clear();
+  place({0, 0, 0});
+  eng::input().press("E");
+  seconds(1);
+  EXPECT_NEAR(walker.position().z, -1.2f, 0.03f) << "E goes right";
+  eng::input().release("E");
+  eng::input().press("Q");
+  seconds(1);
+  EXPECT_NEAR(walker.position().z, 0, 0.03f) << "Q comes back left";
+}
+
+TEST_F(Walker, SpaceJumpsAMetreAndLandsWhereItJumped) {
+  place({1, 0, 1});
+  frames(2);
+  eng::input().tap("Space");
+  const float top = highest(2);
+  EXPECT_NEAR(top, 1, 0.05f);
+  EXPECT_TRUE(controller.grounded());
+  EXPECT_NEAR(walker.position().y, 0, 1e-4f);
+  EXPECT_NEAR(walker.position().x, 1, 1e-5f);
+  EXPECT_NEAR(walker.position().z, 1, 1e-5f);
+  eng::input().setVirtualAxis("Jump", 1);  // the on-screen button, held: one jump
+  const float again = highest(3);
+  EXPECT_NEAR(again, 1, 0.05f);
+  EXPECT_NEAR(walker.position().y, 0, 1e-4f);
+}
+
+TEST_F(Walker, ASwimmerFloatsWhereItGotInAndGravityLeavesItThere) {
+  place({0, 0.5f, 0});
+  frames(1);
+  walker.setPosition({0, 0.5f, 0});
+  controller.enterWater();
+  eng::input().setVirtualAxis("Vertical", 1);
+  seconds(2);
+  EXPECT_NEAR(walker.position().y, 0.5f, 1e-4f);
+  EXPECT_GT(walker.position().x, 2);
+  controller.leaveWater();
+  eng::input().clear();
+  seconds(2);
+  EXPECT_NEAR(walker.position().y, 0, 1e-4f) << "out of the water it stands on the ground again";
+}
+
+TEST_F(Walker, WhatItStandsOnCarriesIt) {
+  Object& floor = solidAt("CabinFloor", {0, 0.05f, 0}, {2, 0.1f, 2});
+  place({0, 0.5f, 0});
+  seconds(1);
+  ASSERT_NEAR(walker.position().y, 0.1f, 1e-3f);
+  eng::tweenMoveBy(floor, {0, 5, 0}, eng::TweenSettings{2, 0, eng::Ease::Linear, eng::Loop::None, ""});
+  seconds(2.5f);
+  EXPECT_NEAR(walker.position().y, 5.1f, 0.05f);
+  EXPECT_NEAR(walker.position().x, 0, 1e-3f);
+}
+
+TEST_F(Walker, PutInsideASolidItIsPushedOutAndNeverThroughTheGround) {
+  solidAt("Kiosk", {0, 1.5f, 0}, {4, 3, 3});
+  place({1.5f, 0, 0.2f});
+  frames(2);
+  const Vec3 p = walker.position();
+  ASSERT_TRUE(eng::isFinite(p));
+  EXPECT_GE(p.y, -1e-4f);
+  EXPECT_TRUE(p.x >= 2 + 0.25f - 1e-3f || p.z >= 1.5f + 0.25f - 1e-3f || p.z <= -1.5f - 0.25f + 1e-3f ||
+              p.y >= 3 - 1e-3f)
+      << testing::PrintToString(p);
+}
+
+TEST_F(Walker, BelowTheWorldItIsPutBackAtItsStartWithAnErrorLine) {
+  place({4, 0, 4});
+  frames(2);
+  walker.setPosition({20, -60, 20});
+  frames(1);
+  EXPECT_TRUE(eng::nearlyEqual(walker.position(), {4, 0, 4}, 1e-3f)) << testing::PrintToString(walker.position());
+  bool said = false;
+  for (const eng::LogLine& l : eng::log::lines())
+    said |= l.level == eng::LogLevel::Error && l.text.find("fell below the world") != std::string::npos;
+  EXPECT_TRUE(said);
+  walker.setPosition({NAN, 0, 0});
+  frames(1);
+  EXPECT_TRUE(eng::isFinite(walker.position()));
+}
+
+}  // namespace
