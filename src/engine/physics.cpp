@@ -312,6 +312,16 @@ struct ColliderRec {
   float radiusUsed = 0;
 };
 
+// A collider's shape fields and the values its shape was built from.
+struct ShapeFields {
+  const Vec3* center = nullptr;   // unset for a collider kind of its own
+  const Vec3* size = nullptr;     // a box's
+  const float* radius = nullptr;  // a sphere's
+  Vec3 centerUsed, sizeUsed;
+  float radiusUsed = 0;
+  bool isCurrent() const { return *center == centerUsed && (size ? *size == sizeUsed : *radius == radiusUsed); }
+};
+
 struct BodyRec {
   Body* b = nullptr;
   size_t index = 0;
@@ -449,6 +459,7 @@ class PhysicsWorld : public Service {
     // Still scenery is placed once; only what moves has its bounds looked at each step.
     world_.setForceUpdateAllAabbs(false);
     colliders_.reserve(256);
+    shapeFields_.reserve(256);
     bodies_.reserve(32);
     moved_.reserve(64);
     handling_.reserve(64);
@@ -478,6 +489,7 @@ class PhysicsWorld : public Service {
     EngineHooks::worldRecord(c) = rec.get();
     rec->owner = ownerOf(c);
     colliders_.push_back(std::move(rec));
+    shapeFields_.emplace_back();
     ColliderRec& r = *colliders_.back();
     settle(r);
   }
@@ -497,6 +509,8 @@ class PhysicsWorld : public Service {
     colliders_[i] = std::move(colliders_.back());
     colliders_[i]->index = i;
     colliders_.pop_back();
+    shapeFields_[i] = shapeFields_.back();
+    shapeFields_.pop_back();
   }
 
   void add(Body& b) {
@@ -718,6 +732,10 @@ class PhysicsWorld : public Service {
     return capsule_.get();
   }
 
+  static bool isSolidOfItsOwn(const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderObject && !static_cast<const ColliderRec*>(o->getUserPointer())->c->isZone;
+  }
+
   static ColliderRec* recOf(const btCollisionObject* o, int part) {
     if (o->getUserIndex() == kColliderObject) return static_cast<ColliderRec*>(o->getUserPointer());
     if (o->getUserIndex() == kBodyObject) {
@@ -792,22 +810,31 @@ class PhysicsWorld : public Service {
 
   // A size, centre or radius written to a collider that takes part is read here, once a step:
   // moving its object is not the only way its shape changes.
+  // The fields are compared from a list beside the colliders' (the same order), so the walk
+  // reads each collider's own fields and nothing else.
   void refreshChangedShapes() {
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    for (size_t i = 0; i < shapeFields_.size(); ++i) {
+      const ShapeFields& f = shapeFields_[i];
+      if (!f.center || f.isCurrent()) continue;
       ColliderRec& r = *colliders_[i];
-      if (r.kind == Kind::Bounds || fieldsAreCurrent(r)) continue;
       unsettle(r);
       settle(r);
     }
   }
 
-  static bool fieldsAreCurrent(const ColliderRec& r) {
+  void noteShapeFields(const ColliderRec& r) {
+    ShapeFields& f = shapeFields_[r.index];
+    f = {};
+    if (r.kind == Kind::Bounds) return;
+    f.center = &r.c->center;
+    f.centerUsed = r.centerUsed;
     if (r.kind == Kind::Box) {
-      auto& b = static_cast<const BoxCollider&>(*r.c);
-      return r.sizeUsed == b.size && r.centerUsed == b.center;
+      f.size = &static_cast<const BoxCollider&>(*r.c).size;
+      f.sizeUsed = r.sizeUsed;
+    } else {
+      f.radius = &static_cast<const SphereCollider&>(*r.c).radius;
+      f.radiusUsed = r.radiusUsed;
     }
-    auto& s = static_cast<const SphereCollider&>(*r.c);
-    return r.radiusUsed == s.radius && r.centerUsed == s.center;
   }
 
   btTransform placementOf(const ColliderRec& r) const {
@@ -884,6 +911,7 @@ class PhysicsWorld : public Service {
   void settle(ColliderRec& r) {
     r.mode = modeFor(r);
     buildShape(r);
+    noteShapeFields(r);
     if (r.mode == Mode::InBody) {
       buildParts(*r.owner);
       return;
@@ -1089,6 +1117,8 @@ class PhysicsWorld : public Service {
     const int n = dispatcher_.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+      // Two solids of their own (a vehicle's shell on the ground) never make a zone contact.
+      if (isSolidOfItsOwn(m->getBody0()) && isSolidOfItsOwn(m->getBody1())) continue;
       for (int j = 0; j < m->getNumContacts(); ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
         if (pt.getDistance() > 0) continue;
@@ -1153,6 +1183,7 @@ class PhysicsWorld : public Service {
   MovingOnlyWorld world_;
   Vec3 gravityUsed_;
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
+  std::vector<ShapeFields> shapeFields_;  // by the colliders' index
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<ObjectRec>> places_;
   std::vector<ObjectRec*> moved_;
