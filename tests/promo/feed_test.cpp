@@ -221,6 +221,20 @@ TEST_F(FeedTest, EachIconIsDecodedOnce) {
   EXPECT_EQ(eng::decodedPictures() - before, 1u) << "a cached start decodes only the chosen icon";
 }
 
+// The stand-in keeps the live client's inclusive cap.
+TEST_F(FeedTest, AnOfflineAnswerOfExactlyTheCapArrivesAndOneByteMoreDoesNot) {
+  for (size_t bytes : {size_t{0}, size_t{999}, size_t{1000}, size_t{1001}}) {
+    SCOPED_TRACE(bytes);
+    eng::http().feedBody("http://cap.test/x", std::string(bytes, 'x'));
+    auto answer = eng::http().get("http://cap.test/x", 1000);
+    settle();
+    ASSERT_TRUE(answer->done);
+    EXPECT_EQ(answer->ok, bytes <= 1000);
+    EXPECT_EQ(answer->body.size(), bytes <= 1000 ? bytes : 0);
+    if (bytes > 1000) EXPECT_EQ(answer->error, "the answer is larger than 1000 bytes");
+  }
+}
+
 TEST_F(FeedTest, AnIconThatFailsIsLoggedAndTheOthersAreStillFetched) {
   serve(1, 3);
   eng::http().feedError(iconUrl(1), "HTTP status 404");

@@ -79,6 +79,34 @@ TEST_F(LiveTest, HostileAndBrokenServersEndInClearErrors) {
   EXPECT_TRUE(five->ok) << five->error;
 }
 
+// The cap is inclusive, with a declared length or streamed without one: an answer of exactly
+// the cap arrives whole, one byte more fails, whatever the chunk it lands in.
+TEST_F(LiveTest, AnAnswerOfExactlyTheCapArrivesAndOneByteMoreDoesNot) {
+  struct Case {
+    const char* what;
+    size_t bytes, cap;
+    bool chunked;
+  };
+  const Case cases[] = {{"declared, at the cap", 2500, 2500, false},      {"declared, one past", 2501, 2500, false},
+                        {"streamed, at the cap", 2500, 2500, true},       {"streamed, one past", 2501, 2500, true},
+                        {"streamed, cap ends a chunk", 3000, 3000, true}, {"streamed, a chunk past", 3001, 3000, true},
+                        {"streamed, cap in a chunk", 2999, 2500, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string url = c.chunked ? server.url("/chunked/" + std::to_string(c.bytes))
+                                : server.put("cap" + std::to_string(c.bytes), std::string(c.bytes, 'x'));
+    auto answer = fetch(url, c.cap);
+    if (c.bytes <= c.cap) {
+      ASSERT_TRUE(answer->ok) << answer->error;
+      EXPECT_EQ(answer->body.size(), c.bytes);
+    } else {
+      EXPECT_FALSE(answer->ok);
+      EXPECT_EQ(answer->error, "the answer is larger than " + std::to_string(c.cap) + " bytes");
+      EXPECT_TRUE(answer->body.empty());
+    }
+  }
+}
+
 TEST_F(LiveTest, TheFeedFetchesCachesAndShowsOverRealHttp) {
   std::string list;
   for (int i = 0; i < 2; ++i) {

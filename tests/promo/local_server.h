@@ -4,6 +4,7 @@
 // itself still fetches on its main thread.
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -59,6 +60,18 @@ class LocalServer {
           return true;
         }
         std::string block(64 * 1024, 'x');
+        return sink.write(block.data(), block.size());
+      });
+    });
+    // Exactly N bytes, streamed without a length in chunks of 1000 bytes.
+    server_.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      const size_t total = std::stoul(req.matches[1]);
+      res.set_chunked_content_provider("application/octet-stream", [total](size_t offset, httplib::DataSink& sink) {
+        if (offset >= total) {
+          sink.done();
+          return true;
+        }
+        std::string block(std::min<size_t>(1000, total - offset), 'x');
         return sink.write(block.data(), block.size());
       });
     });
