@@ -17,6 +17,19 @@ int AdsIds_Kestrix::AdPriority2 = 2;
 int AdsIds_Kestrix::AdPriority3 = 3;
 int AdsIds_Kestrix::AdPriority4 = 4;
 
+namespace {
+// The keys read below, with their types: a fetched answer that gives one of them another type
+// is refused whole rather than cost the values kept from the last good one.
+const bool kRemoteKeysDeclared = eng::declareRemoteKeys({{"AdPriority0", false},
+                                                         {"AdPriority1", false},
+                                                         {"AdPriority2", false},
+                                                         {"AdPriority3", false},
+                                                         {"AdPriority4", false},
+                                                         {"CB_promotion", true},
+                                                         {"Ads_Status", true},
+                                                         {"BannerView", true}});
+}  // namespace
+
 void AdsIds_Kestrix::whenCreated() {
   if (eng::network().reachability() != eng::Reachability::NotReachable) {
     eng::RemoteSettings& remote = eng::remoteSettings();

@@ -9,7 +9,6 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
-#include "platform/live_transfers.h"
 #include "engine/log.h"
 #include "platform/net_mode.h"
 #include "platform/net_settings.h"
@@ -19,13 +18,16 @@ namespace eng {
 namespace {
 
 constexpr size_t kMaxAnswerBytes = 64 * 1024;  // a handful of keys; anything larger is not ours
-constexpr long kConnectSeconds = 3;
-constexpr long kTotalSeconds = 10;
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 const char* kindName(long long) { return "a whole number"; }
 const char* kindName(bool) { return "a boolean"; }
+
+std::map<std::string, bool>& declaredKeys() {
+  static std::map<std::string, bool> keys;
+  return keys;
+}
 
 class RemoteSettingsService : public Service {
  public:
@@ -37,42 +39,9 @@ class RemoteSettingsService : public Service {
     else
       settings = std::make_unique<FileRemoteSettings>(file);
   }
+  void frameBegins() override { settings->poll(); }
   std::unique_ptr<RemoteSettings> settings;
 };
-
-// The answer of one bounded HTTP GET, or an error text.
-struct Answer {
-  long status = 0;
-  std::string body;
-  std::string error;
-};
-
-// The answer arrives while the service is being made, before the first frame, so the fetch
-// waits for it; the time-outs bound the wait.
-Answer fetch(const std::string& url) {
-  Answer a;
-  std::unique_ptr<live::Transfers> transfers = live::openTransfers(a.error);
-  live::Request r{url, kMaxAnswerBytes, kConnectSeconds * 1000, kTotalSeconds * 1000, 3, {}};
-  if (!transfers) return a;
-  if (!transfers->start(1, r)) {
-    a.error = "the HTTP client could not start";
-    return a;
-  }
-  for (;;) {
-    auto ended = transfers->advance();
-    if (!ended.empty()) {
-      live::Result& result = ended.front().second;
-      if (result.kind == live::Result::Kind::TooLarge)
-        a.error = "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes";
-      else if (result.kind != live::Result::Kind::Ok)
-        a.error = std::move(result.error);
-      a.status = result.status;
-      a.body = std::move(result.body);
-      return a;
-    }
-    transfers->wait(100);
-  }
-}
 
 }  // namespace
 
@@ -97,29 +66,36 @@ void RemoteSettings::readFile() {
                        "; every key reads its default and the file is left as it is");
     return;
   }
-  for (const auto& [key, v] : doc.items()) {
-    if (v.is_boolean())
-      values_[key] = v.get<bool>();
-    else if (v.is_number_integer())
-      values_[key] = v.is_number_unsigned() && v.get<unsigned long long>() > LLONG_MAX ? Value(std::string("a number"))
-                                                                                       : Value(v.get<long long>());
-    else
-      values_[key] = std::string(v.is_number() ? "a number with a fraction" : std::string("a ") + v.type_name());
-  }
+  for (const auto& [key, v] : doc.items()) values_[key] = valueOf(v);
+}
+
+RemoteSettings::Value RemoteSettings::valueOf(const nlohmann::json& v) {
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number_integer())
+    return v.is_number_unsigned() && v.get<unsigned long long>() > LLONG_MAX ? Value(std::string("a number"))
+                                                                             : Value(v.get<long long>());
+  return std::string(v.is_number() ? "a number with a fraction" : std::string("a ") + v.type_name());
+}
+
+std::string RemoteSettings::wrongForInt(const Value& value) {
+  const long long* n = std::get_if<long long>(&value);
+  if (n && *n >= INT_MIN && *n <= INT_MAX) return {};
+  if (n) return "a whole number out of range";
+  if (const bool* b = std::get_if<bool>(&value)) return kindName(*b);
+  return std::get<std::string>(value);
+}
+
+std::string RemoteSettings::wrongForBool(const Value& value) {
+  if (std::get_if<bool>(&value)) return {};
+  if (const long long* n = std::get_if<long long>(&value)) return kindName(*n);
+  return std::get<std::string>(value);
 }
 
 int RemoteSettings::getInt(const std::string& key, int def) {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
-  const long long* n = std::get_if<long long>(&it->second);
-  std::string wrong;
-  if (n && *n >= INT_MIN && *n <= INT_MAX) return static_cast<int>(*n);
-  if (n)
-    wrong = "a whole number out of range";
-  else if (const bool* b = std::get_if<bool>(&it->second))
-    wrong = kindName(*b);
-  else
-    wrong = std::get<std::string>(it->second);
+  std::string wrong = wrongForInt(it->second);
+  if (wrong.empty()) return static_cast<int>(std::get<long long>(it->second));
   log::platformError("remote settings: " + quoted(key) + " holds " + wrong +
                      ", not a 32-bit whole number; it reads as " + std::to_string(def));
   return def;
@@ -128,12 +104,8 @@ int RemoteSettings::getInt(const std::string& key, int def) {
 bool RemoteSettings::getBool(const std::string& key, bool def) {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
-  if (const bool* b = std::get_if<bool>(&it->second)) return *b;
-  std::string wrong;
-  if (const long long* n = std::get_if<long long>(&it->second))
-    wrong = kindName(*n);
-  else
-    wrong = std::get<std::string>(it->second);
+  std::string wrong = wrongForBool(it->second);
+  if (wrong.empty()) return std::get<bool>(it->second);
   log::platformError("remote settings: " + quoted(key) + " holds " + wrong + ", not a boolean; it reads as " +
                      (def ? "true" : "false"));
   return def;
@@ -145,27 +117,61 @@ void RemoteSettings::forget(const std::string& key) { values_.erase(key); }
 
 FileRemoteSettings::FileRemoteSettings(std::string file) : RemoteSettings(std::move(file)) { readFile(); }
 
-FetchedRemoteSettings::FetchedRemoteSettings(std::string file, const std::string& url)
-    : RemoteSettings(std::move(file)) {
-  Answer a = fetch(url);
-  std::string problem;
-  if (!a.error.empty())
-    problem = a.error;
-  else if (a.status != 200)
-    problem = "the server answered " + std::to_string(a.status);
-  else if (nlohmann::json doc = nlohmann::json::parse(a.body, nullptr, false); doc.is_discarded() || !doc.is_object())
-    problem = "the answer is not a JSON object";
-  if (!problem.empty()) {
-    log::platformError("remote settings: fetching " + url + " failed (" + problem + "); the last fetched values stay");
-  } else if (this->file().empty()) {
-    log::platformError("remote settings: fetched " + url + " but this run keeps no files; the values are not kept");
-  } else if (std::string error; !replaceFile(this->file(), a.body, error)) {
-    log::platformError("remote settings: cannot write " + this->file() + " (" + error +
-                       "); the last fetched values stay");
-  } else {
-    log::platformInfo("remote settings: fetched " + url);
-  }
+FetchedRemoteSettings::FetchedRemoteSettings(std::string file, std::string url)
+    : RemoteSettings(std::move(file)), url_(std::move(url)) {
   readFile();
+  answer_ = http().get(url_, kMaxAnswerBytes);
+}
+
+void FetchedRemoteSettings::poll() {
+  if (!answer_ || !answer_->done) return;
+  std::shared_ptr<const HttpAnswer> answer = std::move(answer_);
+  take(*answer);
+}
+
+void FetchedRemoteSettings::take(const HttpAnswer& a) {
+  const std::string failed = "remote settings: fetching " + url_ + " failed (";
+  const std::string kept = "); the last fetched values stay";
+  if (!a.ok) {
+    log::platformError(failed + a.error + kept);
+    return;
+  }
+  nlohmann::json doc = nlohmann::json::parse(a.body, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    log::platformError(failed + "the answer is not a JSON object" + kept);
+    return;
+  }
+  size_t wrong = 0;
+  for (const auto& [key, isBool] : declaredKeys()) {
+    auto v = doc.find(key);
+    if (v == doc.end()) continue;
+    Value value = valueOf(*v);
+    std::string why = isBool ? wrongForBool(value) : wrongForInt(value);
+    if (why.empty()) continue;
+    ++wrong;
+    log::platformError("remote settings: the answer's " + quoted(key) + " holds " + why + ", not " +
+                       (isBool ? "a boolean" : "a 32-bit whole number"));
+  }
+  if (wrong) {
+    log::platformError(failed + std::to_string(wrong) + (wrong == 1 ? " value" : " values") + " of the wrong type" +
+                       kept);
+    return;
+  }
+  if (file().empty()) {
+    log::platformError("remote settings: fetched " + url_ + " but this run keeps no files; the values are not kept");
+    return;
+  }
+  if (std::string error; !replaceFile(file(), a.body, error)) {
+    log::platformError("remote settings: cannot write " + file() + " (" + error + "); the last fetched values stay");
+    return;
+  }
+  log::platformInfo("remote settings: fetched " + url_);
+  readFile();
+}
+
+bool declareRemoteKeys(const std::vector<RemoteKey>& keys) {
+  for (const RemoteKey& k : keys) declaredKeys()[k.name] = k.isBool;
+  return true;
 }
 
 RemoteSettings& remoteSettings() { return *Engine::current().service<RemoteSettingsService>().settings; }

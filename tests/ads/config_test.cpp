@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -69,6 +71,18 @@ class RemoteFile : public testing::Test {
     e = std::make_unique<eng::Engine>();
     auto& ids = e->create("AdsIds").add<AdsIds_Kestrix>();
     (void)ids;
+  }
+  // Frames until the live fetch has been answered and taken; the frames themselves never wait.
+  static void settle(eng::Engine& e) {
+    for (int i = 0; i < 100000; ++i) {
+      e.step();
+      if (eng::http().inFlight() == 0) {
+        e.step();
+        return;
+      }
+      eng::http().waitForActivity(20);
+    }
+    FAIL() << "the fetch is still in flight";
   }
   Folder folder;
 };
@@ -180,11 +194,14 @@ class SettingsServer {
   std::thread thread_;
 };
 
-TEST_F(RemoteFile, LiveFetchesOnceAtStartAndReplacesTheFile) {
+TEST_F(RemoteFile, LiveFetchesOnceWithoutWaitingAndReplacesTheFile) {
   folder.write(R"({"AdPriority0": 1})");
-  int requests = 0;
+  std::atomic<int> requests = 0;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
   SettingsServer server([&](const httplib::Request&, httplib::Response& res) {
     ++requests;
+    released.wait();
     res.set_content(R"({"AdPriority0": 2, "Ads_Status": true})", "application/json");
   });
   eng::setNetMode(eng::NetMode::Live);
@@ -192,11 +209,17 @@ TEST_F(RemoteFile, LiveFetchesOnceAtStartAndReplacesTheFile) {
   eng::netSettings().probeAddress = "127.0.0.1";
   std::unique_ptr<eng::Engine> e;
   configure(e);
+  // The server holds its answer until here: a start that waited for it would never get here.
+  e->stepFrames(3);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 1) << "the last fetched values serve until the answer";
+  release.set_value();
+  settle(*e);
   EXPECT_EQ(requests, 1);
-  EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 2);
-  EXPECT_TRUE(AdsIds_Kestrix::Ads_Status);
   EXPECT_EQ(folder.read(), R"({"AdPriority0": 2, "Ads_Status": true})");
   e->create("AdsIds2").add<AdsIds_Kestrix>();
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 2);
+  EXPECT_TRUE(AdsIds_Kestrix::Ads_Status);
+  e->stepFrames(3);
   EXPECT_EQ(requests, 1) << "one fetch per run";
   for (const auto& entry : fs::directory_iterator(folder.path()))
     EXPECT_EQ(entry.path().filename(), "remote_settings.json") << "no temporary file is left beside it";
@@ -223,17 +246,24 @@ TEST_P(LiveBadAnswer, LeavesTheFileAndItsValues) {
   eng::netSettings().probeAddress = "127.0.0.1";
   std::unique_ptr<eng::Engine> e;
   configure(e);
+  settle(*e);
   EXPECT_TRUE(platformErrorContaining(b.error));
+  e->create("AdsIds2").add<AdsIds_Kestrix>();
   EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 1);
   EXPECT_EQ(folder.read(), R"({"AdPriority0": 1})");
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, LiveBadAnswer,
-                         testing::Values(BadAnswer{"notJson", 200, "<html>", "not a JSON object"},
-                                         BadAnswer{"serverError", 500, R"({"AdPriority0": 3})", "answered 500"},
-                                         BadAnswer{"huge", 200, "{\"k\": \"" + std::string(100000, 'x') + "\"}",
-                                                   "larger than"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LiveBadAnswer,
+    testing::Values(BadAnswer{"notJson", 200, "<html>", "not a JSON object"},
+                    BadAnswer{"serverError", 500, R"({"AdPriority0": 3})", "HTTP status 500"},
+                    BadAnswer{"stringForInt", 200, R"({"AdPriority0": "3", "Ads_Status": true})",
+                              "\"AdPriority0\" holds a string, not a 32-bit whole number"},
+                    BadAnswer{"numberForBool", 200, R"({"AdPriority0": 3, "BannerView": 1})",
+                              "1 value of the wrong type"},
+                    BadAnswer{"outOfRange", 200, R"({"AdPriority3": 2147483648})", "holds a whole number out of range"},
+                    BadAnswer{"huge", 200, "{\"k\": \"" + std::string(100000, 'x') + "\"}", "larger than"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteFile, LiveWithNoServerKeepsTheLastFetchedValues) {
   folder.write(R"({"AdPriority0": 1})");
@@ -246,6 +276,7 @@ TEST_F(RemoteFile, LiveWithNoServerKeepsTheLastFetchedValues) {
   }
   std::unique_ptr<eng::Engine> e;
   configure(e);
+  settle(*e);
   EXPECT_TRUE(platformErrorContaining("fetching"));
   EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 1);
 }
