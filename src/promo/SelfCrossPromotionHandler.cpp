@@ -22,6 +22,32 @@ constexpr size_t kMaxDescriptorBytes = 1u << 20;
 constexpr size_t kMaxIconBytes = 8u << 20;
 constexpr size_t kMaxApps = 100;
 
+// A descriptor is three levels deep (the object, its list, an app). Parsing a deeper one would
+// cost a frame time and memory in proportion to its depth before it could be refused.
+constexpr int kMaxDepth = 16;
+
+// Throws when the text opens more than kMaxDepth arrays and objects inside one another; what
+// lies in strings does not count. A text that is no JSON at all is left to the parser.
+void checkDepth(const std::string& json) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) throw std::runtime_error("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+}
+
 const char* const kListMember =
     "AppsList"
     "-Android";
@@ -65,6 +91,7 @@ void SelfCrossPromotionHandler::whenStarted() {
 std::optional<CrossPromoDescriptor> SelfCrossPromotionHandler::parseResponse(const std::string& json) {
   try {
     CrossPromoDescriptor desc;
+    checkDepth(json);
     nlohmann::json root = nlohmann::json::parse(json);
     desc.Version = readVersion(root.at("Version"));
     // A descriptor without the list is a list of no apps.

@@ -80,4 +80,35 @@ TEST_F(DescriptorTest, BadDescriptorsAreOneErrorLineAndNone) {
   }
 }
 
+// The depth is checked before parsing: a descriptor may nest as deep as the cap in a member
+// the game does not read, not one level more; brackets inside strings are text.
+TEST_F(DescriptorTest, NestingIsCappedBeforeParsing) {
+  auto nested = [](int levels) {  // inside the descriptor's own object
+    return R"({"Version": 1, "AppsList-iOS": )" + std::string(static_cast<size_t>(levels - 1), '[') +
+           std::string(static_cast<size_t>(levels - 1), ']') + "}";
+  };
+  struct Case {
+    const char* what;
+    std::string json;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"at the cap", nested(16), true},
+      {"one past", nested(17), false},
+      {"brackets in a string",
+       R"({"Version": 1, "AppsList-Android": [{"AppTitle": "[[[[[[[[[[[[[[[[[[\"{{{{{{{{{{{{{{{{", )"
+       R"("IconUrl": "u", "Id": "x"}]})",
+       true},
+      {"a megabyte deep", std::string(1u << 19, '[') + std::string(1u << 19, ']'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::log::clear();
+    EXPECT_EQ(SelfCrossPromotionHandler::parseResponse(c.json).has_value(), c.accepted);
+    bool said = false;
+    for (const auto& l : eng::log::lines()) said |= l.text.find("nested deeper than 16 levels") != std::string::npos;
+    EXPECT_EQ(said, !c.accepted);
+  }
+}
+
 }  // namespace
