@@ -6,7 +6,7 @@
 #include "characters/IKScriptSelection.h"
 #include "characters/ik_pose.h"
 #include "engine/log.h"
-#include "park/boarding_fixture.h"
+#include "support/park.h"
 #include "support/fixtures.h"
 
 namespace {

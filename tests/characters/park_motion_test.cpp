@@ -6,7 +6,7 @@
 #include "content/scenes.h"
 #include "engine/layers.h"
 #include "engine/log.h"
-#include "park/boarding_fixture.h"
+#include "support/park.h"
 #include "support/fields.h"
 #include "support/fixtures.h"
 

@@ -10,7 +10,7 @@
 #include "content/scenes.h"
 #include "engine/input.h"
 #include "engine/physics.h"
-#include "park/boarding_fixture.h"
+#include "support/park.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/time.h"
-#include "park/boarding_fixture.h"
+#include "support/park.h"
 #include "park/ride_kinds.h"
 #include "rides/AnimalScript.h"
 #include "rides/DataScript.h"

@@ -3,7 +3,7 @@
 
 #include "characters/RadarScript.h"
 #include "engine/log.h"
-#include "park/boarding_fixture.h"
+#include "support/park.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // Choosing a tube at the top of a tower: free, for coins or for a video; and the coin video.
 #include "platform/ads.h"
 #include "progress/Data_Kestrix.h"
-#include "water/mini_park.h"
+#include "water/tower_park.h"
 
 namespace water_test {
 namespace {
 
-class Tubes : public MiniPark {
+class Tubes : public TowerPark {
  protected:
   void SetUp() override {
     eng::videoAds().ready = true;

@@ -3,7 +3,7 @@
 
 #include "engine/log.h"
 #include "platform/platform.h"
-#include "park/boarding_fixture.h"
+#include "support/park.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/net.h"
 #include "platform/platform.h"
 #include "engine/store.h"
-#include "park/boarding_fixture.h"
+#include "support/park.h"
 #include "support/fixtures.h"
 
 namespace {

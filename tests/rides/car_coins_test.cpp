@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/time.h"
-#include "park/boarding_fixture.h"
+#include "support/park.h"
 #include "rides/CarEnterScript.h"
 #include "rides/CarScript.h"
 #include "support/fixtures.h"

@@ -228,7 +228,7 @@ TEST_F(RideAnimators, AMissingPieceIsOneErrorLineAndTheRideStandsStill) {
 }  // namespace
 
 #include "content/scenes.h"
-#include "park/boarding_fixture.h"
+#include "support/park.h"
 #include "rides/RideDampfkarussell.h"
 
 namespace {

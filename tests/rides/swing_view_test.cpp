@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "park/boarding_fixture.h"
+#include "support/park.h"
 #include "rides/AnimalScript.h"
 #include "rides/ArenaPosition.h"
 #include "rides/SwingCameraScript.h"

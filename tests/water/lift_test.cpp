@@ -1,5 +1,5 @@
 // The slide lift: trips, doors and the cabin camera, alone and in the ticket ride.
-#include "water/mini_park.h"
+#include "water/tower_park.h"
 
 namespace water_test {
 namespace {
@@ -82,7 +82,7 @@ TEST_F(LiftAlone, ADoorWithoutAnimatorIsAnErrorAndTheTripStillRuns) {
   EXPECT_TRUE(nearlyEqual(cabin.position(), Vec3{3, 1, -2} - Vec3{0, 7.5f, 0}));
 }
 
-class LiftInPark : public MiniPark {};
+class LiftInPark : public TowerPark {};
 
 TEST_F(LiftInPark, TicketTripPutsTheCharacterOutAtTheTopAfterTheTripTime) {
   load({.liftTime = 2, .cash = 50});

@@ -1,12 +1,12 @@
 // The tube-selection spot and the tube run down the slide.
-#include "water/mini_park.h"
+#include "water/tower_park.h"
 
 namespace water_test {
 namespace {
 
 using eng::nearlyEqual;
 
-class Slide : public MiniPark {};
+class Slide : public TowerPark {};
 
 TEST_F(Slide, TheTubeSpotShowsThePanelAndHandsOverTheTowerSettings) {
   load({.slideNo = 3});
@@ -97,7 +97,7 @@ struct ScaleCase {
 };
 void PrintTo(const ScaleCase& c, std::ostream* os) { *os << "tube " << c.tube << ", character " << c.character; }
 
-class SlideScale : public MiniPark, public ::testing::WithParamInterface<ScaleCase> {};
+class SlideScale : public TowerPark, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(SlideScale, TheFigureIsScaledByTubeAndFamily) {
   const ScaleCase c = GetParam();
@@ -159,7 +159,7 @@ TEST_F(Slide, SlideTwoLowersTheChaseCameraUnderSomethingOverhead) {
   EXPECT_FLOAT_EQ(engine().find("ChaseCam")->get<SmoothFollow>()->height, 0.3f);
 }
 
-class OtherSlides : public MiniPark, public ::testing::WithParamInterface<int> {};
+class OtherSlides : public TowerPark, public ::testing::WithParamInterface<int> {};
 
 TEST_P(OtherSlides, HaveNoChaseCameraBeachBallsOrCube) {
   load({.slideNo = GetParam()});
@@ -221,7 +221,7 @@ TEST_F(Slide, TheSlideEndFlingsTheFigureInSlowMotionAndTheWalkerSwimsAfterOnePoi
   EXPECT_NEAR(body->velocity.x, 0.0f, 1e-4f);
 }
 
-class SlideEndTiming : public MiniPark {};
+class SlideEndTiming : public TowerPark {};
 
 TEST_F(SlideEndTiming, TheWaitAfterTheEndLastsOnePointSixSecondsOfRealTime) {
   load({.slideNo = 3});

@@ -1,10 +1,10 @@
 // The walking character's zones: coins on foot, the pool edges and the lift zones.
-#include "water/mini_park.h"
+#include "water/tower_park.h"
 
 namespace water_test {
 namespace {
 
-class Triggers : public MiniPark {
+class Triggers : public TowerPark {
  protected:
   Object& footCoin() { return *foot_; }
   bool coinShown(Object& c) { return c.get<eng::MeshRenderer>()->enabled() && c.get<eng::BoxCollider>()->enabled(); }
