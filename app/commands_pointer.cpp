@@ -25,7 +25,7 @@ Outcome click(Session& s, Args& a) {
   float x = needFloat(a, "an x in pixels", 0, static_cast<float>(d.width));
   float y = needFloat(a, "a y in pixels", 0, static_cast<float>(d.height));
   a.end();
-  eng::Button* b = eng::buttonAt(s.engine(), d.width, d.height, x, y);
+  eng::Button* b = eng::buttonAt(s.engine(), {d.width, d.height}, x, y);
   if (!b) return failed("expected a button at " + formatPoint(x, y) + " but found none");
   if (!b->press())
     return failed("expected button " + quoted(b->object().name) + " at " + formatPoint(x, y) +

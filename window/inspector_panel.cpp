@@ -90,9 +90,15 @@ void InspectorPanel::draw(eng::Engine& e) {
     sceneShown_ = e.sceneName();
     selected_ = {};
   }
-  ImGui::SetNextWindowPos(ImVec2{10, 10}, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2{520, 680}, ImGuiCond_FirstUseEver);
-  if (!ImGui::Begin("Inspector (F1)", &shown)) {
+  ImGui::SetNextWindowPos(ImVec2{x_, y_}, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2{w_, h_}, ImGuiCond_FirstUseEver);
+  const bool open = ImGui::Begin("Inspector (F1)", &shown);
+  const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+  x_ = at.x;
+  y_ = at.y;
+  w_ = size.x;
+  h_ = size.y;
+  if (!open) {
     ImGui::End();
     return;
   }

@@ -157,7 +157,7 @@ void Window::render(int width, int height) {
   const float density = width > 0 ? static_cast<float>(pw) / static_cast<float>(width) : 1;
   // Cameras that draw into UI images (the radar) go first, into pictures of their own.
   ui_.cameraPictures.clear();
-  const std::vector<eng::PlacedElement> placed = eng::layOutUi(e, width, height);
+  const std::vector<eng::PlacedElement> placed = eng::layOutUi(e, {width, height});
   for (eng::Camera* c : e.findAll<eng::Camera>()) {
     eng::Image* target = c->target.get();
     if (!c->enabled() || !target || !target->activeAndEnabled()) continue;
@@ -172,7 +172,7 @@ void Window::render(int width, int height) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  ui_.draw(e, width, height, mouseX_, mouseY_);
+  ui_.draw(e, {width, height}, mouseX_, mouseY_);
   inspector_.draw(e);
   ImGui::Render();
   glViewport(0, 0, pw, ph);
@@ -202,24 +202,23 @@ void Window::handle(const SDL_Event& ev) {
     case SDL_MOUSEMOTION:
       mouseX_ = static_cast<float>(ev.motion.x);
       mouseY_ = static_cast<float>(ev.motion.y);
-      ui_.pointerMoved(d.width, d.height, mouseX_, mouseY_);
+      ui_.pointerMoved(mouseX_, mouseY_);
       if (looking_) {
         pointerDx_ += static_cast<float>(ev.motion.xrel) * 0.1f;
         pointerDy_ -= static_cast<float>(ev.motion.yrel) * 0.1f;
       }
       break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (panelHasPointer) break;
-      if (ev.button.button == SDL_BUTTON_LEFT &&
-          ui_.pointerDown(engine(), d.width, d.height, static_cast<float>(ev.button.x),
-                          static_cast<float>(ev.button.y)))
-        break;
+    case SDL_MOUSEBUTTONDOWN: {
+      const float x = static_cast<float>(ev.button.x), y = static_cast<float>(ev.button.y);
+      if (panelHasPointer || inspector_.covers(x, y)) break;
+      if (ev.button.button == SDL_BUTTON_LEFT && ui_.pointerDown(engine(), {d.width, d.height}, x, y)) break;
       looking_ = true;
       break;
+    }
     case SDL_MOUSEBUTTONUP:
       looking_ = false;
       if (ev.button.button == SDL_BUTTON_LEFT)
-        ui_.pointerUp(engine(), d.width, d.height, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+        ui_.pointerUp(engine(), {d.width, d.height}, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
       break;
     case SDL_MOUSEWHEEL:
       if (!panelHasPointer) scroll_ += static_cast<float>(ev.wheel.y) * 0.1f;
@@ -276,6 +275,9 @@ int Window::play(double seconds) {
       e.step();
       behind -= e.clock.frameTime;
       ++frames;
+      // The game asked to close (the exit dialog's yes): the frame it asked in has run.
+      if (session_.quitRequested()) running_ = false;
+      if (!running_) break;
     }
     simulated += static_cast<uint64_t>(frames);
     if (frames > 0) pointerDx_ = pointerDy_ = scroll_ = 0;

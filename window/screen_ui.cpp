@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/ui_text.h"
+
 namespace window {
 
 namespace {
@@ -11,19 +13,6 @@ namespace {
 ImU32 colourOf(eng::Color c, float dim = 1) {
   auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
   return IM_COL32(byte(c.r * dim), byte(c.g * dim), byte(c.b * dim), byte(c.a));
-}
-
-// The topmost placed element under the point that takes touches (an image, button or slider).
-const eng::PlacedElement* touchedAt(const std::vector<eng::PlacedElement>& placed, float x, float y) {
-  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-    if (!it->box.contains(x, y)) continue;
-    const eng::Object& o = *it->object;
-    const eng::Image* image = o.get<eng::Image>();
-    const eng::Button* button = o.get<eng::Button>();
-    const eng::Slider* slider = o.get<eng::Slider>();
-    if ((image && image->enabled()) || (button && button->enabled()) || (slider && slider->enabled())) return &*it;
-  }
-  return nullptr;
 }
 
 template <class C>
@@ -41,25 +30,20 @@ eng::ScreenBox boxOf(const std::vector<eng::PlacedElement>& placed, const eng::O
 
 void drawLabel(ImDrawList& list, ImFont* font, const eng::PlacedElement& p, const eng::Label& label) {
   if (label.text.empty()) return;
-  const float canvasUnits = std::clamp(p.box.h / std::max(p.scale, 0.01f) * 0.5f, 12.0f, 56.0f);
-  float size = canvasUnits * p.scale;
-  const char* text = label.text.c_str();
-  const float wrap = std::max(p.box.w, 1.0f);
-  // A caption a little too long for its box shrinks onto one line before it wraps.
-  const float oneLine = font->CalcTextSizeA(size, FLT_MAX, 0, text).x;
-  if (oneLine > wrap * 0.92f) size *= std::max(0.6f, wrap * 0.92f / oneLine);
-  ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, text);
-  // Long texts shrink to fit their box rather than spill out of it.
-  if (extent.y > p.box.h && extent.y > 0) {
-    size *= std::max(0.5f, p.box.h / extent.y);
-    extent = font->CalcTextSizeA(size, FLT_MAX, wrap, text);
-  }
-  const ImVec2 at{p.box.x + (p.box.w - extent.x) / 2, p.box.y + (p.box.h - extent.y) / 2};
+  const float scale = std::max(p.scale, 0.01f);
+  const eng::TextLayout text = eng::layOutText(label.text, p.box.w / scale, p.box.h / scale, label.maxSize);
+  const float size = text.size * scale;
   const float o = std::max(1.0f, size / 18);
-  // A dark rim keeps white text readable on the bright panels and buttons.
-  for (ImVec2 d : {ImVec2{-o, 0}, ImVec2{o, 0}, ImVec2{0, -o}, ImVec2{0, o}})
-    list.AddText(font, size, ImVec2{at.x + d.x, at.y + d.y}, IM_COL32(20, 30, 50, 200), text, nullptr, wrap);
-  list.AddText(font, size, at, colourOf(label.color), text, nullptr, wrap);
+  float y = p.box.y + (p.box.h - size * static_cast<float>(text.lines.size())) / 2;
+  for (const std::string& line : text.lines) {
+    const float w = font->CalcTextSizeA(size, FLT_MAX, 0, line.c_str()).x;
+    const ImVec2 at{p.box.x + (p.box.w - w) / 2, y};
+    // A dark rim keeps white text readable on the bright panels and buttons.
+    for (ImVec2 d : {ImVec2{-o, 0}, ImVec2{o, 0}, ImVec2{0, -o}, ImVec2{0, o}})
+      list.AddText(font, size, ImVec2{at.x + d.x, at.y + d.y}, IM_COL32(20, 30, 50, 200), line.c_str());
+    list.AddText(font, size, at, colourOf(label.color), line.c_str());
+    y += size;
+  }
 }
 
 }  // namespace
@@ -85,11 +69,11 @@ GLuint ScreenUi::textureOf(const std::shared_ptr<const eng::Picture>& p) {
   return t.id;
 }
 
-void ScreenUi::draw(const eng::Engine& e, int width, int height, float pointerX, float pointerY) {
+void ScreenUi::draw(const eng::Engine& e, const eng::Screen& screen, float pointerX, float pointerY) {
   ++frame_;
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  const std::vector<eng::PlacedElement> placed = eng::layOutUi(e, width, height);
-  const eng::Button* hovered = eng::buttonAt(e, width, height, pointerX, pointerY);
+  const std::vector<eng::PlacedElement> placed = eng::layOutUi(e, screen);
+  const eng::Button* hovered = eng::buttonAt(placed, pointerX, pointerY);
   for (const eng::PlacedElement& p : placed) {
     const eng::Object& o = *p.object;
     const ImVec2 a{p.box.x, p.box.y}, b{p.box.x + p.box.w, p.box.y + p.box.h};
@@ -115,9 +99,12 @@ void ScreenUi::draw(const eng::Engine& e, int width, int height, float pointerX,
       const float span = s->maxValue - s->minValue;
       const float t = span != 0 ? std::clamp((s->value - s->minValue) / span, 0.0f, 1.0f) : 0;
       const float mid = (a.y + b.y) / 2, half = p.box.h * 0.2f;
+      // The knob stays inside the slider's box, where a touch reaches it (pointerMoved).
+      const float knob = std::min(p.box.h * 0.45f, p.box.w / 4);
+      const float kx = a.x + knob + (p.box.w - 2 * knob) * t;
       list.AddRectFilled({a.x, mid - half}, {b.x, mid + half}, IM_COL32(30, 40, 70, 200), half);
-      list.AddRectFilled({a.x, mid - half}, {a.x + p.box.w * t, mid + half}, IM_COL32(255, 200, 40, 255), half);
-      list.AddCircleFilled({a.x + p.box.w * t, mid}, p.box.h * 0.45f, IM_COL32(250, 250, 250, 255));
+      list.AddRectFilled({a.x, mid - half}, {kx, mid + half}, IM_COL32(255, 200, 40, 255), half);
+      list.AddCircleFilled({kx, mid}, knob, IM_COL32(250, 250, 250, 255));
     }
     if (const eng::TouchControl* c = o.get<eng::TouchControl>(); c && c->stick && c == holding_.get()) {
       const float r = std::min(p.box.w, p.box.h) / 2;
@@ -139,28 +126,29 @@ void ScreenUi::draw(const eng::Engine& e, int width, int height, float pointerX,
   }
 }
 
-bool ScreenUi::pointerDown(const eng::Engine& e, int width, int height, float x, float y) {
-  const std::vector<eng::PlacedElement> placed = eng::layOutUi(e, width, height);
-  const eng::PlacedElement* hit = touchedAt(placed, x, y);
-  if (!hit) return false;
-  if (eng::Slider* s = upTree<eng::Slider>(hit->object)) {
+bool ScreenUi::pointerDown(const eng::Engine& e, const eng::Screen& screen, float x, float y) {
+  const std::vector<eng::PlacedElement> placed = eng::layOutUi(e, screen);
+  const eng::TouchHit hit = eng::touchAt(placed, x, y);
+  if (!hit.element) return hit.taken;
+  if (eng::Slider* s = upTree<eng::Slider>(hit.element->object)) {
     dragging_ = s;
     dragBox_ = boxOf(placed, s->object());
-    pointerMoved(width, height, x, y);
+    pointerMoved(x, y);
     return true;
   }
-  if (eng::TouchControl* c = upTree<eng::TouchControl>(hit->object)) {
+  if (eng::TouchControl* c = upTree<eng::TouchControl>(hit.element->object)) {
     holding_ = c;
     dragBox_ = boxOf(placed, c->object());
-    pointerMoved(width, height, x, y);
+    pointerMoved(x, y);
     return true;
   }
-  pressed_ = eng::buttonAt(e, width, height, x, y);
+  pressed_ = eng::buttonAt(placed, x, y);
   // A full-screen backdrop does not hold the pointer: dragging over it still looks around.
-  return pressed_.get() || hit->box.w < static_cast<float>(width) || hit->box.h < static_cast<float>(height);
+  const eng::ScreenBox& box = hit.element->box;
+  return pressed_.get() || box.w < static_cast<float>(screen.width) || box.h < static_cast<float>(screen.height);
 }
 
-void ScreenUi::pointerMoved(int, int, float x, float y) {
+void ScreenUi::pointerMoved(float x, float y) {
   touchX_ = x;
   touchY_ = y;
   if (eng::TouchControl* c = holding_.get(); c && dragBox_.w > 0 && dragBox_.h > 0)
@@ -168,18 +156,20 @@ void ScreenUi::pointerMoved(int, int, float x, float y) {
             -(y - dragBox_.y - dragBox_.h / 2) / (dragBox_.h / 2));
   eng::Slider* s = dragging_.get();
   if (!s || dragBox_.w <= 0) return;
-  const float t = std::clamp((x - dragBox_.x) / dragBox_.w, 0.0f, 1.0f);
+  // The knob's own width is part of the track, so a knob at either end can be taken by any of it.
+  const float knob = std::min(dragBox_.h * 0.45f, dragBox_.w / 4);
+  const float t = std::clamp((x - dragBox_.x - knob) / std::max(dragBox_.w - 2 * knob, 1.0f), 0.0f, 1.0f);
   s->setValue(s->minValue + t * (s->maxValue - s->minValue));
 }
 
-void ScreenUi::pointerUp(const eng::Engine& e, int width, int height, float x, float y) {
+void ScreenUi::pointerUp(const eng::Engine& e, const eng::Screen& screen, float x, float y) {
   dragging_ = {};
   if (eng::TouchControl* c = holding_.get()) c->letGo();
   holding_ = {};
   eng::Button* down = pressed_.get();
   pressed_ = {};
   // A press is a touch let go on the button it began on.
-  if (down && eng::buttonAt(e, width, height, x, y) == down) down->press();
+  if (down && eng::buttonAt(e, screen, x, y) == down) down->press();
 }
 
 }  // namespace window

@@ -28,13 +28,13 @@ class ScreenUi {
   ImFont* font = nullptr;
 
   // Draws the canvases onto ImGui's background, under any ImGui window.
-  void draw(const eng::Engine& e, int width, int height, float pointerX, float pointerY);
+  void draw(const eng::Engine& e, const eng::Screen& screen, float pointerX, float pointerY);
 
   // The pointer, between frames. Down returns whether the UI took it (a button, slider or
-  // panel under it), so the world does not also turn with the drag.
-  bool pointerDown(const eng::Engine& e, int width, int height, float x, float y);
-  void pointerMoved(int width, int height, float x, float y);
-  void pointerUp(const eng::Engine& e, int width, int height, float x, float y);
+  // panel under it, or a screen's panel beside it), so the world does not also turn with the drag.
+  bool pointerDown(const eng::Engine& e, const eng::Screen& screen, float x, float y);
+  void pointerMoved(float x, float y);
+  void pointerUp(const eng::Engine& e, const eng::Screen& screen, float x, float y);
 
  private:
   struct Texture {

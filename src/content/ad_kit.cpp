@@ -58,10 +58,10 @@ AdsCallerKestrix& addAdCaller(eng::Engine& e, const std::string& name, eng::Obje
 
 ShowAds_Kestrix& addAdButtons(eng::Engine& e, eng::Object& canvas) {
   auto& kit = e.create("ShowAds").add<ShowAds_Kestrix>();
-  eng::Object& simple = uiPanel(e, "VideoAdPanel", canvas, 0, 0, 1280, 720);
+  eng::Object& simple = asScreen(uiPanel(e, "VideoAdPanel", canvas, 0, 0, 1280, 720));
   uiLabel(e, "VideoAdText", simple, 0, 0, 600, 80, "Advertisement");
   simple.setActive(false);
-  eng::Object& rewarded = uiPanel(e, "RewardedAdPanel", canvas, 0, 0, 1280, 720);
+  eng::Object& rewarded = asScreen(uiPanel(e, "RewardedAdPanel", canvas, 0, 0, 1280, 720));
   uiLabel(e, "RewardedAdText", rewarded, 0, 0, 600, 80, "Watch to the end for your reward");
   rewarded.setActive(false);
   kit.simple = simple.handle();

@@ -231,7 +231,8 @@ void addFreeCar(ParkContent& park, Object& camera) {
   auto& enter = car.add<CarEnterScript>();
   enter.fakecharacterPositin = seat;
   enter.PlayerPositionTrans = side;
-  eng::Button& button = uiButton(e, "CarEnterButton", park.canvas, 560, 40, 160, 70, "Drive");
+  eng::Button& button = uiButton(e, "CarEnterButton", park.canvas, 540, 40, 160, 70, "Drive");
+  pin(button.object(), eng::UiAnchor::right());
   button.bind(enter, "EnterInCar");
   eng::Handle<CarEnterScript> script(enter);
   eng::Handle<Object> cam = camera.handle();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace content {
 
@@ -16,9 +17,41 @@ eng::Object& element(eng::Engine& e, const std::string& name, eng::Object& paren
   auto& rect = o.add<eng::UiRect>();
   rect.width = w;
   rect.height = h;
+  // As big as the reference screen: a backdrop, which covers any screen.
+  rect.fill = w >= 1280 && h >= 720;
   return o;
 }
+
+// The size of the box that `o`'s place is measured in: its nearest ancestor's with a box (a
+// canvas's is the reference screen).
+std::pair<float, float> parentBoxSize(const eng::Object& o) {
+  for (const eng::Object* p = o.parent(); p; p = p->parent())
+    if (const eng::UiRect* r = p->get<eng::UiRect>()) return {r->width, r->height};
+  return {1280, 720};
+}
 }  // namespace
+
+eng::Object& pin(eng::Object& o, eng::UiAnchor anchor) {
+  eng::UiRect* rect = o.get<eng::UiRect>();
+  if (!rect) return o;
+  const auto [w, h] = parentBoxSize(o);
+  eng::Vec3 at = o.localPosition;
+  at.x -= (anchor.x - 0.5f) * w;
+  at.y -= (anchor.y - 0.5f) * h;
+  o.localPosition = at;
+  rect->anchor = anchor;
+  return o;
+}
+
+eng::Object& inPortrait(eng::Object& o, eng::UiAnchor anchor, float x, float y) {
+  if (eng::UiRect* rect = o.get<eng::UiRect>()) rect->portrait = eng::UiRect::Place{anchor, x, y};
+  return o;
+}
+
+eng::Object& asScreen(eng::Object& panel) {
+  if (eng::UiRect* rect = panel.get<eng::UiRect>()) rect->screen = true;
+  return panel;
+}
 
 namespace {
 eng::Color rgb(int hex, float alpha = 1) {
@@ -213,6 +246,7 @@ eng::Button& uiButton(eng::Engine& e, const std::string& name, eng::Object& pare
 eng::Object& uiLoadingOverlay(eng::Engine& e, eng::Object& canvas) {
   eng::Object& overlay = element(e, "Loading", canvas, 0, 0, 1280, 720);
   overlay.add<eng::Image>().color = {0, 0.3f, 0.6f, 1};
+  asScreen(overlay);
   uiLabel(e, "LoadingText", overlay, 0, -240, 400, 60, "Loading...");
   overlay.setActive(false);
   return overlay;

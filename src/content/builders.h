@@ -96,6 +96,14 @@ eng::Object& coinStorePanel(eng::Engine& e, eng::Object& canvas);
 eng::Object& settingsPanel(eng::Engine& e, eng::Object& canvas);
 // The cross-promotion panel "PromoPanel", shown when the scene opens.
 eng::Object& promoPanel(eng::Engine& e, eng::Object& canvas);
+// Hangs `o`, placed on the 1280 x 720 reference, on a point of its parent's box so that it keeps
+// that place on the reference and keeps its distance to that point on any other screen: a HUD
+// piece pinned to a corner stays in the corner.
+eng::Object& pin(eng::Object& o, eng::UiAnchor anchor);
+// Where `o` goes on a screen taller than wide: (x, y) canvas units from `anchor` of its parent's box.
+eng::Object& inPortrait(eng::Object& o, eng::UiAnchor anchor, float x, float y);
+// Makes `panel` stand for a screen of its own: above the rest, taking every touch while it shows.
+eng::Object& asScreen(eng::Object& panel);
 // A button that only closes `dialog`, for dialogs that no behaviour closes.
 eng::Button& uiCloseButton(eng::Engine& e, const std::string& name, eng::Object& dialog, float x, float y,
                            const std::string& caption);

@@ -7,14 +7,17 @@
 //   "LoadingText"; every button also shows its caption as a label of the
 //   same name.
 // Other objects: "Stage" with the models "Kid_<Name>" and their variants "<Name>Skin<s>",
-//   the lock icons "Kid<i>Lock<s>", "StorePanel" (the coin store of coin_store.cpp, opened
-//   when coins are short),
+//   the lock icons "Kid<i>Lock<s>" (the price label of the slot sits on its lock, so both go
+//   once the skin is bought), "CharacterRow", the ticks "ChosenCharacterMark" and
+//   "ChosenSkinMark" on the buttons of the character and skin on show, "StorePanel" (the coin
+//   store of coin_store.cpp, opened when coins are short),
 //   "CharacterSelection" (CharacterSelectionNew), "Loading", "CheckInternetConnectivity" and
 //   "AdsCaller" (the selection interstitial caller).
 #include <string>
 
 #include "content/ad_kit.h"
 #include "content/builders.h"
+#include "content/icons.h"
 #include "engine/render.h"
 #include "roster/CharacterSelectionNew.h"
 
@@ -22,8 +25,35 @@ namespace content {
 
 namespace {
 
-constexpr float kCharacterButtonY = 250;
-constexpr float kSkinRowY = -190;
+constexpr eng::Color kButtonColour{1.0f, 0.8f, 0.1f, 1};
+constexpr eng::Color kChosenColour{0.45f, 0.95f, 0.45f, 1};
+
+// The tick and the colour that mark one button of a group as the chosen one.
+class ChoiceMark {
+ public:
+  ChoiceMark(eng::Engine& e, const std::string& name, eng::Object& parent) {
+    eng::Image& tick = uiImage(e, name, parent, 0, 0, 36, 36);
+    tick.picture = icon(Icon::Tick);
+    mark_ = tick.object().handle();
+  }
+  void add(eng::Button& b) { buttons_.push_back(b.object().handle()); }
+  // Puts the mark on `chosen` (one of the group's buttons), in its top-left corner.
+  void choose(eng::Object& chosen) {
+    for (const auto& h : buttons_)
+      if (eng::Object* b = h.get())
+        if (eng::Image* image = b->get<eng::Image>()) image->color = b == &chosen ? kChosenColour : kButtonColour;
+    eng::Object* mark = mark_.get();
+    const eng::UiRect* rect = chosen.get<eng::UiRect>();
+    if (!mark || !rect) return;
+    mark->setParent(&chosen, false);
+    mark->localPosition = {-rect->width / 2 + 24, rect->height / 2 - 24, 0};
+  }
+  eng::Object* button(size_t i) const { return i < buttons_.size() ? buttons_[i].get() : nullptr; }
+
+ private:
+  eng::Handle<eng::Object> mark_;
+  std::vector<eng::Handle<eng::Object>> buttons_;
+};
 
 eng::Object& stageModel(eng::Engine& e, eng::Object& stage, const CharacterInfo& info, KidsData& kid) {
   eng::Object& model = e.create(std::string("Kid_") + info.name, &stage);
@@ -36,20 +66,28 @@ eng::Object& stageModel(eng::Engine& e, eng::Object& stage, const CharacterInfo&
   return model;
 }
 
+// The skin buttons of one character, along the bottom, below the figure.
 eng::Object& skinRow(eng::Engine& e, eng::Object& canvas, int i, const CharacterInfo& info, KidsData& kid,
-                     CharacterSelectionNew& screen) {
-  eng::Object& row = uiPanel(e, "SkinPanel" + std::to_string(i), canvas, 0, kSkinRowY, 900, 170);
+                     CharacterSelectionNew& screen, const std::shared_ptr<ChoiceMark>& marks) {
+  eng::Object& row = uiPanel(e, "SkinPanel" + std::to_string(i), canvas, 0, -270, 900, 150);
+  pin(row, eng::UiAnchor::bottom());
   const std::string kidName = "Kid" + std::to_string(i);
   for (int s = 0; s < 4; ++s) {
-    eng::Button& button = uiButton(e, kidName + "SkinButton" + std::to_string(s), row, -330.0f + 220.0f * s, 10, 190,
-                                   130, info.skins[static_cast<size_t>(s)]);
+    eng::Button& button = uiButton(e, kidName + "SkinButton" + std::to_string(s), row, -330.0f + 220.0f * s, 0, 200,
+                                   124, info.skins[static_cast<size_t>(s)]);
+    button.object().get<eng::Label>()->maxSize = 24;
     button.bind(screen, "SelectKidTextures", s);
+    marks->add(button);
+    button.onPressCode.push_back([marks, self = button.object().handle()] {
+      if (eng::Object* b = self.get()) marks->choose(*b);
+    });
     eng::Object& slot = button.object();
-    eng::Image& lock = uiImage(e, kidName + "Lock" + std::to_string(s), slot, 60, 40, 48, 48);
-    lock.color = {0.3f, 0.3f, 0.3f, 1};
+    eng::Image& lock = uiImage(e, kidName + "Lock" + std::to_string(s), slot, 72, 34, 40, 40);
+    lock.picture = icon(Icon::Lock);
     kid.KidTextureLocks.push_back(lock.object().handle());
     if (s > 0) {
-      eng::Label& price = uiLabel(e, kidName + "PriceText" + std::to_string(s), slot, 0, -50, 160, 36, "");
+      // On the lock, below the skin's name: the price shows as long as the lock does.
+      eng::Label& price = uiLabel(e, kidName + "PriceText" + std::to_string(s), lock.object(), -72, -80, 160, 30, "");
       kid.KidPricesText.push_back(&price);
     }
   }
@@ -68,12 +106,24 @@ void buildCharacterSelectionScene(eng::Engine& e) {
   viewCamera(camera);
   e.create("StageLight", &stage).localPosition = {2, 5, -3};
 
+  // Back and the coins along the top with the title; the characters below them; the figure in
+  // the middle, its skins along the bottom and the button that takes it on the right.
   eng::Object& canvas = uiCanvas(e);
-  uiLabel(e, "TitleText", canvas, 0, 330, 700, 60, "Choose your character");
-  uiImage(e, "CoinIcon", canvas, -580, 310, 56, 56).color = {1, 0.85f, 0.1f, 1};
-  eng::Label& coins = uiLabel(e, "CoinText", canvas, -480, 310, 160, 56, "");
+  eng::Object& title = uiLabel(e, "TitleText", canvas, 0, 320, 520, 60, "Choose your character").object();
+  pin(title, eng::UiAnchor::top());
+  inPortrait(title, eng::UiAnchor::top(), 0, -125);
+  pin(uiImage(e, "CoinIcon", canvas, 420, 310, 56, 56).object(), eng::UiAnchor::topRight()).get<eng::Image>()->color = {
+      1, 0.85f, 0.1f, 1};
+  eng::Label& coins = uiLabel(e, "CoinText", canvas, 530, 310, 150, 56, "");
+  pin(coins.object(), eng::UiAnchor::topRight());
 
   auto& screen = e.create("CharacterSelection").add<CharacterSelectionNew>();
+
+  eng::Object& characterRow = pin(uiPanel(e, "CharacterRow", canvas, 0, 230, 1300, 100), eng::UiAnchor::top());
+  characterRow.get<eng::Image>()->color = {0, 0, 0, 0};
+  inPortrait(characterRow, eng::UiAnchor::top(), 0, -200);
+  auto characterMarks = std::make_shared<ChoiceMark>(e, "ChosenCharacterMark", characterRow);
+  std::vector<std::shared_ptr<ChoiceMark>> skinMarks;
 
   for (int i = 0; i < kCharacterCount; ++i) {
     const CharacterInfo& info = roster()[static_cast<size_t>(i)];
@@ -82,7 +132,8 @@ void buildCharacterSelectionScene(eng::Engine& e) {
     kid.KidNumber = i;
     kid.KidTexturePrices.assign(info.skinPrices.begin(), info.skinPrices.end());
     eng::Object& model = stageModel(e, stage, info, kid);
-    eng::Object& row = skinRow(e, canvas, i, info, kid, screen);
+    auto marks = std::make_shared<ChoiceMark>(e, "ChosenSkinMark" + std::to_string(i), canvas);
+    eng::Object& row = skinRow(e, canvas, i, info, kid, screen, marks);
     // The first character is on show when the screen opens.
     model.setActive(i == 0);
     row.setActive(i == 0);
@@ -90,17 +141,32 @@ void buildCharacterSelectionScene(eng::Engine& e) {
     kid.KidTexturePanel = row.handle();
     screen.Kids.push_back(std::move(kid));
 
-    uiButton(e, "CharacterButton" + std::to_string(i), canvas, -540.0f + 180.0f * i, kCharacterButtonY, 160, 90,
-             info.name)
-        .bind(screen, "SelectKid", i);
+    eng::Button& button =
+        uiButton(e, "CharacterButton" + std::to_string(i), characterRow, -540.0f + 180.0f * i, 0, 160, 90, info.name);
+    button.bind(screen, "SelectKid", i);
+    characterMarks->add(button);
+    // Choosing a character shows its first skin.
+    button.onPressCode.push_back([characterMarks, marks, self = button.object().handle()] {
+      if (eng::Object* b = self.get()) characterMarks->choose(*b);
+      if (eng::Object* first = marks->button(0)) marks->choose(*first);
+    });
+    if (eng::Object* first = marks->button(0)) marks->choose(*first);
+    skinMarks.push_back(std::move(marks));
   }
+  if (eng::Object* first = characterMarks->button(0)) characterMarks->choose(*first);
 
   eng::Button& buy = uiButton(e, "BuySkinButton", canvas, 470, -40, 240, 90, "Buy");
   buy.bind(screen, "BuyKidTextures");
   buy.object().setActive(false);
   eng::Button& select = uiButton(e, "SelectButton", canvas, 470, -40, 240, 90, "Select");
   select.bind(screen, "NextClicked");
-  uiButton(e, "BackButton", canvas, -560, -310, 140, 70, "Back").bind(screen, "BackButtonClicked");
+  for (eng::Button* b : {&buy, &select}) {
+    pin(b->object(), eng::UiAnchor::right());
+    inPortrait(b->object(), eng::UiAnchor::bottom(), 0, 240);
+  }
+  pin(uiButton(e, "BackButton", canvas, -560, 310, 140, 70, "Back").object(), eng::UiAnchor::topLeft())
+      .get<eng::Button>()
+      ->bind(screen, "BackButtonClicked");
 
   eng::Object& store = coinStorePanel(e, canvas);
 

@@ -25,7 +25,7 @@ constexpr std::array<StoreSlot, 4> kSlots{{{1, 20}, {2, 50}, {3, 100}, {5, 200}}
 }  // namespace
 
 eng::Object& coinStorePanel(eng::Engine& e, eng::Object& canvas) {
-  eng::Object& panel = uiPanel(e, "StorePanel", canvas, 0, 0, 1000, 600);
+  eng::Object& panel = asScreen(uiPanel(e, "StorePanel", canvas, 0, 0, 1000, 600));
   uiLabel(e, "StoreTitleText", panel, 0, 250, 700, 60, "Get more coins");
   uiImage(e, "StoreCoinIcon", panel, -420, 250, 48, 48).color = {1, 0.85f, 0.1f, 1};
   eng::Label& coins = uiLabel(e, "StoreCoinText", panel, -330, 250, 140, 48, "");
@@ -50,7 +50,7 @@ eng::Object& coinStorePanel(eng::Engine& e, eng::Object& canvas) {
   }
   uiCloseButton(e, "CloseStoreButton", panel, 0, -250, "Close");
 
-  eng::Object& error = uiPanel(e, "StoreErrorPanel", panel, 0, 0, 600, 300);
+  eng::Object& error = asScreen(uiPanel(e, "StoreErrorPanel", panel, 0, 0, 600, 300));
   uiLabel(e, "StoreErrorText", error, 0, 50, 540, 80, "No internet connection");
   uiCloseButton(e, "CloseStoreErrorButton", error, 0, -80, "OK");
   error.setActive(false);

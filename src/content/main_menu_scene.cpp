@@ -32,34 +32,45 @@ void buildMainMenuScene(eng::Engine& e) {
 
   eng::Object& canvas = uiCanvas(e);
   uiImage(e, "Background", canvas, 0, 0, 1280, 720).color = {0.2f, 0.7f, 0.95f, 1};
-  uiLabel(e, "TitleText", canvas, 0, 230, 800, 120, "Water Park & Fun Fair");
-  uiImage(e, "CoinIcon", canvas, -580, 310, 56, 56).color = {1, 0.85f, 0.1f, 1};
+  eng::Object& title = uiLabel(e, "TitleText", canvas, 0, 230, 640, 120, "Water Park & Fun Fair").object();
+  pin(title, eng::UiAnchor::top());
+  inPortrait(title, eng::UiAnchor::top(), 0, -220);
+  pin(uiImage(e, "CoinIcon", canvas, -580, 310, 56, 56).object(), eng::UiAnchor::topLeft()).get<eng::Image>()->color = {
+      1, 0.85f, 0.1f, 1};
   eng::Label& coins = uiLabel(e, "CoinText", canvas, -480, 310, 160, 56, "0");
+  pin(coins.object(), eng::UiAnchor::topLeft());
 
+  // Play in the middle, the small buttons along the bottom, the free video on the left and the
+  // promotion card on the right, clear of each other; taller than wide, all in one column.
   eng::Button& play = uiButton(e, "PlayButton", canvas, 0, 20, 320, 120, "Play");
+  inPortrait(play.object(), eng::UiAnchor::centre(), 0, 180);
   eng::Button& like = uiButton(e, "LikeButton", canvas, -260, -220, 180, 90, "Rate us");
   eng::Button& more = uiButton(e, "MoreAppsButton", canvas, 0, -220, 180, 90, "More games");
   eng::Button& exit = uiButton(e, "ExitGameButton", canvas, 260, -220, 180, 90, "Exit");
-  eng::Button& video = uiButton(e, "WatchVideoButton", canvas, 480, 20, 220, 90, "Free video");
+  for (eng::Button* b : {&like, &more, &exit}) pin(b->object(), eng::UiAnchor::bottom());
+  eng::Button& video = uiButton(e, "WatchVideoButton", canvas, -480, 20, 220, 90, "Free video");
+  pin(video.object(), eng::UiAnchor::left());
+  inPortrait(video.object(), eng::UiAnchor::centre(), 0, 40);
 
-  eng::Object& exitDialog = uiPanel(e, "ExitDialouge", canvas, 0, 0, 640, 360);
+  promoPanel(e, canvas);
+
+  eng::Object& settings = settingsPanel(e, canvas);
+  eng::Button& settingsButton = uiButton(e, "SettingsButton", canvas, 560, 310, 120, 70, "Settings");
+  pin(settingsButton.object(), eng::UiAnchor::topRight());
+  settingsButton.onPressCode.push_back([panel = settings.handle()] {
+    if (eng::Object* p = panel.get()) p->setActive(true);
+  });
+
+  eng::Object& exitDialog = asScreen(uiPanel(e, "ExitDialouge", canvas, 0, 0, 640, 360));
   uiLabel(e, "ExitQuestionText", exitDialog, 0, 70, 560, 80, "Leave the park already?");
   eng::Button& confirm = uiButton(e, "ConfirmExitButton", exitDialog, -130, -90, 200, 70, "Yes");
   uiCloseButton(e, "CancelExitButton", exitDialog, 130, -90, "No");
   exitDialog.setActive(false);
 
-  eng::Object& rateDialog = uiPanel(e, "RateDialouge", canvas, 0, 0, 640, 360);
+  eng::Object& rateDialog = asScreen(uiPanel(e, "RateDialouge", canvas, 0, 0, 640, 360));
   uiLabel(e, "RateText", rateDialog, 0, 70, 560, 80, "Enjoying the park? Give us five stars!");
   uiCloseButton(e, "CloseRateButton", rateDialog, 0, -90, "Later");
   rateDialog.setActive(false);
-
-  eng::Object& settings = settingsPanel(e, canvas);
-  uiButton(e, "SettingsButton", canvas, 560, 310, 120, 70, "Settings")
-      .onPressCode.push_back([panel = settings.handle()] {
-        if (eng::Object* p = panel.get()) p->setActive(true);
-      });
-
-  promoPanel(e, canvas);
 
   eng::Object& loading = uiLoadingOverlay(e, canvas);
 

@@ -1,8 +1,9 @@
 // The start-point selection ("ModeSelection"), with n = 0 … 15 the start point.
-// Buttons: "StartPointButton<n>" on the park map, "BackButton", "NextButton".
+// Buttons: "StartPointButton<n>" in the list "StartPointList", "BackButton", "NextButton".
 // Labels: "TitleText", "LoadingText"; every button also shows its caption (the start point's
 //   name) as a label of the same name.
-// Other objects: "ParkMap", "GlowImage" (the highlight, on start point 13 until a choice),
+// Other objects: "ParkMap" with a dot "StartPointDot<n>" where each start point lies, "GlowImage"
+//   (the highlight, on start point 13 until a choice),
 //   "ModeSelection" (ModeSelectinScript), "Loading", "CheckInternetConnectivity" and "AdsCaller"
 //   (the selection interstitial caller).
 #include "content/ad_kit.h"
@@ -12,18 +13,27 @@
 namespace content {
 
 namespace {
-constexpr float kMapSize = 560;  // canvas units for the park's 300 m
+constexpr float kMapSize = 440;  // canvas units for the park's 300 m
 constexpr float kMapMetres = 300;
-constexpr float kMapCentreX = 0;
-constexpr float kMapCentreY = -10;
 constexpr int kPreselected = 13;  // what the screen stores when it opens
+constexpr int kRows = 8;          // of the list, in two columns
+constexpr float kRowPitch = 66;
 }  // namespace
 
 void buildModeSelectionScene(eng::Engine& e) {
   addConnectivityProbe(e);
+  // The map on the left and the list of start points on the right; taller than wide, the list
+  // below the map.
   eng::Object& canvas = uiCanvas(e);
-  uiLabel(e, "TitleText", canvas, 0, 330, 800, 60, "Where do you want to start?");
-  eng::Object& map = uiImage(e, "ParkMap", canvas, kMapCentreX, kMapCentreY, kMapSize, kMapSize).object();
+  eng::Object& title = uiLabel(e, "TitleText", canvas, 0, 330, 800, 60, "Where do you want to start?").object();
+  pin(title, eng::UiAnchor::top());
+  eng::Object& map = uiImage(e, "ParkMap", canvas, -380, -10, kMapSize, kMapSize).object();
+  pin(map, eng::UiAnchor::left());
+  inPortrait(map, eng::UiAnchor::top(), 0, -320);
+  eng::Object& list = uiPanel(e, "StartPointList", canvas, 390, 0, 460, kRows * kRowPitch);
+  list.get<eng::Image>()->color = {0, 0, 0, 0};
+  pin(list, eng::UiAnchor::right());
+  inPortrait(list, eng::UiAnchor::top(), 0, -830);
 
   auto& screen = e.create("ModeSelection").add<ModeSelectinScript>();
 
@@ -32,17 +42,25 @@ void buildModeSelectionScene(eng::Engine& e) {
   const auto& points = startPoints();
   for (size_t n = 0; n < points.size(); ++n) {
     const StartPoint& p = points[n];
-    eng::Button& b = uiButton(e, "StartPointButton" + std::to_string(n), map, p.position.x * scale,
-                              p.position.z * scale, 44, 44, p.name);
+    eng::Image& dot =
+        uiImage(e, "StartPointDot" + std::to_string(n), map, p.position.x * scale, p.position.z * scale, 14, 14);
+    dot.color = {1, 0.3f, 0.2f, 1};
+    const float column = n < kRows ? -115 : 115;
+    const float row = kRowPitch * (static_cast<float>(kRows - 1) / 2 - static_cast<float>(n % kRows));
+    eng::Button& b = uiButton(e, "StartPointButton" + std::to_string(n), list, column, row, 220, 60, p.name);
     b.bind(screen, "SelectMode", static_cast<int>(n));
     if (static_cast<int>(n) == kPreselected) preselected = &b.object();
   }
 
-  eng::Image& glow = uiImage(e, "GlowImage", preselected ? *preselected : map, 0, 0, 60, 60);
-  glow.color = {1, 1, 0.4f, 0.8f};
+  eng::Image& glow = uiImage(e, "GlowImage", preselected ? *preselected : list, 0, 0, 220, 60);
+  glow.color = {1, 1, 0.4f, 0.35f};
 
-  uiButton(e, "BackButton", canvas, -560, -310, 140, 70, "Back").bind(screen, "BackClicked");
-  uiButton(e, "NextButton", canvas, 540, -310, 180, 80, "Go!").bind(screen, "NextClicked");
+  pin(uiButton(e, "BackButton", canvas, -560, -310, 140, 70, "Back").object(), eng::UiAnchor::bottomLeft())
+      .get<eng::Button>()
+      ->bind(screen, "BackClicked");
+  pin(uiButton(e, "NextButton", canvas, 540, -310, 180, 80, "Go!").object(), eng::UiAnchor::bottomRight())
+      .get<eng::Button>()
+      ->bind(screen, "NextClicked");
   eng::Object& loading = uiLoadingOverlay(e, canvas);
 
   screen.glowImg = &glow;

@@ -1,8 +1,10 @@
 // The park ("Level1"), with i = 0 … 6 the character index.
-// Buttons: "PauseButton", "FreeCoinsButton", "ChangeCharacterButton<i>"; in the pause dialog
+// Buttons: "PauseButton", "FreeCoinsButton", "CharactersButton" (opens "CharacterBar" with
+//   "ChangeCharacterButton<i>" and "CloseCharactersButton"); in the pause dialog
 //   "PauseDial": "ResumeButton", "HomeButton", "RestartButton"; in the ticket dialog
-//   "TicketBoxDialouge": "BuyTicketButton", "WatchVideoTicketButton"; "ExitButton" (shown
-//   while riding). The tube buttons of "TubeSelectionPanel" come with the water park.
+//   "TicketBoxDialouge": "BuyTicketButton", "WatchVideoTicketButton", "CloseTicketButton";
+//   "ExitButton" (shown while riding). The tube buttons of "TubeSelectionPanel" come with the
+//   water park.
 // Labels: "CoinText" (the balance on screen), in the ticket dialog "ObjectiveText",
 //   "PriceText"; "PauseTitleText", "TubeTitleText"; every button also
 //   shows its caption as a label of the same name.
@@ -19,6 +21,7 @@
 
 #include "content/ad_kit.h"
 #include "content/builders.h"
+#include "content/icons.h"
 #include "content/park_content.h"
 #include "content/park_motion.h"
 #include "engine/audio.h"
@@ -165,25 +168,46 @@ eng::Object& startPointObjects(eng::Engine& e, eng::Object& world, GameManagerSc
   return group;
 }
 
+// The HUD keeps to the screen's corners: the coins and their buttons top left, pause and the
+// map top right, and the controls under the thumbs along the bottom.
 void hud(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
   eng::Object& hud = e.create("HUD", &canvas);
-  uiImage(e, "CoinIcon", hud, -580, 310, 56, 56).color = {1, 0.85f, 0.1f, 1};
+  pin(uiImage(e, "CoinIcon", hud, -580, 310, 56, 56).object(), eng::UiAnchor::topLeft()).get<eng::Image>()->color = {
+      1, 0.85f, 0.1f, 1};
   // The one balance on screen: the coin wallet credits into it and tickets and tubes show what
   // they leave in it.
   gm.cashText = &uiLabel(e, "CoinText", hud, -480, 310, 160, 56, "0");
-  uiButton(e, "PauseButton", hud, 590, 310, 80, 80, "II").bind(gm, "PauseGame");
-  uiButton(e, "FreeCoinsButton", hud, -480, 230, 200, 70, "Free coins").bind(gm, "ShowRewardedAd");
-  eng::Object& bar = e.create("CharacterBar", &hud);
-  for (int i = 0; i < kCharacterCount; ++i)
-    uiButton(e, "ChangeCharacterButton" + std::to_string(i), bar, -590, 130.0f - 62.0f * i, 100, 56,
+  pin(gm.cashText->object(), eng::UiAnchor::topLeft());
+  eng::Button& pause = uiButton(e, "PauseButton", hud, 590, 310, 80, 80, "II");
+  pin(pause.object(), eng::UiAnchor::topRight());
+  pause.bind(gm, "PauseGame");
+  eng::Button& coins = uiButton(e, "FreeCoinsButton", hud, -500, 230, 240, 70, "Free coins");
+  pin(coins.object(), eng::UiAnchor::topLeft());
+  coins.bind(gm, "ShowRewardedAd");
+
+  eng::Object& bar = asScreen(uiPanel(e, "CharacterBar", canvas, 0, 0, 680, 380));
+  uiLabel(e, "CharacterBarTitleText", bar, 0, 140, 500, 60, "Change character");
+  for (int i = 0; i < kCharacterCount; ++i) {
+    const float x = i < 4 ? -240.0f + 160.0f * static_cast<float>(i) : -160.0f + 160.0f * static_cast<float>(i - 4);
+    uiButton(e, "ChangeCharacterButton" + std::to_string(i), bar, x, i < 4 ? 50 : -50, 140, 80,
              roster()[static_cast<size_t>(i)].name)
         .bind(gm, "ChangeCharacter", i);
+  }
+  uiCloseButton(e, "CloseCharactersButton", bar, 0, -140, "Close");
+  bar.setActive(false);
+  eng::Button& characters = uiButton(e, "CharactersButton", hud, -500, 150, 240, 70, "Characters");
+  pin(characters.object(), eng::UiAnchor::topLeft());
+  characters.onPressCode.push_back([panel = bar.handle()] {
+    if (eng::Object* p = panel.get()) p->setActive(true);
+  });
 
-  gm.Map = uiImage(e, "Map", canvas, 510, 170, 220, 220).object().handle();
+  gm.Map = pin(uiImage(e, "Map", canvas, 510, 150, 220, 220).object(), eng::UiAnchor::topRight()).handle();
 
   eng::Object& walking = e.create("PlayerContols", &canvas);
   eng::Image& stick = uiImage(e, "MoveStick", walking, -470, -210, 220, 220);
-  stick.color = {1, 1, 1, 0.5f};
+  pin(stick.object(), eng::UiAnchor::bottomLeft());
+  stick.picture = icon(Icon::Stick);
+  stick.color = {1, 1, 1, 0.85f};
   auto& move = stick.object().add<eng::TouchControl>();
   move.stick = true;
   move.axisY = "Vertical";
@@ -195,40 +219,49 @@ void hud(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
     float x, w, h;
     const char* axis;
     float value;
-  } pedals[] = {{"SteerLeftPedal", -540, 120, 120, "Horizontal", -1},
-                {"SteerRightPedal", -390, 120, 120, "Horizontal", 1},
-                {"BrakePedal", 390, 120, 140, "Vertical", -1},
-                {"GasPedal", 540, 120, 160, "Vertical", 1}};
+    Icon symbol;
+    eng::UiAnchor corner;
+  } pedals[] = {{"SteerLeftPedal", -540, 130, 130, "Horizontal", -1, Icon::ArrowLeft, eng::UiAnchor::bottomLeft()},
+                {"SteerRightPedal", -380, 130, 130, "Horizontal", 1, Icon::ArrowRight, eng::UiAnchor::bottomLeft()},
+                {"BrakePedal", 380, 130, 130, "Vertical", -1, Icon::Brake, eng::UiAnchor::bottomRight()},
+                {"GasPedal", 540, 130, 130, "Vertical", 1, Icon::Gas, eng::UiAnchor::bottomRight()}};
   for (const auto& p : pedals) {
-    auto& pedal = uiImage(e, p.name, driving, p.x, -250, p.w, p.h).object().add<eng::TouchControl>();
+    eng::Image& image = uiImage(e, p.name, driving, p.x, -240, p.w, p.h);
+    pin(image.object(), p.corner);
+    image.picture = icon(p.symbol);
+    auto& pedal = image.object().add<eng::TouchControl>();
     pedal.axis = p.axis;
     pedal.value = p.value;
   }
   driving.setActive(false);
   gm.CarControls = driving.handle();
 
-  eng::Button& exit = uiButton(e, "ExitButton", canvas, 560, -60, 160, 70, "Exit");
+  eng::Button& exit = uiButton(e, "ExitButton", canvas, 540, -60, 160, 70, "Exit");
+  pin(exit.object(), eng::UiAnchor::right());
   exit.bind(gm, "ExitButtonclicked");
   exit.object().setActive(false);
   gm.ExitButton = exit.object().handle();
 }
 
 void dialogs(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
-  eng::Object& ticket = uiPanel(e, "TicketBoxDialouge", canvas, 0, 0, 640, 400);
-  gm.ObjectiveText = &uiLabel(e, "ObjectiveText", ticket, 0, 120, 560, 90, "");
+  // A screen of its own while it shows, so it has a way out besides walking off.
+  eng::Object& ticket = asScreen(uiPanel(e, "TicketBoxDialouge", canvas, 0, 0, 640, 400));
+  gm.ObjectiveText = &uiLabel(e, "ObjectiveText", ticket, 0, 110, 480, 90, "");
   gm.PriceText = &uiLabel(e, "PriceText", ticket, -100, 20, 180, 60, "");
   uiImage(e, "TicketCoinIcon", ticket, 100, 20, 48, 48).color = {1, 0.85f, 0.1f, 1};
   uiButton(e, "BuyTicketButton", ticket, -140, -120, 240, 80, "Buy ticket").bind(gm, "BuyTicket");
   uiButton(e, "WatchVideoTicketButton", ticket, 140, -120, 240, 80, "Watch video").bind(gm, "WatchVideoTicketBox");
+  eng::Object& close = uiCloseButton(e, "CloseTicketButton", ticket, 280, 160, "X").object();
+  close.get<eng::UiRect>()->width = close.get<eng::UiRect>()->height = 60;
   ticket.setActive(false);
   gm.TicketBoxDialouge = ticket.handle();
 
-  eng::Object& tubes = uiPanel(e, "TubeSelectionPanel", canvas, 0, 0, 1000, 480);
+  eng::Object& tubes = asScreen(uiPanel(e, "TubeSelectionPanel", canvas, 0, 0, 1000, 480));
   uiLabel(e, "TubeTitleText", tubes, 0, 190, 600, 60, "Pick your tube");
   tubes.setActive(false);
   gm.TubeSelectionPanel = tubes.handle();
 
-  eng::Object& pause = uiPanel(e, "PauseDial", canvas, 0, 0, 560, 460);
+  eng::Object& pause = asScreen(uiPanel(e, "PauseDial", canvas, 0, 0, 560, 460));
   uiLabel(e, "PauseTitleText", pause, 0, 160, 400, 70, "Paused");
   uiButton(e, "ResumeButton", pause, 0, 50, 300, 80, "Resume").bind(gm, "Resume");
   uiButton(e, "RestartButton", pause, 0, -50, 300, 80, "Restart").bind(gm, "RestartClicked");

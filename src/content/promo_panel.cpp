@@ -16,9 +16,12 @@ std::string& promoDescriptorUrl() {
 }
 
 eng::Object& promoPanel(eng::Engine& e, eng::Object& canvas) {
-  // A card beside the menu's buttons, so the menu stays usable while it shows.
+  // A card beside the menu's buttons (on the right, or below them on a tall screen), so the menu
+  // stays usable while it shows.
   eng::Object& panel = uiPanel(e, "PromoPanel", canvas, 500, 40, 260, 420);
-  uiLabel(e, "PromoTitleText", panel, -20, 170, 200, 50, "More fun from us");
+  pin(panel, eng::UiAnchor::right());
+  inPortrait(panel, eng::UiAnchor::centre(), 0, -240);
+  uiLabel(e, "PromoTitleText", panel, -25, 170, 180, 50, "More fun from us");
   eng::Image& picture = uiImage(e, "PromoImage", panel, 0, 40, 180, 180);
   eng::Button& playButton = uiButton(e, "PromoPlayButton", panel, 0, -100, 200, 60, "Play now");
   eng::Button& okButton = uiButton(e, "PromoOkButton", panel, 0, -170, 200, 60, "Get it");

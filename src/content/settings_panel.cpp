@@ -8,7 +8,7 @@
 namespace content {
 
 eng::Object& settingsPanel(eng::Engine& e, eng::Object& canvas) {
-  eng::Object& panel = uiPanel(e, "SettingsPanel", canvas, 0, 0, 800, 480);
+  eng::Object& panel = asScreen(uiPanel(e, "SettingsPanel", canvas, 0, 0, 800, 480));
   uiLabel(e, "SettingsTitleText", panel, 0, 190, 600, 60, "Settings");
   auto& settings = e.create("Settings", &panel).add<SettingScript>();
 
@@ -19,7 +19,7 @@ eng::Object& settingsPanel(eng::Engine& e, eng::Object& canvas) {
   uiButton(e, "QualityUpButton", panel, 260, 80, 80, 70, ">").bind(settings, "SetGameQualityToHigh");
 
   uiLabel(e, "VolumeCaptionText", panel, -220, -40, 240, 60, "Sound");
-  eng::Object& sliderObject = uiPanel(e, "VolumeSlider", panel, 110, -40, 420, 40);
+  eng::Object& sliderObject = uiPanel(e, "VolumeSlider", panel, 110, -40, 420, 60);
   auto& slider = sliderObject.add<eng::Slider>();
   slider.onChange.push_back([target = eng::Handle<SettingScript>(&settings)](eng::Slider& s) {
     if (SettingScript* owner = target.get()) owner->SetSound(s);

@@ -122,7 +122,7 @@ void addTubes(ParkContent& park) {
     uiLabel(e, "TubeName" + number, *panel, x, -20, 200, 40, plan.caption);
     uiButton(e, "TubeButton" + number, *panel, x, -90, 200, 70, price).bind(gm, "SelectTube", no);
     if (plan.price > 0)
-      uiButton(e, "TubeVideoButton" + number, *panel, x, -180, 200, 60, "Watch video")
+      uiButton(e, "TubeVideoButton" + number, *panel, x, -175, 200, 70, "Watch video")
           .bind(gm, "SelectTubeOnVideo", no);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // UI elements: text labels, images, sliders, rectangles and buttons bound to operations by name.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ class Label : public Component {
  public:
   std::string text;
   Color color;
+  // The largest font size, in canvas units, for a text that must leave room beside it on its
+  // box; 0 lets the box's height decide.
+  float maxSize = 0;
   void inspect(Inspector& in) const override;
 };
 
@@ -35,9 +39,39 @@ class Image : public Component {
   Color color;
 };
 
+// Where an element hangs on its parent: a point of the parent's box given in fractions of it
+// (0 left or bottom, 1 right or top), from which its local x and y count in canvas units, y up.
+struct UiAnchor {
+  float x = 0.5f, y = 0.5f;
+  static constexpr UiAnchor centre() { return {}; }
+  static constexpr UiAnchor topLeft() { return {0, 1}; }
+  static constexpr UiAnchor top() { return {0.5f, 1}; }
+  static constexpr UiAnchor topRight() { return {1, 1}; }
+  static constexpr UiAnchor left() { return {0, 0.5f}; }
+  static constexpr UiAnchor right() { return {1, 0.5f}; }
+  static constexpr UiAnchor bottomLeft() { return {0, 0}; }
+  static constexpr UiAnchor bottom() { return {0.5f, 0}; }
+  static constexpr UiAnchor bottomRight() { return {1, 0}; }
+};
+
+// An element's box. A canvas's own box is the screen's safe area; an element below it hangs on
+// its parent's box by its anchor.
 class UiRect : public Component {
  public:
-  float width = 100, height = 30;  // size relative to the anchors
+  float width = 100, height = 30;  // canvas units
+  UiAnchor anchor;
+  // Covers its parent's whole box whatever its shape (backdrops, overlays); a canvas's children
+  // that fill cover the whole screen, safe area or not.
+  bool fill = false;
+  // Stands for a screen of its own (settings, a dialog, the pause dialog): drawn above its
+  // siblings, and while it shows it takes every touch, on it or beside it.
+  bool screen = false;
+  // Where it goes on a screen taller than wide, when the landscape place does not serve there.
+  struct Place {
+    UiAnchor anchor;
+    float x = 0, y = 0;
+  };
+  std::optional<Place> portrait;
 };
 
 // One action of a button or slider: an operation of a behaviour, by name, with an optional number.

@@ -1,72 +1,126 @@
 #include "engine/ui_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace eng {
 
 namespace {
 
-struct Layout {
-  std::vector<PlacedElement> out;
-  float scale;  // pixels per canvas unit
-  float stretchX, stretchY;
-  float refW, refH;
-};
-
 bool isCanvas(const Object& o) { return !o.parent() && !o.isTemplate() && o.get<UiRect>(); }
 
-// Places `o` (a descendant of a canvas) with its parent's centre at (cx, cy).
-void place(Layout& l, Object& o, float cx, float cy, bool canvasChild) {
+bool standsForScreen(const Object& o) {
+  const UiRect* r = o.get<UiRect>();
+  return r && r->screen;
+}
+
+// The box that an element's children hang on.
+struct Frame {
+  ScreenBox box;
+  float scale;    // pixels per canvas unit
+  bool onCanvas;  // the box is the canvas's safe area, not an element's
+};
+
+struct Layout {
+  std::vector<PlacedElement> out;
+  // Screens' panels met while placing the rest, placed after it (in the order met), so they
+  // cover everything of their canvas however deep they sit.
+  std::vector<std::pair<Object*, Frame>> screens;
+  ScreenBox whole;  // the screen
+  bool portrait;
+};
+
+void placeChildren(Layout& l, Object& o, const Frame& f);
+
+void place(Layout& l, Object& o, const Frame& f, bool deferred = false) {
   if (!o.activeSelf()) return;
-  const UiRect* rect = o.get<UiRect>();
-  float w = rect ? rect->width : 0, h = rect ? rect->height : 0;
-  float x, y, pw, ph;
-  if (canvasChild) {
-    x = cx + o.localPosition->x * l.stretchX;
-    y = cy - o.localPosition->y * l.stretchY;
-    bool fills = w >= l.refW && h >= l.refH;
-    pw = fills ? w * l.stretchX : w * l.scale;
-    ph = fills ? h * l.stretchY : h * l.scale;
-  } else {
-    x = cx + o.localPosition->x * l.scale;
-    y = cy - o.localPosition->y * l.scale;
-    pw = w * l.scale;
-    ph = h * l.scale;
+  if (standsForScreen(o) && !deferred) {
+    l.screens.emplace_back(&o, f);
+    return;
   }
-  if (rect) l.out.push_back({&o, {x - pw / 2, y - ph / 2, pw, ph}, l.scale});
-  for (Object* child : o.children()) place(l, *child, x, y, false);
+  const UiRect* rect = o.get<UiRect>();
+  if (!rect) {
+    // A group without a box of its own: its children hang on the same box.
+    placeChildren(l, o, f);
+    return;
+  }
+  ScreenBox box;
+  float scale = f.scale;
+  if (rect->fill) {
+    box = f.onCanvas ? l.whole : f.box;
+  } else {
+    const bool turned = l.portrait && rect->portrait;
+    const UiAnchor anchor = turned ? rect->portrait->anchor : rect->anchor;
+    const float x = turned ? rect->portrait->x : o.localPosition->x;
+    const float y = turned ? rect->portrait->y : o.localPosition->y;
+    const float w = std::max(rect->width, 0.0f), h = std::max(rect->height, 0.0f);
+    if (f.onCanvas && w > 0 && h > 0) scale *= std::min({1.0f, f.box.w / (w * f.scale), f.box.h / (h * f.scale)});
+    const float cx = f.box.x + anchor.x * f.box.w + x * f.scale;
+    const float cy = f.box.y + (1 - anchor.y) * f.box.h - y * f.scale;
+    box = {cx - w * scale / 2, cy - h * scale / 2, w * scale, h * scale};
+  }
+  l.out.push_back({&o, box, scale});
+  placeChildren(l, o, {box, scale, false});
+}
+
+void placeChildren(Layout& l, Object& o, const Frame& f) {
+  for (Object* child : o.children()) place(l, *child, f);
 }
 
 }  // namespace
 
-std::vector<PlacedElement> layOutUi(const Engine& e, int width, int height) {
+std::vector<PlacedElement> layOutUi(const Engine& e, const Screen& screen) {
   Layout l;
+  const float width = static_cast<float>(std::max(screen.width, 1));
+  const float height = static_cast<float>(std::max(screen.height, 1));
+  l.whole = {0, 0, width, height};
+  l.portrait = screen.portrait();
+  const Insets& in = screen.safe;
+  const ScreenBox safe{in.left, in.top, std::max(width - in.left - in.right, 1.0f),
+                       std::max(height - in.top - in.bottom, 1.0f)};
   for (const auto& obj : e.objects()) {
     Object& canvas = *obj;
     if (!isCanvas(canvas) || !canvas.activeSelf()) continue;
     const UiRect& ref = *canvas.get<UiRect>();
-    l.refW = std::max(ref.width, 1.0f);
-    l.refH = std::max(ref.height, 1.0f);
-    l.stretchX = static_cast<float>(width) / l.refW;
-    l.stretchY = static_cast<float>(height) / l.refH;
-    l.scale = std::min(l.stretchX, l.stretchY);
-    for (Object* child : canvas.children()) place(l, *child, width / 2.0f, height / 2.0f, true);
+    const float shorter = std::max(std::min(ref.width, ref.height), 1.0f);
+    placeChildren(l, canvas, {safe, std::min(safe.w, safe.h) / shorter, true});
+    for (size_t i = 0; i < l.screens.size(); ++i) {
+      auto [panel, frame] = l.screens[i];
+      place(l, *panel, frame, true);
+    }
+    l.screens.clear();
   }
   return std::move(l.out);
 }
 
-Button* buttonAt(const Engine& e, int width, int height, float x, float y) {
-  std::vector<PlacedElement> placed = layOutUi(e, width, height);
+bool takesTouches(const Object& o) {
+  const Image* image = o.get<Image>();
+  const Button* button = o.get<Button>();
+  const Slider* slider = o.get<Slider>();
+  const TouchControl* control = o.get<TouchControl>();
+  return (image && image->enabled()) || (button && button->enabled()) || (slider && slider->enabled()) ||
+         (control && control->enabled());
+}
+
+TouchHit touchAt(const std::vector<PlacedElement>& placed, float x, float y) {
   for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-    if (!it->box.contains(x, y)) continue;
-    const Image* image = it->object->get<Image>();
-    const Button* button = it->object->get<Button>();
-    if (!(image && image->enabled()) && !(button && button->enabled())) continue;
-    for (Object* o = it->object; o; o = o->parent())
-      if (Button* b = o->get<Button>()) return b;
-    return nullptr;
+    if (it->box.contains(x, y) && takesTouches(*it->object)) return {&*it, true};
+    // Everything drawn before a screen's panel is behind it.
+    if (standsForScreen(*it->object)) return {nullptr, true};
   }
+  return {};
+}
+
+Button* buttonAt(const std::vector<PlacedElement>& placed, float x, float y) {
+  const TouchHit hit = touchAt(placed, x, y);
+  if (!hit.element) return nullptr;
+  for (Object* o = hit.element->object; o; o = o->parent())
+    if (Button* b = o->get<Button>()) return b;
   return nullptr;
+}
+
+Button* buttonAt(const Engine& e, const Screen& screen, float x, float y) {
+  return buttonAt(layOutUi(e, screen), x, y);
 }
 
 }  // namespace eng

@@ -1,11 +1,12 @@
 #pragma once
-// Where the UI lies on a screen. A canvas is a root object with a UiRect (the reference screen
-// it was laid out on, e.g. 1280 x 720); its elements are the objects below it, each placed by
-// its local x and y from its parent's centre (y up) and sized by its UiRect. On a screen of
-// another size the canvas scales evenly to fit, while its own children keep their distance to
-// the edges in proportion (so corner buttons stay in the corners) and an element as big as the
-// canvas covers the whole screen. Both the window and the script's `click` use this, so a
-// click reaches the button a player sees under the pointer.
+// Where the UI lies on a screen, and what a touch reaches there. A canvas is a root object with a
+// UiRect (the reference screen it was laid out on, 1280 x 720): its box is the screen's safe
+// area, and everything on it scales by the screen's shorter side against the reference's
+// shorter side, so a button keeps its size for the thumb on any shape of screen. Each element
+// hangs on its parent's box by its anchor (ui.h): HUD pieces anchored to a corner stay in that
+// corner, a dialog anchored to the centre stays centred. An element directly on a canvas that is
+// larger than the safe area shrinks, with everything on it, to fit. Both the window and the
+// script's `click` use this, so a click reaches the button a player sees under the pointer.
 #include <vector>
 
 #include "engine/engine.h"
@@ -17,6 +18,21 @@ namespace eng {
 struct ScreenBox {
   float x = 0, y = 0, w = 0, h = 0;
   bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  bool overlaps(const ScreenBox& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+};
+
+// The screen's edges that the game may not draw pressable things under (a notch, rounded
+// corners, the system's gesture bar), in pixels.
+struct Insets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct Screen {
+  Screen() = default;
+  Screen(int w, int h, Insets insets = {}) : width(w), height(h), safe(insets) {}
+  int width = 1280, height = 720;
+  Insets safe;
+  bool portrait() const { return height > width; }
 };
 
 struct PlacedElement {
@@ -26,12 +42,26 @@ struct PlacedElement {
 };
 
 // The active elements of every active canvas, in drawing order: parents before their children,
-// earlier siblings before later ones (later ones cover earlier ones).
-std::vector<PlacedElement> layOutUi(const Engine& e, int width, int height);
+// earlier siblings before later ones (later ones cover earlier ones), and the panels that stand
+// for a screen after everything else of their canvas.
+std::vector<PlacedElement> layOutUi(const Engine& e, const Screen& screen);
 
-// What a touch at (x, y) reaches: the topmost image or button under the point, and from it the
-// nearest button up the tree. Null when the touch lands on no button (or on one that is
-// covered by an image above it).
-Button* buttonAt(const Engine& e, int width, int height, float x, float y);
+// Whether an element takes a touch that lands on it: a visible image, a button, a slider or an
+// on-screen control.
+bool takesTouches(const Object& o);
+
+// What a touch at (x, y) lands on: the topmost element under the point that takes touches.
+// `taken` says whether the UI keeps the touch: it also holds for a touch beside a panel that
+// stands for a screen, which reaches nothing behind the panel (`element` is then null).
+struct TouchHit {
+  const PlacedElement* element = nullptr;
+  bool taken = false;
+};
+TouchHit touchAt(const std::vector<PlacedElement>& placed, float x, float y);
+
+// The button a touch at (x, y) presses: the nearest button up the tree from what the touch
+// lands on. Null when it lands on a panel, an image that is not on a button, or nothing.
+Button* buttonAt(const std::vector<PlacedElement>& placed, float x, float y);
+Button* buttonAt(const Engine& e, const Screen& screen, float x, float y);
 
 }  // namespace eng

@@ -199,7 +199,8 @@ TEST_F(SceneChainTest, ASkinBoughtOnTheSelectionScreenIsWornInThePark) {
   EXPECT_EQ(eng::store().getInt("Cash", -1), 0);
   EXPECT_EQ(labelText("CoinText"), "0");
   EXPECT_FALSE(isActive("Kid5Lock2"));
-  EXPECT_EQ(labelText("Kid5PriceText2"), std::to_string(max.skinPrices[2]));
+  EXPECT_FALSE(isActive("Kid5PriceText2")) << "the price goes with the lock";
+  EXPECT_EQ(labelText("Kid5PriceText1"), std::to_string(max.skinPrices[1]));
 
   eng::store().setInt("ModeNo", 13);
   engine().loadSceneNow("Level1");
@@ -237,6 +238,7 @@ TEST_F(SceneChainTest, ASkinNotBoughtIsNeverWornInThePark) {
   eng::store().setInt("SelectedKidSkin", 2);
   engine().loadSceneNow("Level1");
   frames(1);
+  pressOrFail("CharactersButton");
   pressOrFail("ChangeCharacterButton6");
   SCOPED_TRACE("after a change of character");
   wornInPark(content::roster()[6].name);
@@ -255,6 +257,7 @@ TEST_F(SceneChainTest, AChangeOfCharacterInTheParkKeepsTheStartPoint) {
   eng::store().setInt("ModeNo", 10);
   engine().loadSceneNow("Level1");
   frames(1);
+  pressOrFail("CharactersButton");
   pressOrFail("ChangeCharacterButton6");
   frames(2);
   eng::Object& player = *GameManagerScript::instance->SelectedCharacter;

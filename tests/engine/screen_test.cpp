@@ -96,7 +96,7 @@ TEST_F(TouchControls, APedalHoldsItsAxisAndAStickItsTwoUntilLetGo) {
 }
 
 class UiLayout : public EngineTest {
- protected:
+ public:
   UiLayout() {
     canvas = &engine().create("Canvas");
     auto& rect = canvas->add<eng::UiRect>();
@@ -104,9 +104,11 @@ class UiLayout : public EngineTest {
     rect.height = 720;
     background = element("Background", *canvas, 0, 0, 1280, 720);
     background->add<eng::Image>();
-    corner = element("Corner", *canvas, 590, 310, 80, 80);
+    background->get<eng::UiRect>()->fill = true;
+    corner = element("Corner", *canvas, -50, -50, 80, 80);
+    corner->get<eng::UiRect>()->anchor = eng::UiAnchor::topRight();
     corner->add<eng::Button>();
-    dialog = element("Dialog", *canvas, 0, 0, 600, 400);
+    dialog = element("Dialog", *canvas, 0, 0, 1000, 400);
     dialog->add<eng::Image>();
     inner = element("Inner", *dialog, -100, -100, 200, 80);
     inner->add<eng::Button>();
@@ -121,54 +123,86 @@ class UiLayout : public EngineTest {
     r.height = h;
     return &o;
   }
-  std::string at(int w, int h, float x, float y) {
-    eng::Button* b = eng::buttonAt(engine(), w, h, x, y);
+  std::string at(const eng::Screen& screen, float x, float y) {
+    eng::Button* b = eng::buttonAt(engine(), screen, x, y);
     return b ? b->object().name : "none";
+  }
+  eng::ScreenBox boxOf(const eng::Screen& screen, const eng::Object* o) {
+    for (const auto& p : eng::layOutUi(engine(), screen))
+      if (p.object == o) return p.box;
+    return eng::ScreenBox{-1, -1, -1, -1};
   }
   eng::Object *canvas, *background, *corner, *dialog, *inner;
 };
 
-TEST_F(UiLayout, ElementsLieWhereTheCanvasPutsThemOnAnyScreen) {
-  auto boxOf = [&](int w, int h, const eng::Object* o) {
-    for (const auto& p : eng::layOutUi(engine(), w, h))
-      if (p.object == o) return p.box;
-    return eng::ScreenBox{-1, -1, -1, -1};
+TEST_F(UiLayout, ElementsHangOnTheirAnchorsScaledByTheShorterSideAndShrinkToFit) {
+  struct Case {
+    eng::Screen screen;
+    eng::Object* UiLayout::*element;
+    eng::ScreenBox box;
+  } cases[] = {
+      // 16:9: the reference itself.
+      {{1280, 720}, &UiLayout::corner, {1230 - 40, 50 - 40, 80, 80}},
+      {{1280, 720}, &UiLayout::inner, {640 - 100 - 100, 360 + 100 - 40, 200, 80}},
+      // 4:3: a sixteenth bigger, the corner button as far from its corner in canvas units.
+      {{1024, 768}, &UiLayout::corner, {1024 - 90 * 16 / 15.0f, 10 * 16 / 15.0f, 80 * 16 / 15.0f, 80 * 16 / 15.0f}},
+      // Portrait: the shorter side is the width; the dialog, wider than it, shrinks with its button.
+      {{720, 1280}, &UiLayout::corner, {720 - 90, 10, 80, 80}},
+      {{720, 1280}, &UiLayout::dialog, {0, 640 - 400 * 0.72f / 2, 720, 400 * 0.72f}},
+      {{720, 1280}, &UiLayout::inner, {360 - 200 * 0.72f, 640 + 100 * 0.72f - 40 * 0.72f, 200 * 0.72f, 80 * 0.72f}},
+      // A notch at the top: the corner button keeps clear of it, the backdrop goes under it.
+      {{1280, 720, {0, 40, 0, 0}},
+       &UiLayout::corner,
+       {1280 - 90 * (680 / 720.0f), 40 + 10 * (680 / 720.0f), 80 * (680 / 720.0f), 80 * (680 / 720.0f)}},
+      {{1280, 720, {0, 40, 0, 0}}, &UiLayout::background, {0, 0, 1280, 720}},
+      {{720, 1280}, &UiLayout::background, {0, 0, 720, 1280}},
   };
-  eng::ScreenBox b = boxOf(1280, 720, inner);
-  EXPECT_FLOAT_EQ(b.x, 1280 / 2 - 100 - 100);
-  EXPECT_FLOAT_EQ(b.y, 720 / 2 + 100 - 40);
-  EXPECT_FLOAT_EQ(b.w, 200);
-  // Twice as wide: the canvas keeps its height, the corner button keeps to the corner and the
-  // background covers the whole screen.
-  eng::ScreenBox c = boxOf(2560, 720, corner);
-  EXPECT_FLOAT_EQ(c.x + c.w / 2, 1280 + 590 * 2);
-  EXPECT_FLOAT_EQ(c.w, 80);
-  eng::ScreenBox bg = boxOf(2560, 720, background);
-  EXPECT_FLOAT_EQ(bg.w, 2560);
-  EXPECT_FLOAT_EQ(bg.h, 720);
-  // Half size: everything scales by a half.
-  eng::ScreenBox half = boxOf(640, 360, inner);
-  EXPECT_FLOAT_EQ(half.x, 320 - 50 - 50);
-  EXPECT_FLOAT_EQ(half.w, 100);
+  for (const Case& c : cases) {
+    const eng::ScreenBox b = boxOf(c.screen, this->*c.element);
+    const std::string where =
+        (this->*c.element)->name + " on " + std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height);
+    EXPECT_NEAR(b.x, c.box.x, 0.01f) << where;
+    EXPECT_NEAR(b.y, c.box.y, 0.01f) << where;
+    EXPECT_NEAR(b.w, c.box.w, 0.01f) << where;
+    EXPECT_NEAR(b.h, c.box.h, 0.01f) << where;
+  }
+  corner->get<eng::UiRect>()->portrait = eng::UiRect::Place{eng::UiAnchor::bottomLeft(), 60, 60};
+  const eng::ScreenBox turned = boxOf({720, 1280}, corner);
+  EXPECT_FLOAT_EQ(turned.x, 20) << "taller than wide, it takes its portrait place";
+  EXPECT_FLOAT_EQ(turned.y, 1280 - 100);
+  EXPECT_FLOAT_EQ(boxOf({1280, 720}, corner).x, 1190) << "and its own one otherwise";
 }
 
-TEST_F(UiLayout, ATouchReachesTheTopmostButtonAndNothingUnderADialog) {
+TEST_F(UiLayout, ATouchReachesTheTopmostButtonAndNothingBehindAScreensPanel) {
+  const eng::Screen wide{1280, 720};
   struct Case {
-    int w, h;
+    eng::Screen screen;
     float x, y;
     const char* button;
   } cases[] = {
-      {1280, 720, 540, 460, "Inner"},                                   // the dialog's button
-      {1280, 720, 600, 460, "Inner"},                                   // its icon: the touch goes up to the button
-      {1280, 720, 640, 360, "none"},                                    // the dialog's panel swallows it
-      {1280, 720, 1230, 50, "Corner"}, {1280, 720, 1279, 719, "none"},  // the background only
-      {640, 360, 270, 230, "Inner"},   {2560, 720, 2460, 50, "Corner"},
+      {wide, 540, 460, "Inner"},                                    // the dialog's button
+      {wide, 600, 460, "Inner"},                                    // its icon: the touch goes up to the button
+      {wide, 640, 360, "none"},                                     // the dialog's panel swallows it
+      {wide, 1230, 50, "Corner"},       {wide, 1279, 719, "none"},  // the background only
+      {{720, 1280}, 680, 50, "Corner"}, {{2560, 1440}, 2460, 100, "Corner"},
   };
-  for (const Case& c : cases) EXPECT_EQ(at(c.w, c.h, c.x, c.y), c.button) << c.x << "," << c.y << " on " << c.w;
+  for (const Case& c : cases)
+    EXPECT_EQ(at(c.screen, c.x, c.y), c.button) << c.x << "," << c.y << " on " << c.screen.width;
+  // The dialog now stands for a screen: drawn over the corner button created after it, and
+  // taking the touches beside it.
+  dialog->get<eng::UiRect>()->screen = true;
+  const auto placed = eng::layOutUi(engine(), wide);
+  EXPECT_EQ(placed.back().object->name, "Icon") << "the screen's panel and what is on it come last";
+  EXPECT_EQ(at(wide, 1230, 50), "none");
+  EXPECT_TRUE(eng::touchAt(placed, 1230, 50).taken) << "the touch is the panel's, not the world's";
+  EXPECT_EQ(at(wide, 540, 460), "Inner");
   dialog->setActive(false);
-  EXPECT_EQ(at(1280, 720, 540, 460), "none") << "a button of a closed dialog is not there";
+  EXPECT_EQ(at(wide, 540, 460), "none") << "a button of a closed dialog is not there";
+  EXPECT_EQ(at(wide, 1230, 50), "Corner");
+  EXPECT_FALSE(eng::touchAt(eng::layOutUi(engine(), wide), 1279, 719).element == nullptr);
   canvas->setActive(false);
-  EXPECT_EQ(at(1280, 720, 1230, 50), "none");
+  EXPECT_EQ(at(wide, 1230, 50), "none");
+  EXPECT_FALSE(eng::touchAt(eng::layOutUi(engine(), wide), 1230, 50).taken);
 }
 
 }  // namespace
