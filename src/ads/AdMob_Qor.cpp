@@ -1,5 +1,6 @@
 #include "ads/AdMob_Qor.h"
 
+#include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
@@ -14,6 +15,10 @@ std::optional<eng::AdMobSize> AdMob_Qor::adSize;
 std::shared_ptr<eng::AdMobBanner> AdMob_Qor::bannerView;
 std::shared_ptr<eng::AdMobInterstitial> AdMob_Qor::interstitial;
 std::string AdMob_Qor::testDeviceId = "358240051111110";
+const eng::ClassWide classWideFields{AdMob_Qor::appId,          AdMob_Qor::bannerID,   AdMob_Qor::interstitialID,
+                                     AdMob_Qor::bannerPosition, AdMob_Qor::bannerSize, AdMob_Qor::adPosition,
+                                     AdMob_Qor::adSize,         AdMob_Qor::bannerView, AdMob_Qor::interstitial,
+                                     AdMob_Qor::testDeviceId};
 
 namespace {
 std::optional<eng::AdMobPosition> positionOf(BannerPosition p) {

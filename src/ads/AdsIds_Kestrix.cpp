@@ -2,6 +2,7 @@
 
 #include "ads/AdMob_Qor.h"
 #include "ads/Lovin_Kestrix.h"
+#include "engine/class_wide.h"
 #include "platform/ads.h"
 #include "engine/inspect.h"
 #include "platform/net.h"
@@ -16,6 +17,10 @@ int AdsIds_Kestrix::AdPriority1 = 1;
 int AdsIds_Kestrix::AdPriority2 = 2;
 int AdsIds_Kestrix::AdPriority3 = 3;
 int AdsIds_Kestrix::AdPriority4 = 4;
+const eng::ClassWide classWideFields{
+    AdsIds_Kestrix::CB_Promotion, AdsIds_Kestrix::Ads_Status,  AdsIds_Kestrix::BannerStatus,
+    AdsIds_Kestrix::adsCount,     AdsIds_Kestrix::AdPriority0, AdsIds_Kestrix::AdPriority1,
+    AdsIds_Kestrix::AdPriority2,  AdsIds_Kestrix::AdPriority3, AdsIds_Kestrix::AdPriority4};
 
 namespace {
 // The keys read below, with their types: a fetched answer that gives one of them another type

@@ -1,10 +1,12 @@
 #include "ads/CheckInternetConnectivity_Kestrix.h"
 
+#include "engine/class_wide.h"
 #include "engine/inspect.h"
 #include "platform/net_settings.h"
 #include "engine/time.h"
 
 eng::Handle<CheckInternetConnectivity_Kestrix> CheckInternetConnectivity_Kestrix::_instance;
+const eng::ClassWide classWideFields{CheckInternetConnectivity_Kestrix::_instance};
 
 namespace {
 constexpr int kFastReplyMs = 119;

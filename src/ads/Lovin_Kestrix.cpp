@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/class_wide.h"
 #include "platform/ads.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -13,6 +14,7 @@
 #include "progress/Data_Kestrix.h"
 
 std::string Lovin_Kestrix::sdkKey;
+const eng::ClassWide classWideFields{Lovin_Kestrix::sdkKey};
 
 namespace {
 // The most reloads after failed loads between two visits to the menu.

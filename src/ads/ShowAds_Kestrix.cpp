@@ -1,12 +1,14 @@
 #include "ads/ShowAds_Kestrix.h"
 
 #include "ads/AdMob_Qor.h"
+#include "engine/class_wide.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "platform/platform.h"
 #include "progress/Data_Kestrix.h"
 
 eng::Handle<ShowAds_Kestrix> ShowAds_Kestrix::Instance;
+const eng::ClassWide classWideFields{ShowAds_Kestrix::Instance};
 
 namespace {
 void showOrCache(const char* location) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/layers.h"
@@ -9,6 +10,7 @@
 
 eng::Handle<eng::Object> RadarScript::helpTransform;
 eng::Handle<RadarScript> RadarScript::instance;
+const eng::ClassWide classWideFields{RadarScript::helpTransform, RadarScript::instance};
 
 void RadarScript::whenCreated() {
   instance = *this;

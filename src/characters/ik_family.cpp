@@ -1,5 +1,25 @@
 #include "characters/ik_family.h"
 
+#include "engine/class_wide.h"
+
+// The family rigs' points are defined in their header, one set per rig class.
+const eng::ClassWide rigPoints{IKScriptKid::leftPoint,
+                               IKScriptKid::rightPoint,
+                               IKScriptKid::LeftFootPoint,
+                               IKScriptKid::RightFootPoint,
+                               IKScriptToonKid::leftPoint,
+                               IKScriptToonKid::rightPoint,
+                               IKScriptToonKid::LeftFootPoint,
+                               IKScriptToonKid::RightFootPoint,
+                               IKScriptYoungB_G::leftPoint,
+                               IKScriptYoungB_G::rightPoint,
+                               IKScriptYoungB_G::LeftFootPoint,
+                               IKScriptYoungB_G::RightFootPoint,
+                               IKScript::leftPoint,
+                               IKScript::rightPoint,
+                               IKScript::LeftFootPoint,
+                               IKScript::RightFootPoint};
+
 namespace ik {
 
 Family familyOf(int characterIndex) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/class_wide.h"
 #include "engine/engine_hooks.h"
 #include "engine/log.h"
 
@@ -35,6 +36,7 @@ std::pair<uint32_t, uint32_t> reserve();
 }  // namespace registry
 
 Engine::Engine() : previous_(gCurrent) {
+  ClassWide::restoreAll();
   gCurrent = this;
   for (auto& l : lists_) l.items.reserve(256);
   sequences_.reserve(64);

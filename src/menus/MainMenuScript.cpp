@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio.h"
+#include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
@@ -12,6 +13,7 @@
 #include "progress/coins.h"
 
 eng::Handle<MainMenuScript> MainMenuScript::instance;
+const eng::ClassWide classWideFields{MainMenuScript::instance};
 
 namespace {
 

@@ -3,10 +3,12 @@
 #include <string>
 #include <utility>
 
+#include "engine/class_wide.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
 
 eng::Handle<SoundManager> SoundManager::instance;
+const eng::ClassWide classWideFields{SoundManager::instance};
 
 void SoundManager::whenCreated() { instance = this; }
 

@@ -4,6 +4,7 @@
 
 #include "characters/RadarScript.h"
 #include "engine/character.h"
+#include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
@@ -15,6 +16,7 @@
 #include "park/SoundManager.h"
 
 eng::Handle<GameManagerScript> GameManagerScript::instance;
+const eng::ClassWide classWideFields{GameManagerScript::instance};
 
 namespace {
 

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/class_wide.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
 #include "progress/coins.h"
 
 eng::Handle<CoinManagerScript> CoinManagerScript::instance;
 int CoinManagerScript::cointCount = 0;
+const eng::ClassWide classWideFields{CoinManagerScript::instance, CoinManagerScript::cointCount};
 
 void CoinManagerScript::whenStarted() {
   instance = this;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
@@ -9,6 +10,7 @@
 #include "park/GameManagerScript.h"
 
 int Data_Kestrix::VideoType = 0;
+const eng::ClassWide classWideFields{Data_Kestrix::VideoType};
 
 void Data_Kestrix::whenStarted() { engine().keepAcrossLoads(object()); }
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "platform/http.h"
@@ -13,6 +14,7 @@
 #include "promo/SelfCrossPromoUtils.h"
 
 bool SelfCrossPromotionHandler::_updatesChecked = false;
+const eng::ClassWide classWideFields{SelfCrossPromotionHandler::_updatesChecked};
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "roster/CharacterSelectionNew.h"
 
+#include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
@@ -9,6 +10,7 @@
 #include "roster/skins.h"
 
 eng::Handle<CharacterSelectionNew> CharacterSelectionNew::instance;
+const eng::ClassWide classWideFields{CharacterSelectionNew::instance};
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
@@ -12,6 +13,7 @@
 
 int SkinSelection::selectedHatNum = 0;
 eng::Handle<eng::Object> SkinSelection::SelectedHat;
+const eng::ClassWide classWideFields{SkinSelection::selectedHatNum, SkinSelection::SelectedHat};
 
 void SkinSelection::whenStarted() {
   if (CharactersSkins.empty()) {

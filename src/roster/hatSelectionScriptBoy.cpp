@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
@@ -12,6 +13,8 @@
 
 int hatSelectionScriptBoy::selectedCharacter_Num = 0;
 eng::Handle<eng::Object> hatSelectionScriptBoy::SelectedCharacter;
+const eng::ClassWide classWideFields{hatSelectionScriptBoy::selectedCharacter_Num,
+                                     hatSelectionScriptBoy::SelectedCharacter};
 
 hatSelectionScriptBoy::hatSelectionScriptBoy() { op("EnableAnimator", &hatSelectionScriptBoy::EnableAnimator); }
 

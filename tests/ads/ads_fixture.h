@@ -1,6 +1,6 @@
 #pragma once
-// A small world for the ad kit: a fresh engine (offline), the class-wide ad state set back to
-// a fresh process's, a connectivity probe, and helpers to make callers and read what was shown.
+// A small world for the ad kit: a fresh engine (offline, with the class-wide ad state of a
+// fresh process), a connectivity probe, and helpers to make callers and read what was shown.
 #include <string>
 #include <vector>
 
@@ -15,40 +15,15 @@
 
 namespace ads_test {
 
-inline void freshProcess() {
-  AdsIds_Kestrix::CB_Promotion = false;
-  AdsIds_Kestrix::Ads_Status = false;
-  AdsIds_Kestrix::BannerStatus = false;
-  AdsIds_Kestrix::adsCount = 0;
-  AdsIds_Kestrix::AdPriority0 = 0;
-  AdsIds_Kestrix::AdPriority1 = 1;
-  AdsIds_Kestrix::AdPriority2 = 2;
-  AdsIds_Kestrix::AdPriority3 = 3;
-  AdsIds_Kestrix::AdPriority4 = 4;
-  AdMob_Qor::appId.clear();
-  AdMob_Qor::bannerID.clear();
-  AdMob_Qor::interstitialID.clear();
-  AdMob_Qor::bannerPosition = BannerPosition::Bottom;
-  AdMob_Qor::bannerSize = BannerSize::Banner;
-  AdMob_Qor::adPosition = eng::AdMobPosition::Top;
-  AdMob_Qor::adSize.reset();
-  AdMob_Qor::bannerView.reset();
-  AdMob_Qor::interstitial.reset();
-  Data_Kestrix::VideoType = 0;
-}
-
 class AdsWorld : public testing_support::EngineTest {
  protected:
   AdsWorld() {
-    freshProcess();
     engine().create("Probe").add<CheckInternetConnectivity_Kestrix>();
     probe = CheckInternetConnectivity_Kestrix::_instance.get();
     // Every network empty unless a test fills it.
     eng::adMob().interstitialFill = false;
     eng::videoAds().ready = eng::videoAds().interstitialReady = false;
   }
-  ~AdsWorld() override { freshProcess(); }
-
   eng::ScriptedNetwork& net() { return *eng::scriptedNetwork(); }
 
   // A caller whose object starts switched off, so the test chooses when it is enabled.

@@ -56,7 +56,6 @@ bool platformErrorContaining(const std::string& part) {
 class RemoteFile : public testing::Test {
  protected:
   RemoteFile() {
-    ads_test::freshProcess();
     eng::setDataFolder(folder.path());
     eng::log::clear();
   }
@@ -64,7 +63,6 @@ class RemoteFile : public testing::Test {
     eng::netSettings() = eng::NetSettings{};
     eng::setDataFolder("");
     eng::setNetMode(eng::NetMode::Offline);
-    ads_test::freshProcess();
   }
   // A configuration object made in a fresh engine, as a scene's creation makes it.
   void configure(std::unique_ptr<eng::Engine>& e) {
@@ -143,10 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RemoteFile, WithoutANetworkTheBuiltInPrioritiesApplyAndTheSwitchesKeepTheirValues) {
   folder.write(R"({"AdPriority0": 3, "CB_promotion": true, "Ads_Status": false})");
+  auto e = std::make_unique<eng::Engine>();
   AdsIds_Kestrix::AdPriority0 = 2;
   AdsIds_Kestrix::CB_Promotion = true;
   AdsIds_Kestrix::Ads_Status = true;
-  auto e = std::make_unique<eng::Engine>();
   eng::scriptedNetwork()->reach = eng::Reachability::NotReachable;
   // Made switched off, so its identifiers are in place before it is created.
   eng::Object& holder = e->create("AdsIds");

@@ -12,13 +12,11 @@ namespace {
 TEST(AdsScript, TheLocationsScriptRunsToItsEnd) {
   const char* scripts = std::getenv("WATERPARK_SCRIPTS");
   if (!scripts) GTEST_SKIP() << "WATERPARK_SCRIPTS is set by CTest";
-  ads_test::freshProcess();
   std::string file = std::string(scripts) + "/ads_locations.txt";
   const char* argv[] = {"waterpark", "--fresh", "run", file.c_str()};
   std::istringstream in;
   std::ostringstream out, err;
   int status = app::runProgram(4, argv, app::ProgramIo{in, out, err, false, nullptr});
-  ads_test::freshProcess();
   EXPECT_EQ(status, 0) << err.str() << out.str();
 }
 

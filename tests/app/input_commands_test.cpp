@@ -19,14 +19,10 @@ class InputCommands : public ::testing::Test {
   InputCommands() {
     eng::log::clear();
     eng::installStore(eng::Store::inMemory());
-    GameManagerScript::instance = {};
     session = std::make_unique<app::Session>(out, app::SessionOptions{60, 1, content::registerGameScenes});
     eng::input().clear();
   }
-  ~InputCommands() override {
-    eng::input().clear();
-    GameManagerScript::instance = {};
-  }
+  ~InputCommands() override { eng::input().clear(); }
   int run(const std::string& text) { return app::runScript(*session, text, "t.txt", err); }
   std::ostringstream out, err;
   std::unique_ptr<app::Session> session;

@@ -34,9 +34,7 @@ class RunnerTest : public ::testing::Test {
   RunnerTest() {
     eng::log::clear();
     eng::installStore(eng::Store::inMemory());
-    GameManagerScript::instance = {};
   }
-  ~RunnerTest() override { GameManagerScript::instance = {}; }
 
   app::Session& start(std::function<void(eng::Engine&)> scenes = menuScenes, int fps = 60) {
     session = std::make_unique<app::Session>(out, app::SessionOptions{fps, 1, std::move(scenes)});

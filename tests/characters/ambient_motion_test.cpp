@@ -109,7 +109,6 @@ TEST_F(AmbientMotion, SimpleLookAtFacesWhicheverFigureIsNamedEachFrame) {
   manager.FakeCharacter = b;
   frames(1);
   EXPECT_TRUE(eng::nearlyEqual(prop.forward(), {1, 0, 0}));
-  GameManagerScript::instance = {};
 }
 
 }  // namespace

@@ -157,7 +157,6 @@ TEST_F(HandCameras, LookAtAndFixedOffsetFollowTheirFigures) {
   figure.setPosition({-1, 0, 0});
   frames(1);
   EXPECT_TRUE(eng::nearlyEqual(follow.position(), {-1, 2, -4}));
-  GameManagerScript::instance = {};
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ using eng::Limb;
 
 class IkRigs : public testing_support::EngineTest {
  protected:
-  void SetUp() override { testing_support::resetClassWideState(); }
   eng::Object& point(const std::string& n, eng::Vec3 p, eng::Vec3 euler = {}) {
     eng::Object& o = engine().create(n);
     o.setPosition(p);

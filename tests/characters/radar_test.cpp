@@ -19,8 +19,6 @@ constexpr float kRadius = 40;
 class RadarTest : public testing_support::EngineTest {
  protected:
   RadarTest() {
-    RadarScript::helpTransform = {};
-    RadarScript::instance = {};
     walker.localRotation = eng::Quat::euler(0, 30, 0);
     help.setParent(&walker, false);
   }

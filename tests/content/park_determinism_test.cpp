@@ -21,7 +21,6 @@ struct Placement {
 };
 
 std::vector<Placement> playAMinute() {
-  testing_support::resetClassWideState();
   eng::log::clear();
   eng::installStore(eng::Store::inMemory());
   std::vector<Placement> seen;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/class_wide.h"
 #include "probes.h"
 
 namespace core_test {
@@ -173,13 +174,11 @@ struct Shared {
   static inline eng::Handle<Object> sceneThing;
   static inline int builds = 0;
 };
+const eng::ClassWide sharedFields{Shared::router, Shared::sceneThing, Shared::builds};
 
 class Scenes : public CoreTest {
  protected:
   Scenes() {
-    Shared::router = nullptr;
-    Shared::sceneThing = nullptr;
-    Shared::builds = 0;
     engine().addScene("Launch", [](eng::Engine& e) {
       ++Shared::builds;
       Object& a = e.create("A1");
@@ -254,6 +253,12 @@ TEST_F(Scenes, KeptObjectsAndClassWideFieldsOutliveTheScene) {
   frames(1);
   EXPECT_EQ(engine().findAll<Stepper>().size(), 2u) << "the kept router is not built twice";
   EXPECT_TRUE(Shared::sceneThing);
+  EXPECT_EQ(Shared::builds, 3);
+
+  engine_.reset();
+  engine_ = std::make_unique<eng::Engine>();
+  EXPECT_EQ(Shared::builds, 0) << "a new engine is a new run";
+  EXPECT_FALSE(Shared::router);
 }
 
 TEST_F(Scenes, AnUnknownSceneIsAnErrorLineAndNothingChanges) {

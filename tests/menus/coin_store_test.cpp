@@ -26,11 +26,9 @@ class CoinStoreTest : public testing_support::EngineTest {
   void SetUp() override {
     engine().addScene("MainMenu", [](eng::Engine& e) { e.create("Menu"); });
     engine().addScene("CharcterSelection", content::buildCharacterSelectionScene);
-    Data_Kestrix::VideoType = 0;
     eng::videoAds().ready = true;
     eng::videoAds().nextResult = eng::ShowResult::Finished;
   }
-  void TearDown() override { Data_Kestrix::VideoType = 0; }
 
   // Opens the store the way a player does: a skin dearer than the coins held.
   void openStore() {

@@ -54,7 +54,6 @@ class PromoTest : public testing_support::EngineTest {
     std::string pattern = (std::filesystem::temp_directory_path() / "promo-test-XXXXXX").string();
     if (::mkdtemp(pattern.data())) folder_ = pattern;
     eng::setDataFolder(folder_);
-    SelfCrossPromotionHandler::_updatesChecked = false;
     content::promoDescriptorUrl() = kDescUrl;
     engine().addScene("Menu", [](eng::Engine& e) { content::promoPanel(e, content::uiCanvas(e)); });
     engine().addScene("Elsewhere", [](eng::Engine& e) { e.create("Nothing"); });
@@ -63,7 +62,6 @@ class PromoTest : public testing_support::EngineTest {
     eng::setNetMode(eng::NetMode::Offline);
     eng::setDataFolder("");
     content::promoDescriptorUrl() = content::kDefaultPromoUrl;
-    SelfCrossPromotionHandler::_updatesChecked = false;
     std::error_code ec;
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
   }

@@ -33,17 +33,6 @@ namespace testing_support {
 using eng::Object;
 using eng::Vec3;
 
-void resetClassWideState() {
-  Data_Kestrix::VideoType = 0;
-  CoinManagerScript::cointCount = 0;
-  IKScript::leftPoint = IKScript::rightPoint = IKScript::LeftFootPoint = IKScript::RightFootPoint = nullptr;
-  IKScriptKid::leftPoint = IKScriptKid::rightPoint = IKScriptKid::LeftFootPoint = IKScriptKid::RightFootPoint = nullptr;
-  IKScriptToonKid::leftPoint = IKScriptToonKid::rightPoint = IKScriptToonKid::LeftFootPoint =
-      IKScriptToonKid::RightFootPoint = nullptr;
-  IKScriptYoungB_G::leftPoint = IKScriptYoungB_G::rightPoint = IKScriptYoungB_G::LeftFootPoint =
-      IKScriptYoungB_G::RightFootPoint = nullptr;
-}
-
 namespace {
 
 template <class Rig>
@@ -94,7 +83,6 @@ Object& tubeTemplate(eng::Engine& e, const std::string& name) {
 }  // namespace
 
 MiniPark::MiniPark(eng::Engine& engine, MiniParkOptions options) : e(engine) {
-  resetClassWideState();
   eng::store().setInt("SelectedCharacter", options.character);
 
   // Sounds and the wallet first: the manager is made before anything plays or is credited.
@@ -357,7 +345,6 @@ void MiniPark::enter(const MiniAttraction& a) { a.data->zoneEntered(*walker); }
 void MiniPark::leave(const MiniAttraction& a) { a.data->zoneLeft(*walker); }
 
 void RealParkTest::SetUp() {
-  resetClassWideState();
   content::registerGameScenes(engine());
   engine().loadSceneNow("Level1");
   frames(2);

@@ -36,9 +36,6 @@
 
 namespace testing_support {
 
-// Class-wide state outlives an engine: every test starts from the values a fresh run has.
-void resetClassWideState();
-
 // A slide tower beside a pool. Lengths are small and round so the tests can reason about them:
 //   - the cabin starts at the origin and rises 10 along its own z axis (world up) in `liftTime`;
 //     its exit point, a child, is at (0, 0, 2) below and so at (0, 10, 2) once the cabin is up;
