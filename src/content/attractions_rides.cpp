@@ -1,6 +1,7 @@
 // The swings, the swing carousel and the two animal rides, in the north half of the fun fair.
 #include <string>
 
+#include "content/models.h"
 #include "content/attractions.h"
 #include "engine/animation.h"
 #include "engine/render.h"
@@ -55,14 +56,17 @@ void addSwing(ParkContent& park, int no) {
   const float x = kFirstSwingX + kSwingSpacing * static_cast<float>(no - 1);
   Object& ride = e.create(n, &park.world);
   ride.localPosition = {x, 0, kSwingRowZ};
-  solid(visual(e, "FrameLeft", ride, {-2, 2.75f, 0}, {0.2f, 5.5f, 0.2f}, "SwingFrame"));
-  solid(visual(e, "FrameRight", ride, {2, 2.75f, 0}, {0.2f, 5.5f, 0.2f}, "SwingFrame"));
+  solid(visual(e, "FrameLeft", ride, {-2, 2.75f, 0}, {0.2f, 5.5f, 0.2f}, "SwingFrame", eng::Shape::Cylinder));
+  solid(visual(e, "FrameRight", ride, {2, 2.75f, 0}, {0.2f, 5.5f, 0.2f}, "SwingFrame", eng::Shape::Cylinder));
   solid(visual(e, "TopBar", ride, {0, 5.5f, 0}, {4.2f, 0.2f, 0.2f}, "SwingFrame"));
   // The arm hangs from the top bar and swings about its x axis, seats and all.
   Object& arm = e.create("Arm", &ride);
   arm.localPosition = {0, 5.5f, 0};
   arm.localRotation = eng::Quat::euler(-20, 0, 0);
-  visual(e, "Bench", arm, {0, -4.4f, 0}, {3, 0.15f, 0.6f}, "SwingSeat");
+  model(e, "Bench", arm, {0, -4.2f, 0}, {3, 0.5f, 0.6f}, "SwingSeat", models::chair({3, 0.5f, 0.6f}));
+  for (float side : {-1.4f, 1.4f})
+    visual(e, side < 0 ? "ChainLeft" : "ChainRight", arm, {side, -2.1f, 0}, {0.04f, 4.2f, 0.04f}, "Metal",
+           eng::Shape::Cylinder);
   Object& playerSeat = e.create("PlayerSeat", &arm);
   playerSeat.localPosition = {-0.7f, -4.3f, 0};
   const Seats seats = familySeats(e, playerSeat);
@@ -93,7 +97,7 @@ void addCarousel(ParkContent& park) {
   // The crown turns; the chairs hang from it on chains.
   Object& crown = e.create("Crown", &ride);
   crown.localPosition = {0, 8, 0};
-  visual(e, "Canopy", crown, {0, 0.3f, 0}, {9, 0.6f, 9}, "CarouselCanopy", eng::Shape::Cylinder);
+  model(e, "Canopy", crown, {0, 0.6f, 0}, {9, 1.8f, 9}, "CarouselCanopy", models::canopy());
   std::vector<eng::Handle<Object>> riderSeats;
   Seats seats{};
   Object* view = nullptr;
@@ -102,7 +106,8 @@ void addCarousel(ParkContent& park) {
     chair.localRotation = eng::Quat::euler(0, 45.0f * static_cast<float>(i), 0);
     Object& hang = e.create("Hang", &chair);
     hang.localPosition = {0, -4.5f, 4};
-    visual(e, "ChairSeat", hang, {0, -0.1f, 0}, {0.6f, 0.1f, 0.6f}, "CarouselChair");
+    model(e, "ChairSeat", hang, {0, 0.05f, 0}, {0.6f, 0.4f, 0.6f}, "CarouselChair", models::chair({0.6f, 0.4f, 0.6f}));
+    visual(e, "Chain", hang, {0, 2.25f, 0}, {0.04f, 4.5f, 0.04f}, "Metal", eng::Shape::Cylinder);
     if (i == 0) {
       seats = familySeats(e, hang);
       view = &e.create("SeatView", &hang);
@@ -137,7 +142,8 @@ void addAnimal(ParkContent& park, std::string_view kind, Vec3 at, float size, co
 
   Object& animal = e.create(name, &park.world);
   animal.localPosition = at;
-  visual(e, "Body", animal, {0, size * 0.6f, 0}, {size * 0.6f, size * 0.6f, size}, name + "Skin");
+  const Vec3 body{size * 0.6f, size * 0.6f, size};
+  model(e, "Body", animal, {0, size * 0.6f, 0}, body, name + "Skin", models::animal(body, kind == "Elephant"));
   auto& anim = animal.add<eng::Animator>();
   anim.controller = std::make_shared<const eng::AnimController>(eng::AnimController{name + "Walk"});
   anim.setBool("walk", false);

@@ -10,6 +10,7 @@
 #include "characters/IkPointsToonKid.h"
 #include "content/attractions.h"
 #include "content/builders.h"
+#include "content/models.h"
 #include "engine/audio.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
@@ -33,12 +34,13 @@ constexpr Vec3 kLakeCentre{112, 0, -118};
 constexpr Vec3 kArenaCentre{120, 0, -72};
 
 // A driven body: moved by its controller, touching zones through its own trigger volume.
-Object& vehicle(eng::Engine& e, const std::string& name, Object* parent, Vec3 size, const std::string& look) {
+Object& vehicle(eng::Engine& e, const std::string& name, Object* parent, Vec3 size, const std::string& look,
+                models::MeshRef shape) {
   Object& v = parent ? e.create(name, parent) : e.createTemplate(name);
   // Child 0 is what the radar follows while the vehicle is driven.
   e.create(name + "RadarPoint", &v).localPosition = {0, 0, size.z / 2};
   // The shell is solid: a walker stops at the vehicle's side.
-  solid(visual(e, "Shell", v, {0, size.y / 2, 0}, size, look));
+  solid(model(e, "Shell", v, {0, size.y / 2, 0}, size, look, std::move(shape)));
   auto& body = v.add<eng::Body>();
   body.kinematic = true;
   body.useGravity = false;
@@ -129,7 +131,7 @@ void addCar(ParkContent& park, Object& camera) {
   visual(e, "Asphalt", track, {0, 0.01f, 0}, {30, 0.02f, 30}, "Asphalt");
   visual(e, "Infield", track, {0, 0.03f, 0}, {20, 0.02f, 20}, "Grass");
 
-  Object& car = vehicle(e, "Car", &park.world, kCarSize, "RedCar");
+  Object& car = vehicle(e, "Car", &park.world, kCarSize, "RedCar", models::car(kCarSize));
   car.localPosition = kCarStart;
   car.get<eng::VehicleController>()->speed = 7;
   const Seats seats = ticketCockpit(e, car, kCarCockpit);
@@ -156,7 +158,7 @@ void addBoat(ParkContent& park, Object& camera) {
   visual(e, "Water", lake, {0, 0.02f, 0}, {40, 0.02f, 30}, "LakeWater");
   visual(e, "Jetty", lake, {-22, 0.2f, 6}, {6, 0.4f, 2}, "Boardwalk");
 
-  Object& boat = vehicle(e, "Boat", &park.world, {2, 1, 4.5f}, "BlueBoat");
+  Object& boat = vehicle(e, "Boat", &park.world, {2, 1, 4.5f}, "BlueBoat", models::boat({2, 1, 4.5f}));
   boat.localPosition = kLakeCentre + Vec3{-16, 0.1f, 6};
   boat.localRotation = eng::Quat::euler(0, 90, 0);
   boat.get<eng::VehicleController>()->speed = 4;
@@ -198,10 +200,12 @@ void addBumperCars(ParkContent& park, Object& camera) {
 
   const char* looks[] = {"YellowBumper", "GreenBumper", "PurpleBumper", "OrangeBumper"};
   for (int i = 0; i < 4; ++i)
-    park.gm.aiCars.push_back(vehicle(e, "AiBumperCar" + std::to_string(i), nullptr, {1.4f, 1, 2}, looks[i]).handle());
+    park.gm.aiCars.push_back(
+        vehicle(e, "AiBumperCar" + std::to_string(i), nullptr, {1.4f, 1, 2}, looks[i], models::bumperCar({1.4f, 1, 2}))
+            .handle());
   e.create("AiCarsDriver", &park.world).add<eng::WaypointFollower>();
 
-  Object& car = vehicle(e, "BumperCar", &park.world, {1.4f, 1, 2}, "RedBumper");
+  Object& car = vehicle(e, "BumperCar", &park.world, {1.4f, 1, 2}, "RedBumper", models::bumperCar({1.4f, 1, 2}));
   car.localPosition = kArenaCentre + Vec3{-10, 0, 0};
   car.localRotation = eng::Quat::euler(0, 90, 0);
   car.get<eng::VehicleController>()->speed = 4;
@@ -217,7 +221,7 @@ void addBumperCars(ParkContent& park, Object& camera) {
 // walking character, its camera and controls for the car's.
 void addFreeCar(ParkContent& park, Object& camera) {
   eng::Engine& e = park.engine;
-  Object& car = vehicle(e, "FreeCar", &park.world, kCarSize, "YellowCar");
+  Object& car = vehicle(e, "FreeCar", &park.world, kCarSize, "YellowCar", models::car(kCarSize));
   car.localPosition = kFreeCarStart;
   car.localRotation = eng::Quat::euler(0, 90, 0);
   Object& seat = driverSeat(e, car, kCarCockpit);

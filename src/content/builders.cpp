@@ -1,5 +1,6 @@
 #include "content/builders.h"
 
+#include "content/models.h"
 #include "engine/layers.h"
 
 #include <cmath>
@@ -174,6 +175,13 @@ eng::Object& solidBox(eng::Engine& e, const std::string& name, eng::Object& pare
   return o;
 }
 
+eng::Object& model(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
+                   const std::string& look, std::shared_ptr<const eng::Mesh> mesh) {
+  eng::Object& o = visual(e, name, parent, localAt, size, look);
+  o.get<eng::MeshRenderer>()->mesh = std::move(mesh);
+  return o;
+}
+
 eng::Camera& viewCamera(eng::Object& o, int depth) {
   auto& camera = o.add<eng::Camera>();
   camera.depth = depth;
@@ -205,6 +213,7 @@ eng::Object& coin(eng::Engine& e, const std::string& name, eng::Object& parent, 
   mesh.material = material("GoldCoin");
   // A gold disc floating flat over the path.
   mesh.shape = eng::Shape::Cylinder;
+  mesh.mesh = models::coin();
   mesh.size = {0.7f, 0.15f, 0.7f};
   addZone(c, {}, {0.8f, 0.8f, 0.8f});
   return c;

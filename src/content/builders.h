@@ -69,6 +69,9 @@ eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent
 eng::Object& solid(eng::Object& o, eng::Vec3 center = {});
 // A solid box that does not show, centred on `localAt`: a railing's or a frame's reach.
 eng::Object& solidBox(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size);
+// The same with a model of its own (content/models.h) in place of a plain solid.
+eng::Object& model(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
+                   const std::string& look, std::shared_ptr<const eng::Mesh> mesh);
 // A camera on `o` for the screen: it shows every layer but the radar's marks ("Radar") and the
 // hidden ones ("Invisible"). Higher `depth` wins over the other active cameras.
 eng::Camera& viewCamera(eng::Object& o, int depth = 0);

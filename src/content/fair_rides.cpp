@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/builders.h"
+#include "content/models.h"
 #include "content/park_content.h"
 #include "rides/RideAutoscooter.h"
 #include "rides/RideBreakdancer.h"
@@ -63,7 +64,7 @@ Object& autoscooterRide(eng::Engine& e, Object& parent, Vec3 at) {
   const char* looks[] = {"YellowBumper", "GreenBumper", "PurpleBumper", "OrangeBumper", "RedBumper", "BlueBumper"};
   for (int i = 0; i < 6; ++i) {
     Object& car = piece(e, numbered("wagen_%02d", i + 1), wagen, {}, 60.0f * static_cast<float>(i));
-    visual(e, "Shell", car, {0, 0.45f, 4.2f}, {1.4f, 0.9f, 2}, looks[i]);
+    model(e, "Shell", car, {0, 0.45f, 4.2f}, {1.4f, 0.9f, 2}, looks[i], models::bumperCar({1.4f, 0.9f, 2}));
   }
   root.add<RideAutoscooter>();
   return wake(root);
@@ -87,7 +88,7 @@ Object& breakdancerRide(eng::Engine& e, Object& parent, Vec3 at) {
       visual(e, numbered("Beam%d", j + 1), kreuz, heading * Vec3{0, 0.7f, 0.8f}, {0.2f, 0.2f, 1.6f}, "Metal")
           .localRotation = heading;
       Object& g = piece(e, numbered("gondel%d", j + 1), kreuz, heading * Vec3{0, 0.2f, 1.6f}, yaw);
-      visual(e, "Seat", g, {0, 0.4f, 0}, {0.9f, 0.8f, 0.9f}, "BreakdancerGondola");
+      model(e, "Seat", g, {0, 0.4f, 0}, {0.9f, 0.8f, 0.9f}, "BreakdancerGondola", models::gondola({0.9f, 0.8f, 0.9f}));
     }
   }
   root.add<RideBreakdancer>();
@@ -99,12 +100,12 @@ Object& dampfkarussellRide(eng::Engine& e, Object& parent, Vec3 at) {
   solid(visual(e, "Base", root, {0, 0.2f, 0}, {11, 0.4f, 11}, "RideBase"));
   Object& teller = piece(e, "teller", root, {0, 0.4f, 0});
   visual(e, "Floor", teller, {0, 0.1f, 0}, {10, 0.2f, 10}, "CarouselFloor");
-  visual(e, "Centre", teller, {0, 2.2f, 0}, {1.6f, 4, 1.6f}, "CarouselPole");
-  visual(e, "Roof", teller, {0, 4.4f, 0}, {10.5f, 0.5f, 10.5f}, "CarouselCanopy");
+  visual(e, "Centre", teller, {0, 2.2f, 0}, {1.6f, 4, 1.6f}, "CarouselPole", eng::Shape::Cylinder);
+  model(e, "Roof", teller, {0, 4.9f, 0}, {10.5f, 1.5f, 10.5f}, "CarouselCanopy", models::canopy());
   for (int i = 0; i < 8; ++i) {
     Object& horse = piece(e, numbered("pferd_%02d", i + 1), teller, {}, 45.0f * static_cast<float>(i));
-    visual(e, "Pole", horse, {0, 2.2f, 4}, {0.1f, 4, 0.1f}, "Metal");
-    visual(e, "Steed", horse, {0, 1.2f, 4}, {0.4f, 0.8f, 1.2f}, "CarouselHorse");
+    visual(e, "Pole", horse, {0, 2.2f, 4}, {0.1f, 4, 0.1f}, "Metal", eng::Shape::Cylinder);
+    model(e, "Steed", horse, {0, 1.2f, 4}, {0.4f, 0.8f, 1.2f}, "CarouselHorse", models::horse({0.4f, 0.8f, 1.2f}));
   }
   auto& ride = root.add<RideDampfkarussell>();
   ride.teller = teller;
@@ -115,7 +116,7 @@ Object& flyawayRide(eng::Engine& e, Object& parent, Vec3 at) {
   Object& root = rideRoot(e, "Flyaway", parent, at);
   Object& plattform = piece(e, "plattform", root, {});
   solid(visual(e, "Base", plattform, {0, 0.3f, 0}, {8, 0.6f, 8}, "RideBase"));
-  solid(visual(e, "Tower", plattform, {0, 1.5f, 0}, {1, 3, 1}, "Metal"));
+  solid(visual(e, "Tower", plattform, {0, 1.5f, 0}, {1, 3, 1}, "Metal", eng::Shape::Cylinder));
   // The boom tilts about its x axis at the top of the tower; the wheel sits at its far end.
   Object& arm = piece(e, "arm", plattform, {0, 3, 0});
   visual(e, "Boom", arm, {0, 0, -2.5f}, {0.6f, 0.6f, 5}, "Metal");
@@ -125,7 +126,7 @@ Object& flyawayRide(eng::Engine& e, Object& parent, Vec3 at) {
     Object& spoke = piece(e, numbered("teller_arm_%02d", i + 1), teller, {}, 20.0f * static_cast<float>(i));
     visual(e, "Spoke", spoke, {0, 0.2f, 1.5f}, {0.1f, 0.1f, 3}, "Metal");
     Object& g = piece(e, "gondel", spoke, {0, 0, 3});
-    visual(e, "Seat", g, {0, -0.4f, 0}, {0.5f, 0.5f, 0.5f}, "FlyawayGondola");
+    model(e, "Seat", g, {0, -0.4f, 0}, {0.5f, 0.5f, 0.5f}, "FlyawayGondola", models::chair({0.5f, 0.5f, 0.5f}));
   }
   root.add<RideFlyaway>();
   return wake(root);
@@ -133,14 +134,21 @@ Object& flyawayRide(eng::Engine& e, Object& parent, Vec3 at) {
 
 Object& frisbeeRide(eng::Engine& e, Object& parent, Vec3 at) {
   Object& root = rideRoot(e, "Frisbee", parent, at);
-  solid(visual(e, "LeftLeg", root, {-2.5f, 4, 0}, {0.6f, 8, 0.6f}, "Metal"));
-  solid(visual(e, "RightLeg", root, {2.5f, 4, 0}, {0.6f, 8, 0.6f}, "Metal"));
-  visual(e, "Beam", root, {0, 8, 0}, {5.6f, 0.6f, 0.6f}, "Metal");
-  // The pendulum hangs from the top beam and swings about its z axis.
+  // The pendulum hangs from the top beam and swings about its z axis, so the legs stand at the
+  // beam's ends along z, out of the pendulum's way.
+  solid(visual(e, "LeftLeg", root, {0, 4, -2.5f}, {0.6f, 8, 0.6f}, "Metal", eng::Shape::Cylinder));
+  solid(visual(e, "RightLeg", root, {0, 4, 2.5f}, {0.6f, 8, 0.6f}, "Metal", eng::Shape::Cylinder));
+  visual(e, "Beam", root, {0, 8, 0}, {0.6f, 0.6f, 5.6f}, "Metal");
   Object& arm = piece(e, "arm", root, {0, 8, 0});
-  visual(e, "Rod", arm, {0, -3.3f, 0}, {0.4f, 6.6f, 0.4f}, "Metal");
+  visual(e, "Rod", arm, {0, -3.3f, 0}, {0.4f, 6.6f, 0.4f}, "Metal", eng::Shape::Cylinder);
   Object& gondel = piece(e, "gondel", arm, {0, -6.8f, 0});
-  visual(e, "Disc", gondel, {0, 0, 0}, {4, 0.4f, 4}, "FrisbeeDisc");
+  visual(e, "Disc", gondel, {0, 0, 0}, {4, 0.4f, 4}, "FrisbeeDisc", eng::Shape::Cylinder);
+  for (int i = 0; i < 8; ++i) {
+    const float a = eng::kPi / 4 * static_cast<float>(i);
+    model(e, numbered("Seat%d", i + 1), gondel, {1.5f * std::sin(a), 0.45f, 1.5f * std::cos(a)}, {0.6f, 0.5f, 0.6f},
+          "FrisbeeSeat", models::chair({0.6f, 0.5f, 0.6f}))
+        .localRotation = eng::Quat::euler(0, 180 + 45.0f * static_cast<float>(i), 0);
+  }
   auto& ride = root.add<RideFrisbee>();
   ride.arm = arm;
   ride.gondel = gondel;
@@ -151,7 +159,8 @@ Object& octopusRide(eng::Engine& e, Object& parent, Vec3 at) {
   Object& root = rideRoot(e, "Octopus", parent, at);
   solid(visual(e, "Base", root, {0, 0.2f, 0}, {12, 0.4f, 12}, "RideBase"));
   Object& dreharm = piece(e, "dreharm", root, {0, 2.5f, 0});
-  visual(e, "Hub", dreharm, {0, 0, 0}, {1.4f, 2, 1.4f}, "OctopusHub");
+  visual(e, "Hub", dreharm, {0, 0, 0}, {1.4f, 2, 1.4f}, "OctopusHub", eng::Shape::Cylinder);
+  visual(e, "Column", root, {0, 1.3f, 0}, {0.8f, 2.4f, 0.8f}, "Metal", eng::Shape::Cylinder);
   auto& ride = root.add<RideOctopus>();
   for (int k = 0; k < 4; ++k) {
     // Each arm reaches out along its own x axis; the animator gives it its heading of 90 · k.
@@ -160,7 +169,8 @@ Object& octopusRide(eng::Engine& e, Object& parent, Vec3 at) {
     Object& kreuz = piece(e, "kreuz", arm, {5, -0.6f, 0});
     for (int g = 0; g < 4; ++g) {
       Object& seat = piece(e, numbered("gondel_%d", g + 1), kreuz, {}, 90.0f * static_cast<float>(g));
-      visual(e, "Seat", seat, {0, -0.5f, 0.8f}, {0.8f, 0.7f, 0.8f}, "OctopusGondola");
+      model(e, "Seat", seat, {0, -0.5f, 0.8f}, {0.8f, 0.7f, 0.8f}, "OctopusGondola",
+            models::gondola({0.8f, 0.7f, 0.8f}));
     }
     ride.arm.push_back(arm.handle());
     ride.kreuz.push_back(kreuz.handle());
@@ -172,14 +182,27 @@ Object& octopusRide(eng::Engine& e, Object& parent, Vec3 at) {
 Object& schiffschaukelRide(eng::Engine& e, Object& parent, Vec3 at) {
   Object& root = rideRoot(e, "Schiffschaukel", parent, at);
   Object& plattform = piece(e, "plattform", root, {});
-  solid(visual(e, "Base", plattform, {0, 0.2f, 0}, {4, 0.4f, 10}, "RideBase"));
+  solid(visual(e, "Base", plattform, {0, 0.2f, 0}, {10, 0.4f, 4}, "RideBase"));
+  // The boat hangs from the axle at the top and swings about the arm's z axis, which the
+  // ride's law keeps at the frame's own: the A-frames stand at the axle's ends, along z, and
+  // the hull lies along x, the way it swings.
   Object& staender = piece(e, "staender", plattform, {});
-  solid(visual(e, "LeftFrame", staender, {-1.5f, 3.5f, 0}, {0.3f, 7, 0.3f}, "Metal"));
-  solid(visual(e, "RightFrame", staender, {1.5f, 3.5f, 0}, {0.3f, 7, 0.3f}, "Metal"));
-  // The boat hangs from the axle at the top and swings about the arm's z axis.
-  Object& arm = piece(e, "gondel_arm", staender, {0, 7, 0}, 90);
-  visual(e, "Rods", arm, {0, -2.5f, 0}, {0.2f, 5, 0.2f}, "Metal");
-  visual(e, "Hull", arm, {0, -5.3f, 0}, {7, 1.2f, 2}, "SwingBoat");
+  for (float side : {-1.6f, 1.6f}) {
+    const char* name = side < 0 ? "LeftFrame" : "RightFrame";
+    Object& frame = e.create(name, &staender);
+    frame.localPosition = {0, 0, side};
+    auto& r = frame.add<eng::MeshRenderer>();
+    r.material = material("Metal");
+    r.mesh = models::aFrame(7, 5);
+    // What a walker meets of it: the feet of its legs.
+    for (float foot : {-2.5f, 2.5f})
+      solidBox(e, name + std::string(foot < 0 ? "FootWest" : "FootEast"), frame, {foot, 1.5f, 0}, {0.5f, 3, 0.5f});
+  }
+  visual(e, "Axle", staender, {0, 7, 0}, {0.3f, 0.3f, 3.4f}, "Metal");
+  Object& arm = piece(e, "gondel_arm", staender, {0, 7, 0});
+  visual(e, "RodsFront", arm, {0, -2.5f, 1}, {0.15f, 5, 0.15f}, "Metal", eng::Shape::Cylinder);
+  visual(e, "RodsBack", arm, {0, -2.5f, -1}, {0.15f, 5, 0.15f}, "Metal", eng::Shape::Cylinder);
+  model(e, "Hull", arm, {0, -5.3f, 0}, {7, 1.2f, 2}, "SwingBoat", models::swingBoat({7, 1.2f, 2}));
   root.add<RideSchiffschaukel>();
   return wake(root);
 }
@@ -187,15 +210,15 @@ Object& schiffschaukelRide(eng::Engine& e, Object& parent, Vec3 at) {
 Object& topscanRide(eng::Engine& e, Object& parent, Vec3 at) {
   Object& root = rideRoot(e, "Topscan", parent, at);
   solid(visual(e, "Base", root, {0, 0.2f, 0}, {6, 0.4f, 6}, "RideBase"));
-  solid(visual(e, "Tower", root, {0, 3, 0}, {1, 6, 1}, "Metal"));
+  solid(visual(e, "Tower", root, {0, 3, 0}, {1, 6, 1}, "Metal", eng::Shape::Cylinder));
   Object& arm = piece(e, "arm", root, {0, 6, 0});
   visual(e, "Beam", arm, {0, 0, 2.5f}, {0.6f, 0.6f, 5}, "Metal");
   Object& kreuz = piece(e, "kreuz", arm, {0, 0, 5});
-  visual(e, "Star", kreuz, {0, 0, 0}, {0.8f, 0.8f, 0.8f}, "TopscanStar");
+  visual(e, "Star", kreuz, {0, 0, 0}, {0.8f, 0.8f, 0.8f}, "TopscanStar", eng::Shape::Sphere);
   auto& ride = root.add<RideTopscan>();
   for (int k = 0; k < 6; ++k) {
     Object& g = piece(e, numbered("gondel_%d", k + 1), kreuz, {}, 60.0f * static_cast<float>(k));
-    visual(e, "Seat", g, {0, -1, 1.2f}, {0.9f, 0.7f, 0.9f}, "TopscanGondola");
+    model(e, "Seat", g, {0, -1, 1.2f}, {0.9f, 0.7f, 0.9f}, "TopscanGondola", models::chair({0.9f, 0.7f, 0.9f}));
     ride.gondeln.push_back(g.handle());
   }
   ride.arm = arm;
@@ -210,11 +233,15 @@ Object& topspinRide(eng::Engine& e, Object& parent, Vec3 at) {
   solid(visual(e, "RightTower", root, {4, 3.5f, 0}, {0.8f, 7, 0.8f}, "Metal"));
   // The arms loop about the axle's x axis; the bench hangs at their ends.
   Object& achse = piece(e, "rotationsarm_achse", root, {0, 7, 0});
-  visual(e, "Axle", achse, {0, 0, 0}, {8, 0.4f, 0.4f}, "Metal");
+  visual(e, "Axle", achse, {0, 0, 0}, {0.4f, 8, 0.4f}, "Metal", eng::Shape::Cylinder).localRotation =
+      eng::Quat::euler(0, 0, 90);
   visual(e, "LeftArm", achse, {-3.6f, -2, 0}, {0.3f, 4, 0.3f}, "Metal");
   visual(e, "RightArm", achse, {3.6f, -2, 0}, {0.3f, 4, 0.3f}, "Metal");
   Object& gondel = piece(e, "gondel", achse, {0, -4, 0});
-  visual(e, "BenchRow", gondel, {0, -0.5f, 0}, {7, 1, 1.4f}, "TopspinBench");
+  visual(e, "BenchRow", gondel, {0, -0.75f, -0.2f}, {7, 0.3f, 1.4f}, "TopspinBench");
+  for (int i = 0; i < 6; ++i)
+    model(e, numbered("Seat%d", i + 1), gondel, {-2.9f + 1.16f * static_cast<float>(i), -0.3f, 0}, {1, 0.8f, 0.9f},
+          "TopspinBench", models::chair({1, 0.8f, 0.9f}));
   root.add<RideTopspin>();
   return wake(root);
 }

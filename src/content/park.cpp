@@ -22,6 +22,7 @@
 #include "content/ad_kit.h"
 #include "content/builders.h"
 #include "content/icons.h"
+#include "content/models.h"
 #include "content/park_content.h"
 #include "content/park_motion.h"
 #include "engine/audio.h"
@@ -110,13 +111,18 @@ eng::Object& environment(eng::Engine& e) {
   for (size_t i = 0; i < std::size(trees); ++i) {
     // The crown is out of reach; the trunk is what a walker meets.
     eng::Object& tree = prop(e, "Tree" + std::to_string(i), decor, trees[i], {3, 6, 3}, 0, "Tree", eng::Shape::Sphere);
+    tree.get<eng::MeshRenderer>()->mesh = models::tree();
     solid(tree, {0, 0.5f, 0}).get<eng::BoxCollider>()->size = {0.15f, 1, 0.15f};
   }
   for (int i = 0; i < 8; ++i) {
     float z = -130.0f + 35.0f * i;
     solidProp(
-        prop(e, "Lamp" + std::to_string(i), decor, {5.5f, 0, z}, {0.3f, 4, 0.3f}, 0, "Metal", eng::Shape::Cylinder));
-    solidProp(prop(e, "Bench" + std::to_string(i), decor, {-5.5f, 0, z + 8}, {2, 0.8f, 0.6f}, 90, "PaintedWood"));
+        prop(e, "Lamp" + std::to_string(i), decor, {5.5f, 0, z}, {0.3f, 4, 0.3f}, 0, "Metal", eng::Shape::Cylinder))
+        .get<eng::MeshRenderer>()
+        ->mesh = models::lamp();
+    solidProp(prop(e, "Bench" + std::to_string(i), decor, {-5.5f, 0, z + 8}, {2, 0.8f, 0.6f}, 90, "PaintedWood"))
+        .get<eng::MeshRenderer>()
+        ->mesh = models::bench();
   }
   solidProp(prop(e, "FenceNorth", decor, {0, 0, 149}, {300, 2, 0.3f}, 0, "Fence"));
   solidProp(prop(e, "FenceSouth", decor, {0, 0, -149}, {300, 2, 0.3f}, 0, "Fence"));

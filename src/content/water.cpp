@@ -17,6 +17,7 @@
 #include "content/water.h"
 
 #include "content/builders.h"
+#include "content/models.h"
 
 #include <iterator>
 #include <memory>
@@ -119,14 +120,23 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
     inCabin(e, side < 0 ? "CabinWallLeft" : "CabinWallRight", cabin, tower, {side * 1.15f, 1.3f, 0})
         .add<eng::BoxCollider>()
         .size = {0.1f, 2.6f, 2.4f};
+  Object& frame = inCabin(e, "CabinFrame", cabin, tower, {0, 1.3f, 0});
+  frame.localScale = {2.4f, 2.6f, 2.4f};
+  auto& frameLook = frame.add<eng::MeshRenderer>();
+  frameLook.material = material("LiftFrame");
+  frameLook.mesh = models::cabinFrame();
 
   auto doorController = std::make_shared<const eng::AnimController>(eng::AnimController{"LiftDoor"});
   Object& front = inCabin(e, "FrontDoor", cabin, tower, {0, 1.3f, -1.2f});
   front.add<eng::Animator>().controller = doorController;
-  front.add<eng::MeshRenderer>().material = material("LiftDoor");
+  auto& frontLook = front.add<eng::MeshRenderer>();
+  frontLook.material = material("LiftDoor");
+  frontLook.mesh = models::door({2.2f, 2.5f, 0.08f});
   Object& back = inCabin(e, "BackDoor", cabin, tower, {0, 1.3f, 1.2f});
   back.add<eng::Animator>().controller = doorController;
-  back.add<eng::MeshRenderer>().material = material("LiftDoor");
+  auto& backLook = back.add<eng::MeshRenderer>();
+  backLook.material = material("LiftDoor");
+  backLook.mesh = models::door({2.2f, 2.5f, 0.08f});
   ls.FrontDoor = front;
   ls.BackDoor = back;
 
@@ -197,13 +207,19 @@ void tower(ParkContent& park, const TowerPlan& plan) {
   auto& path = pathObj.add<eng::Path>();
   path.points.push_back(t.toWorld(kTubePlace));
   for (Vec3 p : plan.bends) path.points.push_back(t.toWorld(p));
-  for (size_t k = 1; k < path.points.size(); ++k) {
-    const Vec3 a = path.points[k - 1], b = path.points[k];
-    Object& chute = e.create("Slide" + n + "Chute" + std::to_string(k), &t);
-    chute.setPosition((a + b) * 0.5f);
-    chute.setRotation(Quat::lookRotation(b - a));
-    chute.localScale = {1.8f, 0.3f, eng::distance(a, b)};
-    chute.add<eng::MeshRenderer>().material = material("SlideFibreglass");
+  // The chute: a half-pipe along the run, a little under the path the tube follows, on
+  // columns down to the ground.
+  std::vector<Vec3> channel;
+  for (const Vec3& p : path.points) channel.push_back(t.toLocal(p) - Vec3{0, 0.25f, 0});
+  Object& chute = e.create("Slide" + n + "Chute", &t);
+  auto& chuteLook = chute.add<eng::MeshRenderer>();
+  chuteLook.material = material("SlideFibreglass");
+  chuteLook.mesh = models::halfPipe(channel, 0.9f);
+  for (size_t k = 2; k < path.points.size(); ++k) {
+    const Vec3 top = t.toLocal(path.points[k - 1]) - Vec3{0, 0.35f, 0};
+    if (top.y < 1) continue;
+    visual(e, "Slide" + n + "Column" + std::to_string(k - 1), t, {top.x, top.y / 2, top.z}, {0.25f, top.y, 0.25f},
+           "TowerSteel", eng::Shape::Cylinder);
   }
   // A coin halfway along each bend of the run, leaving out the first drop and the run-out.
   for (size_t k = 2; k + 1 < path.points.size(); ++k)

@@ -18,6 +18,7 @@
 
 #include "characters/IKPointForFish.h"
 #include "content/builders.h"
+#include "content/models.h"
 #include "content/water.h"
 #include "engine/render.h"
 #include "engine/log.h"
@@ -58,10 +59,10 @@ Object& tube(eng::Engine& e, const TubePlan& plan) {
 
   Object& controller = e.createTemplate("TubeController", &t);
   Object& mesh = e.createTemplate("TubeMesh", &controller);
-  mesh.localScale = plan.size;
   auto& look = mesh.add<eng::MeshRenderer>();
   look.material = material(plan.look);
   look.shape = eng::Shape::Cylinder;
+  look.mesh = models::tube(plan.caption, plan.size);
   Object& kid = e.createTemplate("KidPos", &controller);
   kid.localPosition = {0, 0.2f, 0};
   Object& older = e.createTemplate("PlayerPos", &controller);
