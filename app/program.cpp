@@ -18,6 +18,7 @@
 
 #include "commands.h"
 #include "options.h"
+#include "content/prices.h"
 #include "engine/data_dir.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -193,6 +194,9 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
       ->type_name("FILE");
   CLI::App* run = cli.add_subcommand("run", "run the commands of the scenario script SCRIPT");
   run->add_option("SCRIPT", f.script, "the script file")->required();
+  CLI::App* prices = cli.add_subcommand("prices",
+                                        "print every price and coin reward of the game, one\n"
+                                        "\"name = coins\" line each, for scripts to read");
   // Only listed here: the window program reads its own arguments (see windowJob).
   cli.add_subcommand("window",
                      "play in a window (SDL2 and OpenGL): the separate program\n"
@@ -207,7 +211,8 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
     // A misspelt subcommand is left over as an unexpected word, which CLI11 reports only as a
     // missing subcommand.
     if (cli.get_subcommands().empty() && !cli.remaining().empty() && cli.remaining().front().front() != '-') {
-      io.err << "waterpark: unknown subcommand \"" << cli.remaining().front() << "\" (tour, play, run or window)\n"
+      io.err << "waterpark: unknown subcommand \"" << cli.remaining().front()
+             << "\" (tour, play, run, prices or window)\n"
              << "Run with --help for more information.\n";
       return kExitError;
     }
@@ -215,6 +220,10 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
     return code == 0 ? kExitOk : kExitError;
   }
 
+  if (prices->parsed()) {
+    content::prices::writeTable(io.out);
+    return kExitOk;
+  }
   RunScope scope(f, io.out);
   if (tour->parsed()) return tourJob(f, io);
   if (play->parsed()) return playJob(f, io);

@@ -24,16 +24,20 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/waterpark-kill-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # The scenario: into the character selection, then every skin of every character bought with
-# coins from the video store's first slot (20 coins a video), as a player would.
+# coins from the video store's first slot (one video a reward), as a player would. The prices
+# and the reward come from the program's own table.
+table=$("$bin" prices) || { echo "kill trials: $bin prices failed"; exit 2; }
+priceOf() { sed -n "s/^$1 = //p" <<<"$table"; }
+read -r slotVideos slotCoins <<<"$(priceOf "store slot 1")"
+((slotVideos == 1)) || { echo "kill trials: the store's first slot needs $slotVideos videos, the scenario one"; exit 2; }
 scenario="$work/scenario.txt"
 {
   echo "wait 3.5"
   echo "press PlayButton"
   echo "wait 4.5"
   cash=0
-  prices=("0 30 60 120" "0 40 80 150" "0 40 80 150" "0 50 120 200" "0 50 120 200" "0 80 160 300" "0 80 160 300")
   for k in 0 1 2 3 4 5 6; do
-    read -r -a p <<<"${prices[$k]}"
+    read -r -a p <<<"$(priceOf "skins $k")"
     echo "press CharacterButton$k"
     for s in 1 2 3; do
       echo "press Kid${k}SkinButton$s"
@@ -43,7 +47,7 @@ scenario="$work/scenario.txt"
         while ((cash < p[s])); do
           echo "press WatchVideoButton1"
           echo "wait 1"
-          cash=$((cash + 20))
+          cash=$((cash + slotCoins))
         done
         echo "press CloseStoreButton"
       fi

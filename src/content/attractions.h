@@ -26,14 +26,6 @@ class DataScript;
 
 namespace content::fair {
 
-// Ticket prices in coins.
-inline constexpr int kSwingPrice = 10;
-inline constexpr int kCarouselPrice = 15;
-inline constexpr int kAnimalPrice = 20;
-inline constexpr int kCarPrice = 25;
-inline constexpr int kBoatPrice = 20;
-inline constexpr int kBumperCarPrice = 30;
-
 // The four family seats below `mount`, at the mount's place, a little lower for smaller figures:
 // "PlayerSittingPos", "YoungBoyGirlSittingPos", "KidsSittingPosition", "ToonKidPosition".
 struct Seats {

@@ -3,6 +3,7 @@
 
 #include "content/models.h"
 #include "content/attractions.h"
+#include "content/prices.h"
 #include "engine/animation.h"
 #include "engine/render.h"
 #include "engine/path.h"
@@ -84,7 +85,7 @@ void addSwing(ParkContent& park, int no) {
   riders.TotalCharacters = 1;
 
   DataScript& zone = boardingZone(park, n + "Zone", {x, 0, kSwingRowZ + 6}, Vec3{x + 3, 0, kSwingRowZ + 10},
-                                  park::kind::Swing, kSwingPrice, "Swing high in the sky?");
+                                  park::kind::Swing, prices::ticket(park::kind::Swing), "Swing high in the sky?");
   setRide(zone, swingCamera(e, n + "Camera", ride, view, initial), ride, seats);
 }
 
@@ -127,8 +128,9 @@ void addCarousel(ParkContent& park) {
 
   Object& initial = e.create("CameraStart", &ride);
   initial.localPosition = {0, 4, -14};
-  DataScript& zone = boardingZone(park, "SwingCorselZone", at + Vec3{0, 0, 9}, at + Vec3{4, 0, 13},
-                                  park::kind::SwingCorsel, kCarouselPrice, "Fly round on the swing carousel?");
+  DataScript& zone =
+      boardingZone(park, "SwingCorselZone", at + Vec3{0, 0, 9}, at + Vec3{4, 0, 13}, park::kind::SwingCorsel,
+                   prices::ticket(park::kind::SwingCorsel), "Fly round on the swing carousel?");
   setRide(zone, swingCamera(e, "SwingCorselCamera", ride, *view, initial), ride, seats);
 }
 
@@ -162,7 +164,7 @@ void addAnimal(ParkContent& park, std::string_view kind, Vec3 at, float size, co
 
   Object& zoneObj = zoneBox(e, name + "Zone", park.world, at + Vec3{-4, 0, 4}, {3, 2.5f, 3});
   auto& zone = zoneObj.add<AnimalScript>();
-  zone.price = kAnimalPrice;
+  zone.price = prices::ticket(name);
   zone.AnimalName = name;
   zone.CameraObj = cam;
   zone._attractionObject = animal;

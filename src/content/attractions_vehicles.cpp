@@ -11,6 +11,7 @@
 #include "content/attractions.h"
 #include "content/builders.h"
 #include "content/models.h"
+#include "content/prices.h"
 #include "engine/audio.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
@@ -146,8 +147,9 @@ void addCar(ParkContent& park, Object& camera) {
                         {64, 0.5f, -112}, {56, 0.5f, -121}, {44, 0.5f, -121}, {40, 0.5f, -114}, {40, 0.5f, -106}};
   for (size_t i = 0; i < std::size(spots); ++i) coin(e, "CarCoin" + std::to_string(i), coins, spots[i]);
 
-  DataScript& zone = boardingZone(park, "CarZone", kCarStart + Vec3{-5, 0, -3}, kCarStart + Vec3{-9, 0, -3},
-                                  park::kind::Car, kCarPrice, "Drive the red car round the track?");
+  DataScript& zone =
+      boardingZone(park, "CarZone", kCarStart + Vec3{-5, 0, -3}, kCarStart + Vec3{-9, 0, -3}, park::kind::Car,
+                   prices::ticket(park::kind::Car), "Drive the red car round the track?");
   setRide(zone, camera, car, seats);
 }
 
@@ -174,7 +176,7 @@ void addBoat(ParkContent& park, Object& camera) {
   boat.setActive(false);
 
   DataScript& zone = boardingZone(park, "BoatZone", kLakeCentre + Vec3{-26, 0, 6}, kLakeCentre + Vec3{-30, 0, 10},
-                                  park::kind::Boat, kBoatPrice, "Sail the boat across the lake?");
+                                  park::kind::Boat, prices::ticket(park::kind::Boat), "Sail the boat across the lake?");
   setRide(zone, camera, boat, seats);
 }
 
@@ -212,8 +214,9 @@ void addBumperCars(ParkContent& park, Object& camera) {
   const Seats seats = ticketCockpit(e, car, {{0, 0.4f, -0.2f}, {0, 0.8f, 0.4f}, {0, 0.15f, 0.7f}});
   car.setActive(false);
 
-  DataScript& zone = boardingZone(park, "BumperCarZone", kArenaCentre + Vec3{-12, 0, 8}, kArenaCentre + Vec3{-21, 0, 6},
-                                  park::kind::BumperCar, kBumperCarPrice, "Bump the other cars in the arena?");
+  DataScript& zone =
+      boardingZone(park, "BumperCarZone", kArenaCentre + Vec3{-12, 0, 8}, kArenaCentre + Vec3{-21, 0, 6},
+                   park::kind::BumperCar, prices::ticket(park::kind::BumperCar), "Bump the other cars in the arena?");
   setRide(zone, camera, car, seats);
 }
 

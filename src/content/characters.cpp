@@ -12,6 +12,7 @@
 #include <string>
 
 #include "content/builders.h"
+#include "content/prices.h"
 #include "engine/animation.h"
 #include "engine/character.h"
 #include "engine/render.h"
@@ -34,13 +35,13 @@ void dressFigure(eng::Object& o, const CharacterInfo& info, int slot) {
 
 const std::array<CharacterInfo, kCharacterCount>& roster() {
   static const std::array<CharacterInfo, kCharacterCount> kRoster = {{
-      {"Toby", Family::Kid, 1.0f, {"Swim Shorts", "Little Sailor", "Duckling", "Superhero"}, {0, 30, 60, 120}},
-      {"Zizi", Family::ToonKid, 1.1f, {"Sunny", "Bubblegum", "Starfish", "Rainbow"}, {0, 40, 80, 150}},
-      {"Bo", Family::ToonKid, 1.1f, {"Splash", "Froggy", "Jellyfish", "Space Cadet"}, {0, 40, 80, 150}},
-      {"Leo", Family::Young, 1.4f, {"Beach Shorts", "Lifeguard", "Pirate", "Surfer"}, {0, 50, 120, 200}},
-      {"Mia", Family::Young, 1.4f, {"Swimsuit", "Flower Power", "Mermaid", "Pop Star"}, {0, 50, 120, 200}},
-      {"Max", Family::Older, 1.7f, {"Board Shorts", "Diver", "Captain", "Champion"}, {0, 80, 160, 300}},
-      {"Sara", Family::Older, 1.7f, {"Swimsuit", "Sunset", "Dolphin", "Champion"}, {0, 80, 160, 300}},
+      {"Toby", Family::Kid, 1.0f, {"Swim Shorts", "Little Sailor", "Duckling", "Superhero"}, prices::kSkins[0]},
+      {"Zizi", Family::ToonKid, 1.1f, {"Sunny", "Bubblegum", "Starfish", "Rainbow"}, prices::kSkins[1]},
+      {"Bo", Family::ToonKid, 1.1f, {"Splash", "Froggy", "Jellyfish", "Space Cadet"}, prices::kSkins[2]},
+      {"Leo", Family::Young, 1.4f, {"Beach Shorts", "Lifeguard", "Pirate", "Surfer"}, prices::kSkins[3]},
+      {"Mia", Family::Young, 1.4f, {"Swimsuit", "Flower Power", "Mermaid", "Pop Star"}, prices::kSkins[4]},
+      {"Max", Family::Older, 1.7f, {"Board Shorts", "Diver", "Captain", "Champion"}, prices::kSkins[5]},
+      {"Sara", Family::Older, 1.7f, {"Swimsuit", "Sunset", "Dolphin", "Champion"}, prices::kSkins[6]},
   }};
   return kRoster;
 }

@@ -9,20 +9,10 @@
 #include <string>
 
 #include "content/builders.h"
+#include "content/prices.h"
 #include "menus/WatchVideoStore.h"
 
 namespace content {
-
-namespace {
-
-struct StoreSlot {
-  int videos;  // finished videos per reward
-  int coins;
-};
-// From one video for a little to five for a skin of the dearest characters.
-constexpr std::array<StoreSlot, 4> kSlots{{{1, 20}, {2, 50}, {3, 100}, {5, 200}}};
-
-}  // namespace
 
 eng::Object& coinStorePanel(eng::Engine& e, eng::Object& canvas) {
   eng::Object& panel = asScreen(uiPanel(e, "StorePanel", canvas, 0, 0, 1000, 600));
@@ -31,7 +21,7 @@ eng::Object& coinStorePanel(eng::Engine& e, eng::Object& canvas) {
   eng::Label& coins = uiLabel(e, "StoreCoinText", panel, -330, 250, 140, 48, "");
 
   auto& shop = e.create("WatchVideoStore", &panel).add<WatchVideoStore>();
-  for (size_t i = 0; i < kSlots.size(); ++i) {
+  for (size_t i = 0; i < prices::kStoreSlots.size(); ++i) {
     const std::string n = std::to_string(i + 1);
     const float x = -360.0f + 240.0f * static_cast<float>(i);
     eng::Object& slot = uiPanel(e, "StoreSlot" + n, panel, x, 0, 220, 360);
@@ -42,8 +32,8 @@ eng::Object& coinStorePanel(eng::Engine& e, eng::Object& canvas) {
     eng::Button& watch = uiButton(e, "WatchVideoButton" + n, slot, 0, -110, 190, 90, "Watch video");
     watch.bind(shop, "BtnClick", static_cast<int>(i + 1));
     watch.bind(shop, "ShowRewardedAd", static_cast<int>(i + 1));
-    shop.numberOfvideo.push_back(kSlots[i].videos);
-    shop.reward.push_back(kSlots[i].coins);
+    shop.numberOfvideo.push_back(prices::kStoreSlots[i].videos);
+    shop.reward.push_back(prices::kStoreSlots[i].coins);
     shop.watchvideoCount.push_back(&count);
     shop.TotalWatchVideoText.push_back(&target);
     shop.rewardText.push_back(&rewardLabel);

@@ -18,6 +18,7 @@
 
 #include "content/builders.h"
 #include "content/models.h"
+#include "content/prices.h"
 
 #include <iterator>
 #include <memory>
@@ -45,8 +46,7 @@ using water::kTowerHeight;
 
 namespace {
 
-constexpr float kLiftTime = 5;                 // seconds per trip
-constexpr int kSlidePrices[3] = {30, 40, 50};  // slide tickets, coins
+constexpr float kLiftTime = 5;  // seconds per trip
 // Above the water: a rider sitting 0.3 m higher, pushed up at 2 m/s, is back at the water line
 // after the 0.8 s of flight.
 constexpr float kSlideEndHeight = 1.3f;
@@ -150,7 +150,7 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
   // and the ticket dialog together. Seats for the ticket ride face the back door and the slide;
   // the exit point lies past the back door, on the top deck once the cabin has arrived.
   auto& ticket = cabin.add<DataScript>();
-  ticket.price = kSlidePrices[no - 1];
+  ticket.price = prices::ticket(park::slideKind(no));
   ticket.curentObjectName = std::string(park::slideKind(no));
   ticket.ObjeciveText = "Ride the lift up to slide " + n + "?";
   ticket.FakeCharacterPosition = inCabin(e, "PlayerSittingPos", cabin, tower, {0, 0.5f, 0.3f});

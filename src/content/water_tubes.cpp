@@ -19,6 +19,7 @@
 #include "characters/IKPointForFish.h"
 #include "content/builders.h"
 #include "content/models.h"
+#include "content/prices.h"
 #include "content/water.h"
 #include "engine/render.h"
 #include "engine/log.h"
@@ -37,16 +38,18 @@ struct TubePlan {
   const char* name;
   const char* caption;
   const char* look;
-  int price;
   Vec3 size;  // of the trigger volume
 };
 
+// In tube-number order, as the prices are.
 const TubePlan kTubes[] = {
-    {"TubeSingle", "Ring", "TubeBlueRing", 0, {1.5f, 0.7f, 1.5f}},
-    {"BananaTubeNew2", "Banana", "TubeBanana", 20, {1.2f, 0.8f, 2.6f}},
-    {"fishnew", "Fish", "TubeFish", 30, {1.4f, 0.9f, 2.4f}},
-    {"TubeDoubleTube", "Double", "TubeDoubleRing", 40, {1.6f, 0.7f, 2.8f}},
+    {"TubeSingle", "Ring", "TubeBlueRing", {1.5f, 0.7f, 1.5f}},
+    {"BananaTubeNew2", "Banana", "TubeBanana", {1.2f, 0.8f, 2.6f}},
+    {"fishnew", "Fish", "TubeFish", {1.4f, 0.9f, 2.4f}},
+    {"TubeDoubleTube", "Double", "TubeDoubleRing", {1.6f, 0.7f, 2.8f}},
 };
+
+static_assert(sizeof(kTubes) / sizeof(kTubes[0]) == prices::kTubes.size());
 
 Object& tube(eng::Engine& e, const TubePlan& plan) {
   Object& t = e.createTemplate(plan.name);
@@ -104,8 +107,8 @@ void addTubes(ParkContent& park) {
     Object& t = tube(e, plan);
     if (std::string(plan.name) == "fishnew") fishHandles(e, t);
     gm.Tubes.push_back(t);
-    gm.TubePrices.push_back(plan.price);
   }
+  gm.TubePrices.assign(prices::kTubes.begin(), prices::kTubes.end());
 
   Object* panel = gm.TubeSelectionPanel.get();
   if (!panel) {
@@ -115,14 +118,15 @@ void addTubes(ParkContent& park) {
   const float columns[] = {-360, -120, 120, 360};
   for (size_t n = 0; n < std::size(kTubes); ++n) {
     const TubePlan& plan = kTubes[n];
+    const int coins = prices::kTubes[n];
     const float x = columns[n];
     const int no = static_cast<int>(n);
     const std::string number = std::to_string(n);
-    const std::string price = plan.price == 0 ? "Free" : std::to_string(plan.price) + " coins";
+    const std::string price = coins == 0 ? "Free" : std::to_string(coins) + " coins";
     uiImage(e, "TubeIcon" + number, *panel, x, 70, 150, 150);
     uiLabel(e, "TubeName" + number, *panel, x, -20, 200, 40, plan.caption);
     uiButton(e, "TubeButton" + number, *panel, x, -90, 200, 70, price).bind(gm, "SelectTube", no);
-    if (plan.price > 0)
+    if (coins > 0)
       uiButton(e, "TubeVideoButton" + number, *panel, x, -175, 200, 70, "Watch video")
           .bind(gm, "SelectTubeOnVideo", no);
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/prices.h"
 #include "engine/audio.h"
 #include "engine/class_wide.h"
 #include "engine/engine.h"
@@ -71,7 +72,7 @@ void MainMenuScript::ShowExitdialouge() {
 void MainMenuScript::ConfirmExit() { eng::platform().quit(); }
 
 void MainMenuScript::AddCashOnRewardedVideo() {
-  const std::optional<int> cash = coins::credit(500);
+  const std::optional<int> cash = coins::credit(content::prices::kMenuVideoCoins);
   if (eng::Label* label = eng::need(cashText, "MainMenuScript.AddCashOnRewardedVideo", "cashText"); label && cash)
     label->text = std::to_string(*cash);
 }

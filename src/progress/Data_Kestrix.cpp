@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/prices.h"
 #include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
@@ -33,7 +34,7 @@ void Data_Kestrix::RewardedAdWatched() {
     return;
   }
   switch (VideoType) {
-    case 2: gm->AddCoins(100); break;
+    case 2: gm->AddCoins(content::prices::kParkVideoCoins); break;
     case 3: gm->RewardUserOnVideoComplete(); break;
     case 4: gm->BuyTicketSucessfully(); break;
   }

@@ -8,6 +8,7 @@
 
 #include "child.h"
 #include "commands.h"
+#include "content/prices.h"
 #include "engine/data_dir.h"
 #include "program.h"
 #include "scenes.h"
@@ -68,6 +69,22 @@ TEST(Program, HelpListsSubcommandsFlagsAndTheCommandSet) {
   for (const char* word : {"Usage: waterpark [OPTIONS] SUBCOMMAND", "tour", "play", "run", "--data-dir DIR", "--fresh",
                            "--seed N", "--fps N", "press NAME", "expect label NAME TEXT", "Exit status"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+// Scripts read the game's prices from this table instead of keeping copies of their own.
+TEST(Program, PricesPrintsTheTableAScriptCanRead) {
+  Result r = program({"prices"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  auto has = [&](const std::string& line) { return r.out.find(line + "\n") != std::string::npos; };
+  for (const content::prices::Ticket& t : content::prices::kTickets)
+    EXPECT_TRUE(has("ticket " + std::string(t.kind) + " = " + std::to_string(t.coins))) << t.kind;
+  EXPECT_TRUE(has("tube 3 = " + std::to_string(content::prices::kTubes[3])));
+  const auto& skins = content::prices::kSkins[5];
+  EXPECT_TRUE(
+      has("skins 5 = 0 " + std::to_string(skins[1]) + " " + std::to_string(skins[2]) + " " + std::to_string(skins[3])));
+  EXPECT_TRUE(has("store slot 1 = 1 " + std::to_string(content::prices::kStoreSlots[0].coins)));
+  EXPECT_TRUE(has("park video = " + std::to_string(content::prices::kParkVideoCoins)));
+  EXPECT_TRUE(has("menu video = " + std::to_string(content::prices::kMenuVideoCoins)));
 }
 
 TEST(Program, ScriptsThatCannotBeReadAreErrors) {

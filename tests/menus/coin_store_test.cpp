@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/builders.h"
+#include "content/prices.h"
 #include "platform/ads.h"
 #include "platform/net.h"
 #include "platform/platform.h"
@@ -52,13 +53,12 @@ TEST_F(CoinStoreTest, OpeningTheStoreFillsTheSlotsFromTheStoredCounts) {
   EXPECT_TRUE(eng::log::contains("go to Store"));
   EXPECT_EQ(labelText("StoreCoinText"), "7");
   const char* counts[] = {"0", "0", "0", "3"};
-  const char* targets[] = {" / 1", " / 2", " / 3", " / 5"};
-  const char* rewards[] = {"20", "50", "100", "200"};
   for (int n = 1; n <= 4; ++n) {
     SCOPED_TRACE(n);
+    const content::prices::StoreSlot& slot = content::prices::kStoreSlots[static_cast<size_t>(n - 1)];
     EXPECT_EQ(labelText("WatchCountText" + std::to_string(n)), counts[n - 1]);
-    EXPECT_EQ(labelText("WatchTargetText" + std::to_string(n)), targets[n - 1]);
-    EXPECT_EQ(labelText("RewardText" + std::to_string(n)), rewards[n - 1]);
+    EXPECT_EQ(labelText("WatchTargetText" + std::to_string(n)), " / " + std::to_string(slot.videos));
+    EXPECT_EQ(labelText("RewardText" + std::to_string(n)), std::to_string(slot.coins));
   }
 }
 
@@ -68,13 +68,14 @@ TEST_F(CoinStoreTest, TheTargetThVideoPaysAndTheCountStartsAgain) {
   watch(3);
   EXPECT_TRUE(eng::log::contains("Reward Received and Video Type5"));
   EXPECT_TRUE(eng::log::contains("The ad was successfully shown."));
-  EXPECT_EQ(eng::store().getInt("Cash"), 100);
+  const int reward = content::prices::kStoreSlots[2].coins;
+  EXPECT_EQ(eng::store().getInt("Cash"), reward);
   EXPECT_EQ(eng::store().getInt("GetWatchVideo3"), 0);
   EXPECT_EQ(labelText("WatchCountText3"), "0");
-  EXPECT_EQ(labelText("StoreCoinText"), "100");
+  EXPECT_EQ(labelText("StoreCoinText"), std::to_string(reward));
   watch(3);
   EXPECT_EQ(labelText("WatchCountText3"), "1");
-  EXPECT_EQ(eng::store().getInt("Cash"), 100);
+  EXPECT_EQ(eng::store().getInt("Cash"), reward);
 }
 
 TEST_F(CoinStoreTest, ATargetOfOnePaysEveryVideoAndSlotsCountApart) {

@@ -5,6 +5,7 @@
 
 #include "ads/AdsIds_Kestrix.h"
 #include "content/builders.h"
+#include "content/prices.h"
 #include "engine/audio.h"
 #include "platform/display.h"
 #include "platform/platform.h"
@@ -70,8 +71,8 @@ TEST_F(MenusTest, TheRewardedCashAddsFiveHundredEachTime) {
   open("MainMenu");
   MainMenuScript::instance->AddCashOnRewardedVideo();
   MainMenuScript::instance->AddCashOnRewardedVideo();
-  EXPECT_EQ(eng::store().getInt("Cash"), 1000);
-  EXPECT_EQ(labelText("CoinText"), "1000");
+  EXPECT_EQ(eng::store().getInt("Cash"), 2 * content::prices::kMenuVideoCoins);
+  EXPECT_EQ(labelText("CoinText"), std::to_string(2 * content::prices::kMenuVideoCoins));
 }
 
 TEST_F(MenusTest, PlayShowsTheLoadingOverlayAndLoadsTheCharacterSelectionFourSecondsLater) {

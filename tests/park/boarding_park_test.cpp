@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ads/Lovin_Kestrix.h"
+#include "content/prices.h"
 #include "content/scenes.h"
 #include "content/water.h"
 #include "engine/render.h"
@@ -51,12 +52,11 @@ TEST_F(ParkAttractions, EveryZoneOpensItsTicketAndEveryRideCanBeBoardedAndLeft) 
   struct Case {
     const char* zone;
     const char* kind;
-    int price;
   };
   const Case cases[] = {
-      {"Swing1Zone", "Swing", 10},      {"Swing8Zone", "Swing", 10},        {"SwingCorselZone", "SwingCorsel", 15},
-      {"ElephantZone", "Elephant", 20}, {"HorseZone", "Horse", 20},         {"CarZone", "Car", 25},
-      {"BoatZone", "Boat", 20},         {"BumperCarZone", "BumperCar", 30},
+      {"Swing1Zone", "Swing"},      {"Swing8Zone", "Swing"},        {"SwingCorselZone", "SwingCorsel"},
+      {"ElephantZone", "Elephant"}, {"HorseZone", "Horse"},         {"CarZone", "Car"},
+      {"BoatZone", "Boat"},         {"BumperCarZone", "BumperCar"},
   };
   eng::store().setInt("Cash", 1000);
   int cash = 1000;
@@ -64,10 +64,12 @@ TEST_F(ParkAttractions, EveryZoneOpensItsTicketAndEveryRideCanBeBoardedAndLeft) 
     SCOPED_TRACE(c.zone);
     walkInto(c.zone);
     EXPECT_TRUE(isActive("TicketBoxDialouge"));
-    EXPECT_EQ(labelText("PriceText"), "-" + std::to_string(c.price));
+    const int price = content::prices::ticket(c.kind);
+    ASSERT_GT(price, 0) << "every kind has a ticket in the price table";
+    EXPECT_EQ(labelText("PriceText"), "-" + std::to_string(price));
     EXPECT_EQ(gm->currentObjectName(), c.kind);
     ASSERT_TRUE(press("BuyTicketButton"));
-    cash -= c.price;
+    cash -= price;
     EXPECT_EQ(eng::store().getInt("Cash", 0), cash);
     EXPECT_EQ(labelText("CoinText"), std::to_string(cash)) << "the park's balance shows what is left";
     EXPECT_TRUE(gm->FakeCharacter->activeSelf());
@@ -164,7 +166,7 @@ TEST_F(ParkAttractions, EachLiftCabinIsItsSlidesBoardingZone) {
     EXPECT_EQ(zone->FakeCharacterPosition.get(), lift->find("PlayerSittingPos"));
   }
   walkInto("Lift2");
-  EXPECT_EQ(labelText("PriceText"), "-40");
+  EXPECT_EQ(labelText("PriceText"), "-" + std::to_string(content::prices::ticket("Slide 2")));
   press("WatchVideoTicketButton");
   frames(40);
   EXPECT_FALSE(isActive("ExitButton"));
@@ -178,8 +180,8 @@ TEST_F(ParkAttractions, EachLiftCabinIsItsSlidesBoardingZone) {
 TEST_F(ParkAttractions, TheFreeCoinsButtonPaysAHundred) {
   press("FreeCoinsButton");
   frames(40);
-  EXPECT_EQ(eng::store().getInt("Cash", -1), 100);
-  EXPECT_EQ(labelText("CoinText"), "100");
+  EXPECT_EQ(eng::store().getInt("Cash", -1), content::prices::kParkVideoCoins);
+  EXPECT_EQ(labelText("CoinText"), std::to_string(content::prices::kParkVideoCoins));
 }
 
 TEST_F(ParkAttractions, TheRewardHoldersSurviveAParkReloadOnceEach) {
@@ -190,7 +192,7 @@ TEST_F(ParkAttractions, TheRewardHoldersSurviveAParkReloadOnceEach) {
   EXPECT_EQ(engine().findAll<Lovin_Kestrix>(true).size(), 1u);
   Data_Kestrix::VideoType = 2;
   eng::appLovin().deliver("REWARDAPPROVEDINFO|10|coins");
-  EXPECT_EQ(eng::store().getInt("Cash", -1), 100);
+  EXPECT_EQ(eng::store().getInt("Cash", -1), content::prices::kParkVideoCoins);
 }
 
 TEST_F(ParkAttractions, TheFreeDriveCarIsTakenAndLeftWithItsButton) {
