@@ -5,7 +5,6 @@
 
 #include "characters/ik_family.h"
 #include "engine/animation.h"
-#include "engine/render.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/inspect.h"
@@ -14,7 +13,7 @@
 #include "engine/time.h"
 #include "park/GameManagerScript.h"
 #include "park/SoundManager.h"
-#include "progress/CoinManagerScript.h"
+#include "progress/coin_pickup.h"
 
 namespace {
 
@@ -51,11 +50,6 @@ constexpr TubeLook kTubeLooks[] = {
 constexpr float kPlainTubeScale = 3;
 
 bool kidFamily(int characterNum) { return characterNum >= 0 && characterNum <= 2; }
-
-void showCoin(eng::Object& coin, bool on) {
-  if (auto* r = coin.get<eng::MeshRenderer>()) r->setEnabled(on);
-  if (auto* c = coin.get<eng::BoxCollider>()) c->setEnabled(on);
-}
 
 }  // namespace
 
@@ -139,15 +133,8 @@ void SlideScript::everyFrame() {
 
 void SlideScript::zoneEntered(eng::Object& other) {
   if (other.tag == "coin") {
-    eng::log::info("COIN");
-    Obj effect;
-    if (GameManagerScript* gm = manager(); gm && gm->coinParticle)
-      effect = engine().copy(*gm->coinParticle, other.position(), eng::Quat::identity());
-    if (CoinManagerScript* wallet = CoinManagerScript::instance.get())
-      wallet->AddCoins(1);
-    else
-      eng::log::error("SlideScript: no coin wallet to credit the coin");
-    startSequence(ActiveCointAgain(other, effect));
+    GameManagerScript* gm = manager();
+    coins::pickUp({*this, gm ? gm->coinParticle.get() : nullptr, coins::kEffectOnTheCoin, "SlideScript", ""}, other);
   }
   if (other.tag == "SlideEnd" && !Exit) reachSlideEnd();
 }
@@ -189,10 +176,7 @@ void SlideScript::reachSlideEnd() {
 }
 
 eng::Sequence SlideScript::ActiveCointAgain(Obj obj, Obj coinParti) {
-  if (eng::Object* coin = obj.get()) showCoin(*coin, false);
-  co_await eng::seconds(2.0f);
-  if (eng::Object* coin = obj.get()) showCoin(*coin, true);
-  if (eng::Object* effect = coinParti.get()) effect->engine().destroy(*effect);
+  return coins::comeBack(std::move(obj), std::move(coinParti));
 }
 
 void SlideScript::inspect(eng::Inspector& in) const {

@@ -22,8 +22,7 @@ class SlideScript : public eng::Behaviour {
   void zoneEntered(eng::Object& other) override;
   void StartSliding();
 
-  // Hides a collected coin for 2 s of game time, then shows it again and removes its pickup
-  // effect. Runs on whichever behaviour collected the coin, and ends with it.
+  // The coin's return after a pickup (coins::comeBack).
   static eng::Sequence ActiveCointAgain(Obj obj, Obj coinParti);
 
   void inspect(eng::Inspector& in) const override;

@@ -4,9 +4,8 @@
 #include "engine/inspect.h"
 #include "engine/log.h"
 #include "park/SoundManager.h"
-#include "progress/CoinManagerScript.h"
+#include "progress/coin_pickup.h"
 #include "water/LiftScript.h"
-#include "water/SlideScript.h"
 
 namespace {
 // Lift zones are children of the cabin that carries the lift.
@@ -21,17 +20,8 @@ void TriggersScript::whenStarted() { swimming = object().get<eng::CharacterContr
 
 void TriggersScript::zoneEntered(eng::Object& other) {
   const std::string& tag = other.tag;
-  if (tag == "coin") {
-    eng::log::info("COIN");
-    eng::Handle<eng::Object> effect;
-    if (eng::Object* fx = coinParticle.get())
-      effect = engine().copy(*fx, other.position() + eng::Vec3{0, 1, 0}, eng::Quat::identity());
-    if (CoinManagerScript* wallet = CoinManagerScript::instance.get())
-      wallet->AddCoins(1);
-    else
-      eng::log::error("TriggersScript: no coin wallet to credit the coin");
-    startSequence(SlideScript::ActiveCointAgain(other, effect));
-  }
+  if (tag == "coin")
+    coins::pickUp({*this, coinParticle.get(), coins::kEffectAboveTheCoin, "TriggersScript", ""}, other);
   if (tag == "exitUser") {
     if (LiftScript* lift = liftOf(other)) lift->LiftDown();
   }
