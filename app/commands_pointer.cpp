@@ -37,7 +37,8 @@ const Command kCommands[] = {
     {"click", "click X Y",
      "touch the screen at pixel X, Y (from the top-left corner, on the\n"
      "display's size, 1280 x 720 unless a window says otherwise): the button\n"
-     "shown there is pressed, as under a player's finger",
+     "shown there is pressed, as under a player's finger; nothing behind an\n"
+     "open panel, nor beside a panel that stands for a screen, is reached",
      click},
 };
 

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libsqlite3-dev libcurl4-openssl-dev libpng-dev
           nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
           libbullet-dev libcpp-httplib-dev
-          libsdl2-dev libimgui-dev libgl-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+          libsdl2-dev libimgui-dev libgl-dev xvfb xauth xdotool libgl1-mesa-dri fonts-dejavu-core
           clang libclang-rt-14-dev sqlite3)
 missing=()
 for p in "${packages[@]}"; do

@@ -29,6 +29,7 @@
 #include "screen_ui.h"
 #include "script.h"
 #include "session.h"
+#include "status.h"
 
 namespace {
 
@@ -189,6 +190,11 @@ void Window::handle(const SDL_Event& ev) {
       if (ev.key.repeat) break;
       if (ev.key.keysym.scancode == SDL_SCANCODE_F1) {
         inspector_.shown = !inspector_.shown;
+        break;
+      }
+      if (ev.key.keysym.scancode == SDL_SCANCODE_F2) {
+        app::printStatus(engine(), std::cout);
+        std::cout.flush();
         break;
       }
       if (ImGui::GetIO().WantCaptureKeyboard) break;
@@ -363,7 +369,8 @@ int main(int argc, char** argv) {
   CLI::App cli{
       "The water park and fun fair in a window (SDL2, OpenGL 3.3 and Dear ImGui). The mouse touches\n"
       "the buttons; W/A/S/D or the arrows, Left Shift, Space, E and Q are the keys; dragging looks\n"
-      "around and the wheel zooms; F1 shows the inspector.",
+      "around and the wheel zooms; F1 shows the inspector; F2 prints the game's state (as `show`\n"
+      "does in a script).",
       "waterpark window"};
   cli.get_formatter()->column_width(22);
   app::addCommonFlags(cli, f);

@@ -87,7 +87,7 @@ eng::Object& skinRow(eng::Engine& e, eng::Object& canvas, int i, const Character
     kid.KidTextureLocks.push_back(lock.object().handle());
     if (s > 0) {
       // On the lock, below the skin's name: the price shows as long as the lock does.
-      eng::Label& price = uiLabel(e, kidName + "PriceText" + std::to_string(s), lock.object(), -72, -80, 160, 30, "");
+      eng::Label& price = uiLabel(e, kidName + "PriceText" + std::to_string(s), lock.object(), -72, -78, 160, 36, "");
       kid.KidPricesText.push_back(&price);
     }
   }

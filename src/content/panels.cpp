@@ -18,7 +18,7 @@ constexpr Panel kPanels[] = {
     {"ExitDialouge", "exit dialog"},        {"RateDialouge", "rate dialog"},
     {"StorePanel", "store panel"},          {"StoreErrorPanel", "store error panel"},
     {"SettingsPanel", "settings panel"},    {"TubeSelectionPanel", "tube panel"},
-    {"Loading", "loading overlay"},
+    {"CharacterBar", "character panel"},    {"Loading", "loading overlay"},
 };
 
 std::string labelText(const eng::Engine& engine, const char* name) {

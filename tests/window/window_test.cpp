@@ -1,15 +1,30 @@
 // The window program under a display server (CI runs this under Xvfb with Mesa's software
 // OpenGL): the pictures it writes show the menu, the character selection that a click on the
-// play button reaches, and the park, which moves from one second to the next.
+// play button reaches, and the park, which moves from one second to the next; and a player's
+// real mouse clicks and key presses (through xdotool) take it from the menu to the park and back
+// out, reaching only what lies on top.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "content/scenes.h"
+#include "engine/engine.h"
+#include "engine/store.h"
+#include "engine/ui_layout.h"
 
 namespace {
 
@@ -88,6 +103,177 @@ TEST_F(Window, MenuSelectionAndParkArePicturesOfTheWindowThatDifferAndTheParkMov
   EXPECT_FALSE(menu == selection);
   EXPECT_FALSE(menu == park);
   EXPECT_FALSE(park == later) << "a second later the rides have moved";
+}
+
+// Where a button of a scene lies on a 1280 x 720 window, as the game lays it out, with the
+// objects of `open` shown first; with `beside`, a point of the button outside that object's box
+// (the strip of it that shows beside a panel).
+struct Spot {
+  int x = -1, y = -1;
+};
+Spot spotOf(const std::string& scene, const std::string& button, const std::vector<std::string>& open = {},
+            const std::string& beside = "") {
+  eng::installStore(eng::Store::inMemory());
+  Spot spot;
+  {
+    eng::Engine e;
+    content::registerGameScenes(e);
+    e.loadSceneNow(scene);
+    e.stepFrames(2);
+    for (const std::string& name : open)
+      for (const auto& o : e.objects())
+        if (o->name == name && !o->isTemplate()) o->setActive(true);
+    eng::ScreenBox target, cover;
+    for (const eng::PlacedElement& p : eng::layOutUi(e, {1280, 720})) {
+      if (p.object->name == button) target = p.box;
+      if (p.object->name == beside) cover = p.box;
+    }
+    for (float y = target.y + 2; y < target.y + target.h - 1; y += 2)
+      for (float x = target.x + 2; x < target.x + target.w - 1; x += 2)
+        if (spot.x < 0 &&
+            (beside.empty() ? x >= target.x + target.w / 2 && y >= target.y + target.h / 2 : !cover.contains(x, y)))
+          spot = {static_cast<int>(x), static_cast<int>(y)};
+  }
+  return spot;
+}
+
+std::string output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// The window program played by hand: its standard output goes to a file, and what it shows of
+// the game is asked for with F2, as a player at the keyboard would.
+class PlayedWindow {
+ public:
+  PlayedWindow(const std::string& program, const std::string& dir) : log_(dir + "/played.log") {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      std::freopen(log_.c_str(), "w", stdout);
+      std::freopen((log_ + ".err").c_str(), "w", stderr);
+      ::execl(program.c_str(), program.c_str(), "--fresh", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const std::string found = output("timeout 30 xdotool search --sync --onlyvisible --name 'Water Park' 2>/dev/null");
+    std::istringstream(found) >> window_;
+  }
+  ~PlayedWindow() {
+    if (pid_ > 0 && !ended_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool opened() const { return pid_ > 0 && !window_.empty(); }
+
+  void click(Spot s) {
+    xdotool("mousemove --window " + window_ + " " + std::to_string(s.x) + " " + std::to_string(s.y) + " click 1");
+  }
+  void key(const std::string& how, const std::string& key) { xdotool(how + " " + key); }
+
+  // The state block printed for the next F2, waiting for the game to show `wanted` in it.
+  std::string stateShowing(const std::string& wanted, double seconds = 30) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string state;
+    do {
+      state = state_();
+      if (state.find(wanted) != std::string::npos) return state;
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    } while (std::chrono::steady_clock::now() < until);
+    return state;
+  }
+  // The program's exit status once it has ended (-1 if it does not within the time).
+  int ended(double seconds = 20) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return -1;
+  }
+
+ private:
+  // The pointer goes over the window first: without a window manager the keys go where it is.
+  void xdotool(const std::string& args) {
+    std::system(("xdotool mousemove --window " + window_ + " 640 700 " + args + " >/dev/null 2>&1").c_str());
+  }
+  std::string state_() {
+    std::ifstream before(log_);
+    const std::string old((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    xdotool("key F2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::ifstream after(log_);
+    const std::string now((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>());
+    const size_t at = now.rfind("scene: ");
+    return at == std::string::npos || at < old.size() ? "" : now.substr(at);
+  }
+  std::string log_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  std::string window_;
+};
+
+std::string positionIn(const std::string& state) {
+  const size_t at = state.find("position: ");
+  return at == std::string::npos ? "" : state.substr(at, state.find('\n', at) - at);
+}
+
+TEST_F(Window, ARealPlayerClicksToTheParkWalksAndLeavesAndPanelsKeepTheirTouches) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+  const Spot settings = spotOf("MainMenu", "SettingsButton"), exit = spotOf("MainMenu", "ExitGameButton");
+  const Spot exitBeside = spotOf("MainMenu", "ExitGameButton", {"SettingsPanel"}, "SettingsPanel");
+  ASSERT_GE(exitBeside.x, 0) << "part of the exit button shows beside the settings panel";
+  const Spot closeSettings = spotOf("MainMenu", "CloseSettingsButton", {"SettingsPanel"});
+  const Spot yes = spotOf("MainMenu", "ConfirmExitButton", {"ExitDialouge"});
+  const Spot play = spotOf("MainMenu", "PlayButton"), character = spotOf("CharcterSelection", "CharacterButton2");
+  const Spot select = spotOf("CharcterSelection", "SelectButton"), go = spotOf("ModeSelection", "NextButton");
+  const Spot pause = spotOf("Level1", "PauseButton"), home = spotOf("Level1", "HomeButton", {"PauseDial"});
+
+  PlayedWindow w(program, dir);
+  ASSERT_TRUE(w.opened()) << "the window did not show";
+  ASSERT_NE(w.stateShowing("scene: MainMenu").find("scene: MainMenu"), std::string::npos);
+  w.click(settings);
+  ASSERT_NE(w.stateShowing("open: settings panel").find("open: settings panel"), std::string::npos);
+  // Exit shows beside the settings panel: a click there reaches nothing behind the panel.
+  w.click(exitBeside);
+  std::string state = w.stateShowing("open: settings panel");
+  EXPECT_EQ(state.find("exit dialog"), std::string::npos) << state;
+  w.click(closeSettings);
+  EXPECT_EQ(w.stateShowing("button 1:").find("open:"), std::string::npos) << "the panel closed";
+
+  w.click(play);
+  ASSERT_NE(w.stateShowing("scene: CharcterSelection").find("scene: CharcterSelection"), std::string::npos);
+  w.click(character);
+  w.click(select);
+  ASSERT_NE(w.stateShowing("scene: ModeSelection").find("scene: ModeSelection"), std::string::npos);
+  w.click(go);
+  state = w.stateShowing("position: ");
+  ASSERT_NE(state.find("scene: Level1"), std::string::npos) << state;
+  EXPECT_NE(state.find("player: walking"), std::string::npos) << state;
+  const std::string before = positionIn(state);
+  w.key("keydown", "w");
+  std::string moved = before;
+  for (int i = 0; i < 20 && moved == before; ++i) moved = positionIn(w.stateShowing("position: "));
+  w.key("keyup", "w");
+  EXPECT_NE(moved, before) << "holding W walks";
+  EXPECT_NE(moved, "");
+
+  w.click(pause);
+  ASSERT_NE(w.stateShowing("open: pause").find("open: pause"), std::string::npos);
+  w.click(home);
+  ASSERT_NE(w.stateShowing("scene: MainMenu").find("scene: MainMenu"), std::string::npos);
+  w.click(exit);
+  ASSERT_NE(w.stateShowing("open: exit").find("open: exit"), std::string::npos);
+  w.click(yes);
+  EXPECT_EQ(w.ended(), 0) << "yes in the exit dialog ends the window with status 0";
 }
 
 }  // namespace
