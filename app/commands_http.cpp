@@ -3,6 +3,7 @@
 #include <string>
 
 #include "command_table.h"
+#include "content/pictures.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "platform/http.h"
@@ -20,18 +21,11 @@ constexpr int kMaxFedPixels = 4096;
 // `http wait` gives up after this many frames (a fetch ends at its total time-out long before).
 constexpr int kMaxWaitFrames = 1'000'000;
 
-std::string solidPng(int w, int h) {
-  eng::Picture p;
-  p.width = w;
-  p.height = h;
-  p.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  for (size_t i = 0; i < p.rgba.size(); i += 4) {
-    p.rgba[i] = 40;
-    p.rgba[i + 1] = 160;
-    p.rgba[i + 2] = 230;
-    p.rgba[i + 3] = 255;
-  }
-  return eng::encodePng(p);
+// The picture a fed image answers: an app icon drawn for its address, so two icons differ.
+std::string iconPng(const std::string& url, int w, int h) {
+  uint32_t seed = 2166136261u;
+  for (unsigned char c : url) seed = (seed ^ c) * 16777619u;
+  return eng::encodePng(content::appIcon(w, h, seed));
 }
 
 int needSize(Args& a, const char* what) {
@@ -78,7 +72,7 @@ Outcome http(Session& s, Args& a) {
     int w = needSize(a, "width");
     int h = needSize(a, "height");
     a.end();
-    client.feedBody(url, solidPng(w, h));
+    client.feedBody(url, iconPng(url, w, h));
   } else {
     std::string text = a.text();
     if (text.empty()) throw ArgError("http " + url + " error needs a text");

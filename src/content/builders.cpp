@@ -1,6 +1,7 @@
 #include "content/builders.h"
 
 #include "content/models.h"
+#include "content/pictures.h"
 #include "engine/layers.h"
 
 #include <cmath>
@@ -242,6 +243,13 @@ eng::Label& uiLabel(eng::Engine& e, const std::string& name, eng::Object& parent
 
 eng::Image& uiImage(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h) {
   return element(e, name, parent, x, y, w, h).add<eng::Image>();
+}
+
+eng::Image& uiCoinIcon(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w,
+                       float h) {
+  eng::Image& image = uiImage(e, name, parent, x, y, w, h);
+  image.picture = coinPicture();
+  return image;
 }
 
 eng::Button& uiButton(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h,

@@ -88,6 +88,9 @@ eng::Object& uiPanel(eng::Engine& e, const std::string& name, eng::Object& paren
 eng::Label& uiLabel(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h,
                     const std::string& text);
 eng::Image& uiImage(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h);
+// An image showing the coin, beside a balance or a price.
+eng::Image& uiCoinIcon(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w,
+                       float h);
 // A button shows its caption in a label on the same object.
 eng::Button& uiButton(eng::Engine& e, const std::string& name, eng::Object& parent, float x, float y, float w, float h,
                       const std::string& caption);

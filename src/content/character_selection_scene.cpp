@@ -112,8 +112,7 @@ void buildCharacterSelectionScene(eng::Engine& e) {
   eng::Object& title = uiLabel(e, "TitleText", canvas, 0, 320, 520, 60, "Choose your character").object();
   pin(title, eng::UiAnchor::top());
   inPortrait(title, eng::UiAnchor::top(), 0, -125);
-  pin(uiImage(e, "CoinIcon", canvas, 420, 310, 56, 56).object(), eng::UiAnchor::topRight()).get<eng::Image>()->color = {
-      1, 0.85f, 0.1f, 1};
+  pin(uiCoinIcon(e, "CoinIcon", canvas, 420, 310, 56, 56).object(), eng::UiAnchor::topRight());
   eng::Label& coins = uiLabel(e, "CoinText", canvas, 530, 310, 150, 56, "");
   pin(coins.object(), eng::UiAnchor::topRight());
 

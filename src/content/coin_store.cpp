@@ -17,7 +17,7 @@ namespace content {
 eng::Object& coinStorePanel(eng::Engine& e, eng::Object& canvas) {
   eng::Object& panel = asScreen(uiPanel(e, "StorePanel", canvas, 0, 0, 1000, 600));
   uiLabel(e, "StoreTitleText", panel, 0, 250, 700, 60, "Get more coins");
-  uiImage(e, "StoreCoinIcon", panel, -420, 250, 48, 48).color = {1, 0.85f, 0.1f, 1};
+  uiCoinIcon(e, "StoreCoinIcon", panel, -420, 250, 48, 48);
   eng::Label& coins = uiLabel(e, "StoreCoinText", panel, -330, 250, 140, 48, "");
 
   auto& shop = e.create("WatchVideoStore", &panel).add<WatchVideoStore>();

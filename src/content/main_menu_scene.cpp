@@ -35,8 +35,7 @@ void buildMainMenuScene(eng::Engine& e) {
   eng::Object& title = uiLabel(e, "TitleText", canvas, 0, 230, 640, 120, "Water Park & Fun Fair").object();
   pin(title, eng::UiAnchor::top());
   inPortrait(title, eng::UiAnchor::top(), 0, -220);
-  pin(uiImage(e, "CoinIcon", canvas, -580, 310, 56, 56).object(), eng::UiAnchor::topLeft()).get<eng::Image>()->color = {
-      1, 0.85f, 0.1f, 1};
+  pin(uiCoinIcon(e, "CoinIcon", canvas, -580, 310, 56, 56).object(), eng::UiAnchor::topLeft());
   eng::Label& coins = uiLabel(e, "CoinText", canvas, -480, 310, 160, 56, "0");
   pin(coins.object(), eng::UiAnchor::topLeft());
 

@@ -8,6 +8,7 @@
 //   (the selection interstitial caller).
 #include "content/ad_kit.h"
 #include "content/builders.h"
+#include "content/pictures.h"
 #include "menus/ModeSelectinScript.h"
 
 namespace content {
@@ -27,7 +28,9 @@ void buildModeSelectionScene(eng::Engine& e) {
   eng::Object& canvas = uiCanvas(e);
   eng::Object& title = uiLabel(e, "TitleText", canvas, 0, 330, 800, 60, "Where do you want to start?").object();
   pin(title, eng::UiAnchor::top());
-  eng::Object& map = uiImage(e, "ParkMap", canvas, -380, -10, kMapSize, kMapSize).object();
+  eng::Image& mapImage = uiImage(e, "ParkMap", canvas, -380, -10, kMapSize, kMapSize);
+  mapImage.picture = parkMapPicture();
+  eng::Object& map = mapImage.object();
   pin(map, eng::UiAnchor::left());
   inPortrait(map, eng::UiAnchor::top(), 0, -320);
   eng::Object& list = uiPanel(e, "StartPointList", canvas, 390, 0, 460, kRows * kRowPitch);

@@ -24,6 +24,7 @@
 #include "content/icons.h"
 #include "content/models.h"
 #include "content/park_content.h"
+#include "content/park_layout.h"
 #include "content/park_motion.h"
 #include "engine/audio.h"
 #include "engine/character.h"
@@ -76,6 +77,28 @@ eng::Object& ground(eng::Object& o) {
   return o;
 }
 
+}  // namespace
+
+const std::vector<GroundPatch>& parkWalks() {
+  static const std::vector<GroundPatch> kWalks = {
+      {"MainAvenue", {0, 0.01f, 0}, {8, 0.02f, 290}, 0, "Paving"},
+      {"CrossAvenue", {0, 0.01f, 0}, {290, 0.02f, 8}, 0, "Paving"},
+      {"WaterParkWalk", {-35, 0.01f, 35}, {6, 0.02f, 72}, -45, "Paving"},
+      {"FunFairWalk", {35, 0.01f, -35}, {6, 0.02f, 72}, 135, "Paving"},
+      {"LakePromenade", {55, 0.01f, 55}, {6, 0.02f, 100}, 45, "Boardwalk"},
+      {"GardenWalk", {-45, 0.01f, -45}, {6, 0.02f, 100}, 45, "Gravel"},
+      {"Plaza", {0, 0.015f, 0}, {30, 0.02f, 30}, 0, "Paving"},
+  };
+  return kWalks;
+}
+
+const GroundPatch& parkLake() {
+  static const GroundPatch kLake{"Lake", {90, 0.02f, 90}, {60, 0.02f, 45}, 0, "Water"};
+  return kLake;
+}
+
+namespace {
+
 // Terrain, paths and decor. The terrain and the walks are the ground; fences, trees, lamps,
 // benches, beds, the kiosk, the fountain and the entrance arch are solid.
 eng::Object& environment(eng::Engine& e) {
@@ -84,13 +107,8 @@ eng::Object& environment(eng::Engine& e) {
   ground(prop(e, "Terrain", env, {0, -1.02f, 0}, {300, 1, 300}, 0, "Grass"));
 
   eng::Object& paths = e.create("Paths", &env);
-  ground(prop(e, "MainAvenue", paths, {0, 0.01f, 0}, {8, 0.02f, 290}, 0, "Paving"));
-  ground(prop(e, "CrossAvenue", paths, {0, 0.01f, 0}, {290, 0.02f, 8}, 0, "Paving"));
-  ground(prop(e, "WaterParkWalk", paths, {-35, 0.01f, 35}, {6, 0.02f, 72}, -45, "Paving"));
-  ground(prop(e, "FunFairWalk", paths, {35, 0.01f, -35}, {6, 0.02f, 72}, 135, "Paving"));
-  ground(prop(e, "LakePromenade", paths, {55, 0.01f, 55}, {6, 0.02f, 100}, 45, "Boardwalk"));
-  ground(prop(e, "GardenWalk", paths, {-45, 0.01f, -45}, {6, 0.02f, 100}, 45, "Gravel"));
-  ground(prop(e, "Plaza", paths, {0, 0.015f, 0}, {30, 0.02f, 30}, 0, "Paving"));
+  for (const GroundPatch& walk : parkWalks())
+    ground(prop(e, walk.name, paths, walk.position, walk.size, walk.yaw, walk.look));
 
   eng::Object& decor = e.create("Decor", &env);
   // The basin is round; its solid is the square that fits inside the rim.
@@ -102,7 +120,8 @@ eng::Object& environment(eng::Engine& e) {
   for (float side : {-1.0f, 1.0f})
     solidBox(e, side < 0 ? "ArchPierWest" : "ArchPierEast", decor, {side * 5.5f, 2.25f, -142}, {3, 4.5f, 1});
   solidBox(e, "ArchLintel", decor, {0, 5.25f, -142}, {14, 1.5f, 1});
-  prop(e, "Lake", decor, {90, 0.02f, 90}, {60, 0.02f, 45}, 0, "Water");
+  const GroundPatch& lake = parkLake();
+  prop(e, lake.name, decor, lake.position, lake.size, lake.yaw, lake.look);
   solidProp(prop(e, "FoodKiosk", decor, {32, 0, 22}, {5, 3, 4}, 0, "PaintedWood"));
   solidProp(prop(e, "RoseBeds", decor, {-32, 0, -38}, {10, 0.5f, 6}, 0, "Roses"));
   const eng::Vec3 trees[] = {{-12, 0, -30}, {12, 0, -30},  {-12, 0, -80}, {12, 0, -80}, {-30, 0, 12},
@@ -178,8 +197,7 @@ eng::Object& startPointObjects(eng::Engine& e, eng::Object& world, GameManagerSc
 // map top right, and the controls under the thumbs along the bottom.
 void hud(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
   eng::Object& hud = e.create("HUD", &canvas);
-  pin(uiImage(e, "CoinIcon", hud, -580, 310, 56, 56).object(), eng::UiAnchor::topLeft()).get<eng::Image>()->color = {
-      1, 0.85f, 0.1f, 1};
+  pin(uiCoinIcon(e, "CoinIcon", hud, -580, 310, 56, 56).object(), eng::UiAnchor::topLeft());
   // The one balance on screen: the coin wallet credits into it and tickets and tubes show what
   // they leave in it.
   gm.cashText = &uiLabel(e, "CoinText", hud, -480, 310, 160, 56, "0");
@@ -254,7 +272,7 @@ void dialogs(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
   eng::Object& ticket = asScreen(uiPanel(e, "TicketBoxDialouge", canvas, 0, 0, 640, 400));
   gm.ObjectiveText = &uiLabel(e, "ObjectiveText", ticket, 0, 110, 480, 90, "");
   gm.PriceText = &uiLabel(e, "PriceText", ticket, -100, 20, 180, 60, "");
-  uiImage(e, "TicketCoinIcon", ticket, 100, 20, 48, 48).color = {1, 0.85f, 0.1f, 1};
+  uiCoinIcon(e, "TicketCoinIcon", ticket, 100, 20, 48, 48);
   uiButton(e, "BuyTicketButton", ticket, -140, -120, 240, 80, "Buy ticket").bind(gm, "BuyTicket");
   uiButton(e, "WatchVideoTicketButton", ticket, 140, -120, 240, 80, "Watch video").bind(gm, "WatchVideoTicketBox");
   eng::Object& close = uiCloseButton(e, "CloseTicketButton", ticket, 280, 160, "X").object();

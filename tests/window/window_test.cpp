@@ -276,4 +276,37 @@ TEST_F(Window, ARealPlayerClicksToTheParkWalksAndLeavesAndPanelsKeepTheirTouches
   EXPECT_EQ(w.ended(), 0) << "yes in the exit dialog ends the window with status 0";
 }
 
+// The views of the park CI keeps (beside the programs, in window-pictures/): the arrival, the
+// fun fair, the water park, a slide run, the pool and the start-point map, and the arrival at
+// the Low and the High quality step, which must differ.
+TEST_F(Window, TheParksViewsAreKeptAndLowAndHighQualityDiffer) {
+  const std::filesystem::path keep = std::filesystem::path(program).parent_path() / "window-pictures";
+  std::error_code ec;
+  std::filesystem::create_directories(keep, ec);
+  struct View {
+    const char* name;
+    const char* script;
+  } views[] = {{"arrival", "to_the_park.txt"},
+               {"fun-fair", "window/fun_fair.txt"},
+               {"water-park", "window/water_park.txt"},
+               {"slide-run", "window/slide_run.txt"},
+               {"pool", "window/pool.txt"},
+               {"start-map", "window/start_map.txt"},
+               {"low", "window/quality_low.txt"},
+               {"high", "window/quality_high.txt"}};
+  std::vector<Picture> pictures;
+  for (const View& v : views) {
+    pictures.push_back(shot(v.name, v.script, "0.5"));
+    const Picture& p = pictures.back();
+    EXPECT_EQ(p.width, 1280) << v.name;
+    EXPECT_GT(colours(p), 200u) << v.name << ": a lit, textured view has many shades";
+    std::filesystem::copy_file(dir + "/" + v.name + ".png", keep / (std::string(v.name) + ".png"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j + 2 < pictures.size(); ++j)
+      EXPECT_FALSE(pictures[i] == pictures[j]) << views[i].name << " and " << views[j].name << " show the same";
+  EXPECT_FALSE(pictures[6] == pictures[7]) << "the Low and High quality steps draw the same picture";
+}
+
 }  // namespace

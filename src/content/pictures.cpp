@@ -1,0 +1,187 @@
+#include "content/pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/park_layout.h"
+#include "content/park_content.h"
+
+namespace content {
+
+namespace {
+
+struct Rgb {
+  float r, g, b;
+};
+
+// A picture to paint on, with shapes whose edges blend over a pixel.
+class Canvas {
+ public:
+  Canvas(int w, int h) {
+    pic_.width = w;
+    pic_.height = h;
+    pic_.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+  }
+  int width() const { return pic_.width; }
+  int height() const { return pic_.height; }
+  // Paints every pixel by how far inside a shape it is: `inside(x, y)` gives the signed
+  // distance in pixels (positive inside) from the shape's edge.
+  // Only the pixels within `reach` of (cx, cy) are looked at.
+  template <class F>
+  void paint(Rgb c, float alpha, F inside, float cx = 0, float cy = 0, float reach = 1e9f) {
+    const int x0 = std::max(0, static_cast<int>(cx - reach - 2)),
+              x1 = std::min(pic_.width, static_cast<int>(cx + reach + 2));
+    const int y0 = std::max(0, static_cast<int>(cy - reach - 2)),
+              y1 = std::min(pic_.height, static_cast<int>(cy + reach + 2));
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const float cover =
+            std::clamp(inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) + 0.5f, 0.0f, 1.0f) * alpha;
+        if (cover <= 0) continue;
+        unsigned char* p =
+            &pic_.rgba[(static_cast<size_t>(y) * static_cast<size_t>(pic_.width) + static_cast<size_t>(x)) * 4];
+        const float a0 = static_cast<float>(p[3]) / 255;
+        const float a = cover + a0 * (1 - cover);
+        auto mix = [&](unsigned char old, float v) {
+          const float o = static_cast<float>(old) / 255;
+          return static_cast<unsigned char>(
+              std::clamp((v * cover + o * a0 * (1 - cover)) / std::max(a, 1e-6f), 0.0f, 1.0f) * 255 + 0.5f);
+        };
+        p[0] = mix(p[0], c.r);
+        p[1] = mix(p[1], c.g);
+        p[2] = mix(p[2], c.b);
+        p[3] = static_cast<unsigned char>(a * 255 + 0.5f);
+      }
+  }
+  void disc(float cx, float cy, float r, Rgb c, float alpha = 1) {
+    paint(
+        c, alpha, [=](float x, float y) { return r - std::hypot(x - cx, y - cy); }, cx, cy, r);
+  }
+  void ring(float cx, float cy, float r, float thick, Rgb c) {
+    paint(
+        c, 1, [=](float x, float y) { return thick / 2 - std::abs(std::hypot(x - cx, y - cy) - r); }, cx, cy,
+        r + thick);
+  }
+  // A rectangle of half-sizes hw, hh about (cx, cy), turned by `turn` radians, corners rounded by `round`.
+  void box(float cx, float cy, float hw, float hh, float turn, Rgb c, float round = 0, float alpha = 1) {
+    const float cs = std::cos(turn), sn = std::sin(turn);
+    paint(
+        c, alpha,
+        [=](float x, float y) {
+          const float dx = x - cx, dy = y - cy;
+          const float u = std::abs(dx * cs + dy * sn) - (hw - round), v = std::abs(-dx * sn + dy * cs) - (hh - round);
+          const float outside = std::hypot(std::max(u, 0.0f), std::max(v, 0.0f)) + std::min(std::max(u, v), 0.0f);
+          return round - outside;
+        },
+        cx, cy, std::hypot(hw, hh));
+  }
+  void bar(float ax, float ay, float bx, float by, float thick, Rgb c) {
+    const float len = std::hypot(bx - ax, by - ay);
+    box((ax + bx) / 2, (ay + by) / 2, len / 2 + thick / 2, thick / 2, std::atan2(by - ay, bx - ax), c, thick / 2);
+  }
+  eng::Picture take() { return std::move(pic_); }
+
+ private:
+  eng::Picture pic_;
+};
+
+Rgb hexColour(int hex) {
+  return {static_cast<float>(hex >> 16 & 0xff) / 255, static_cast<float>(hex >> 8 & 0xff) / 255,
+          static_cast<float>(hex & 0xff) / 255};
+}
+
+Rgb lookColour(const char* look) {
+  const std::string_view l(look);
+  if (l == "Boardwalk") return hexColour(0xa8794a);
+  if (l == "Gravel") return hexColour(0xb3a58c);
+  if (l == "Water") return hexColour(0x2f8fd8);
+  return hexColour(0xd9d2c3);
+}
+
+std::shared_ptr<const eng::Picture> shared(eng::Picture p, const char* source) {
+  p.source = source;
+  return std::make_shared<const eng::Picture>(std::move(p));
+}
+
+}  // namespace
+
+std::shared_ptr<const eng::Picture> coinPicture() {
+  static const auto kCoin = [] {
+    const int n = 128;
+    Canvas c(n, n);
+    const float m = n / 2.0f;
+    c.disc(m + 3, m + 4, m - 6, {0, 0, 0}, 0.25f);  // its shadow
+    c.disc(m, m, m - 6, hexColour(0xc98a12));
+    c.disc(m, m, m - 14, hexColour(0xffc83d));
+    c.ring(m, m, m - 20, 3, hexColour(0xe0a020));
+    // A five-pointed star in the middle.
+    const float outer = m * 0.42f, inner = outer * 0.45f;
+    c.paint(hexColour(0xfff1a8), 1, [=](float x, float y) {
+      const float dx = x - m, dy = y - m;
+      const float a = std::atan2(dx, -dy), r = std::hypot(dx, dy);
+      const float sector = 2 * eng::kPi / 5;
+      const float f = std::fmod(a + 2 * eng::kPi + sector / 2, sector) / sector;  // 0 … 1 across a point
+      const float edge = inner + (outer - inner) * std::abs(1 - 2 * f) * -1 + (outer - inner);
+      return (edge - r) * 0.8f;
+    });
+    c.disc(m - m * 0.3f, m - m * 0.35f, m * 0.16f, {1, 1, 1}, 0.45f);  // a glint
+    return shared(c.take(), "coin");
+  }();
+  return kCoin;
+}
+
+std::shared_ptr<const eng::Picture> parkMapPicture() {
+  static const auto kMap = [] {
+    // 300 m across, one pixel a metre and a bit: the map's image is 440 canvas units square.
+    const int n = 384;
+    const float scale = static_cast<float>(n) / 300;
+    Canvas c(n, n);
+    auto px = [&](float x) { return (x + 150) * scale; };
+    auto py = [&](float z) { return (150 - z) * scale; };  // north (+z) at the top
+    c.box(n / 2.0f, n / 2.0f, n / 2.0f, n / 2.0f, 0, hexColour(0x5fae3e), 18);
+    // The fun fair (south-east) and the water park (north-west) quarters.
+    c.box(px(80), py(-70), 60 * scale, 70 * scale, 0, hexColour(0xf2d16b), 10 * scale, 0.55f);
+    c.box(px(-80), py(70), 60 * scale, 70 * scale, 0, hexColour(0x9fd8f0), 10 * scale, 0.6f);
+    c.box(px(-75), py(85), 50 * scale, 15 * scale, 0, hexColour(0x35c4e8), 3 * scale);  // the pool
+    for (const GroundPatch& w : parkWalks())
+      c.box(px(w.position.x), py(w.position.z), w.size.x / 2 * scale, w.size.z / 2 * scale, w.yaw * eng::kDegToRad,
+            lookColour(w.look), 1);
+    const GroundPatch& lake = parkLake();
+    c.box(px(lake.position.x), py(lake.position.z), lake.size.x / 2 * scale, lake.size.z / 2 * scale, 0,
+          lookColour(lake.look), 12 * scale);
+    c.disc(px(0), py(0), 3 * scale + 1, hexColour(0x9a9a96));  // the fountain
+    // The slide towers, the rides' rings and the arena, as marks a child can find again.
+    for (float x : {-120.0f, -80.0f, -40.0f}) c.box(px(x), py(115), 3 * scale, 3 * scale, 0, hexColour(0xff7a1a), 1);
+    for (float x = 30; x <= 126; x += 16) c.disc(px(x), py(-12), 5 * scale, hexColour(0xe84393));
+    c.disc(px(40), py(-62), 5 * scale, hexColour(0xf4d03f));
+    c.box(px(52), py(-108), 15 * scale, 15 * scale, 0, hexColour(0x3b3d40), 6 * scale);
+    c.box(px(120), py(-72), 14 * scale, 14 * scale, 0, hexColour(0xf28c28), 2 * scale);
+    c.box(px(112), py(-118), 20 * scale, 15 * scale, 0, hexColour(0x2a7fc8), 8 * scale);
+    c.ring(n / 2.0f, n / 2.0f, n / 2.0f - 3, 4, hexColour(0xf0e6d2));
+    return shared(c.take(), "park map");
+  }();
+  return kMap;
+}
+
+eng::Picture appIcon(int width, int height, uint32_t seed) {
+  Canvas c(std::max(width, 1), std::max(height, 1));
+  const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+  const float s = std::min(w, h);
+  static constexpr int kTiles[] = {0xff6b6b, 0x4dabf7, 0x51cf66, 0xfcc419, 0xcc5de8, 0xff922b};
+  const Rgb tile = hexColour(kTiles[seed % 6]);
+  c.box(w / 2, h / 2, w / 2, h / 2, 0, tile, s * 0.18f);
+  c.box(w / 2, h * 0.7f, w / 2, h * 0.3f, 0, {tile.r * 0.8f, tile.g * 0.8f, tile.b * 0.8f}, s * 0.18f, 0.6f);
+  // A wheel: rim, spokes and gondolas.
+  const float r = s * 0.3f;
+  const float turn = static_cast<float>(seed % 360) * eng::kDegToRad;
+  c.ring(w / 2, h / 2, r, std::max(1.0f, s * 0.05f), {1, 1, 1});
+  for (int i = 0; i < 8; ++i) {
+    const float a = turn + eng::kPi / 4 * static_cast<float>(i);
+    c.bar(w / 2, h / 2, w / 2 + r * std::cos(a), h / 2 + r * std::sin(a), std::max(1.0f, s * 0.02f), {1, 1, 1});
+    c.disc(w / 2 + r * std::cos(a), h / 2 + r * std::sin(a), s * 0.05f, hexColour(0xffe066));
+  }
+  c.disc(w / 2, h / 2, s * 0.06f, {1, 1, 1});
+  return c.take();
+}
+
+}  // namespace content

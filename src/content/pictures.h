@@ -1,0 +1,21 @@
+#pragma once
+// Pictures the screens show, drawn by code: the coin, the park seen from above for the
+// start-point screen, and the app icon the offline stand-in answers for a picture.
+#include <cstdint>
+#include <memory>
+
+#include "engine/ui.h"
+
+namespace content {
+
+// A gold coin with a rim and a star, on a clear ground; made once and shared.
+std::shared_ptr<const eng::Picture> coinPicture();
+// The park from above, north at the top: grass, the walks, the plaza, the lake, the fun fair
+// and the water park with its pool; made once and shared. The start points are marked on it
+// by the screen.
+std::shared_ptr<const eng::Picture> parkMapPicture();
+// An app icon of `width` x `height`: a rounded tile in a colour of `seed` with a wheel on it.
+// The same seed and size give the same pixels.
+eng::Picture appIcon(int width, int height, uint32_t seed);
+
+}  // namespace content
