@@ -96,15 +96,11 @@ void ScreenUi::draw(const eng::Engine& e, const eng::Screen& screen, float point
       if (button) list.AddRect(a, b, IM_COL32(40, 40, 60, 160), rounding, 0, std::max(1.0f, p.scale * 2));
     }
     if (const eng::Slider* s = o.get<eng::Slider>(); s && s->enabled()) {
-      const float span = s->maxValue - s->minValue;
-      const float t = span != 0 ? std::clamp((s->value - s->minValue) / span, 0.0f, 1.0f) : 0;
-      const float mid = (a.y + b.y) / 2, half = p.box.h * 0.2f;
-      // The knob stays inside the slider's box, where a touch reaches it (pointerMoved).
-      const float knob = std::min(p.box.h * 0.45f, p.box.w / 4);
-      const float kx = a.x + knob + (p.box.w - 2 * knob) * t;
-      list.AddRectFilled({a.x, mid - half}, {b.x, mid + half}, IM_COL32(30, 40, 70, 200), half);
-      list.AddRectFilled({a.x, mid - half}, {kx, mid + half}, IM_COL32(255, 200, 40, 255), half);
-      list.AddCircleFilled({kx, mid}, knob, IM_COL32(250, 250, 250, 255));
+      const eng::SliderKnob knob = eng::sliderKnob(*s, p.box);
+      const float half = p.box.h * 0.2f;
+      list.AddRectFilled({a.x, knob.y - half}, {b.x, knob.y + half}, IM_COL32(30, 40, 70, 200), half);
+      list.AddRectFilled({a.x, knob.y - half}, {knob.x, knob.y + half}, IM_COL32(255, 200, 40, 255), half);
+      list.AddCircleFilled({knob.x, knob.y}, knob.radius, IM_COL32(250, 250, 250, 255));
     }
     if (const eng::TouchControl* c = o.get<eng::TouchControl>(); c && c->stick && c == holding_.get()) {
       const float r = std::min(p.box.w, p.box.h) / 2;
@@ -156,10 +152,7 @@ void ScreenUi::pointerMoved(float x, float y) {
             -(y - dragBox_.y - dragBox_.h / 2) / (dragBox_.h / 2));
   eng::Slider* s = dragging_.get();
   if (!s || dragBox_.w <= 0) return;
-  // The knob's own width is part of the track, so a knob at either end can be taken by any of it.
-  const float knob = std::min(dragBox_.h * 0.45f, dragBox_.w / 4);
-  const float t = std::clamp((x - dragBox_.x - knob) / std::max(dragBox_.w - 2 * knob, 1.0f), 0.0f, 1.0f);
-  s->setValue(s->minValue + t * (s->maxValue - s->minValue));
+  s->setValue(eng::sliderValueAt(*s, dragBox_, x));
 }
 
 void ScreenUi::pointerUp(const eng::Engine& e, const eng::Screen& screen, float x, float y) {

@@ -119,6 +119,23 @@ Button* buttonAt(const std::vector<PlacedElement>& placed, float x, float y) {
   return nullptr;
 }
 
+namespace {
+float knobRadius(const ScreenBox& box) { return std::min(box.h * 0.45f, box.w / 4); }
+}  // namespace
+
+SliderKnob sliderKnob(const Slider& s, const ScreenBox& box) {
+  const float r = knobRadius(box);
+  const float span = s.maxValue - s.minValue;
+  const float t = span != 0 ? std::clamp((s.value - s.minValue) / span, 0.0f, 1.0f) : 0;
+  return {box.x + r + (box.w - 2 * r) * t, box.y + box.h / 2, r};
+}
+
+float sliderValueAt(const Slider& s, const ScreenBox& box, float x) {
+  const float r = knobRadius(box);
+  const float t = std::clamp((x - box.x - r) / std::max(box.w - 2 * r, 1.0f), 0.0f, 1.0f);
+  return s.minValue + t * (s.maxValue - s.minValue);
+}
+
 Button* buttonAt(const Engine& e, const Screen& screen, float x, float y) {
   return buttonAt(layOutUi(e, screen), x, y);
 }

@@ -64,4 +64,12 @@ TouchHit touchAt(const std::vector<PlacedElement>& placed, float x, float y);
 Button* buttonAt(const std::vector<PlacedElement>& placed, float x, float y);
 Button* buttonAt(const Engine& e, const Screen& screen, float x, float y);
 
+// A slider's knob on screen: it travels inside the slider's box, so a touch reaches all of it
+// at either end; the value follows the touch's x along that travel.
+struct SliderKnob {
+  float x, y, radius;
+};
+SliderKnob sliderKnob(const Slider& s, const ScreenBox& box);
+float sliderValueAt(const Slider& s, const ScreenBox& box, float x);
+
 }  // namespace eng

@@ -206,3 +206,24 @@ TEST_F(UiLayout, ATouchReachesTheTopmostButtonAndNothingBehindAScreensPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+using SliderKnobTest = EngineTest;
+
+TEST_F(SliderKnobTest, TheKnobStaysInsideItsSliderSoEveryPartOfItCanBeTaken) {
+  eng::Slider& s = engine().create("Volume").add<eng::Slider>();
+  const eng::ScreenBox box{100, 200, 420, 60};
+  for (float v : {0.0f, 0.5f, 1.0f}) {
+    s.value = v;
+    const eng::SliderKnob k = eng::sliderKnob(s, box);
+    EXPECT_TRUE(box.contains(k.x - k.radius * 0.99f, k.y) && box.contains(k.x + k.radius * 0.99f, k.y)) << v;
+    EXPECT_NEAR(eng::sliderValueAt(s, box, k.x), v, 1e-5f) << "a touch on the knob's centre keeps its value";
+  }
+  s.value = 1;
+  const eng::SliderKnob full = eng::sliderKnob(s, box);
+  EXPECT_EQ(eng::sliderValueAt(s, box, full.x + full.radius * 0.9f), 1) << "its right half, at full";
+  EXPECT_EQ(eng::sliderValueAt(s, box, box.x), 0);
+}
+
+}  // namespace

@@ -159,7 +159,9 @@ class PlayedWindow {
       ::execl(program.c_str(), program.c_str(), "--fresh", static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    const std::string found = output("timeout 30 xdotool search --sync --onlyvisible --name 'Water Park' 2>/dev/null");
+    // This program's window, not another that a test beside this one opened.
+    const std::string found = output("timeout 30 xdotool search --sync --onlyvisible --pid " + std::to_string(pid_) +
+                                     " --name 'Water Park' 2>/dev/null");
     std::istringstream(found) >> window_;
   }
   ~PlayedWindow() {
