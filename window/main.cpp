@@ -58,6 +58,7 @@ constexpr KeyName kKeys[] = {
     {SDL_SCANCODE_SPACE, "Space"}, {SDL_SCANCODE_LSHIFT, "Left Shift"},
     {SDL_SCANCODE_UP, "Up"},       {SDL_SCANCODE_DOWN, "Down"},
     {SDL_SCANCODE_LEFT, "Left"},   {SDL_SCANCODE_RIGHT, "Right"},
+    {SDL_SCANCODE_V, "V"},
 };
 
 class Window {
@@ -368,9 +369,9 @@ int main(int argc, char** argv) {
   Flags f;
   CLI::App cli{
       "The water park and fun fair in a window (SDL2, OpenGL 3.3 and Dear ImGui). The mouse touches\n"
-      "the buttons; W/A/S/D or the arrows, Left Shift, Space, E and Q are the keys; dragging looks\n"
-      "around and the wheel zooms; F1 shows the inspector; F2 prints the game's state (as `show`\n"
-      "does in a script).",
+      "the buttons; W/A/S/D or the arrows walk and turn, Left Shift runs, Space jumps, E and Q\n"
+      "strafe, V changes the view; dragging orbits the camera and the wheel zooms; F1 shows the\n"
+      "inspector; F2 prints the game's state (as `show` does in a script).",
       "waterpark window"};
   cli.get_formatter()->column_width(22);
   app::addCommonFlags(cli, f);

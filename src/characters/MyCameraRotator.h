@@ -23,7 +23,7 @@ class MyCameraRotator : public eng::Behaviour {
   void afterFrame() override;
   void inspect(eng::Inspector& in) const override;
 
- private:
+ protected:
   float x = 0;  // yaw, degrees
   float y = 0;  // pitch, degrees
 };

@@ -1,11 +1,20 @@
 #include "characters/SmoothFollow.h"
 
 #include "engine/inspect.h"
+#include "engine/render.h"
 #include "engine/time.h"
 
+void SmoothFollow::whenEnabled() { followed_ = {}; }
+
+// A camera that starts following something is switched on for the moment: its camera (on the
+// same object) becomes the view, over the tube's own view that was switched on before it.
 void SmoothFollow::afterFrame() {
   eng::Object* t = target.get();
   if (!t) return;
+  if (followed_.get() != t) {
+    followed_ = t;
+    if (auto* camera = object().get<eng::Camera>()) camera->takeView();
+  }
   eng::Object& cam = object();
   const float dt = eng::deltaTime();
   const eng::Vec3 targetPos = t->position();

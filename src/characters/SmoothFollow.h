@@ -1,6 +1,7 @@
 #pragma once
 // Chase camera: trails its target from behind at a set distance and height. It keeps no state
-// of its own; damping comes from starting each frame at the camera's current pose.
+// of its pose; damping comes from starting each frame at the camera's current pose. It
+// remembers what it last followed only to take the view when it starts following something.
 #include "engine/behaviour.h"
 
 class SmoothFollow : public eng::Behaviour {
@@ -13,6 +14,10 @@ class SmoothFollow : public eng::Behaviour {
   // Pitch, in degrees, of the direction along which the camera trails the target.
   float heightRatio = 2;
 
+  void whenEnabled() override;
   void afterFrame() override;
   void inspect(eng::Inspector& in) const override;
+
+ private:
+  eng::Handle<eng::Object> followed_;
 };

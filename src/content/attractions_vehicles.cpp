@@ -117,7 +117,7 @@ constexpr Cockpit kCarCockpit{{-0.35f, 0.45f, -0.2f}, {-0.35f, 0.95f, 0.45f}, {-
 
 Object& sharedVehicleCamera(ParkContent& park) {
   Object& cam = park.engine.create("VehicleCamera", &park.world);
-  viewCamera(cam, 1);
+  viewCamera(cam);
   auto& follow = cam.add<eng::VehicleCamera>();
   follow.distance = 7;
   follow.height = 3;

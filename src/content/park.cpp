@@ -1,6 +1,7 @@
 // The park ("Level1"), with i = 0 … 6 the character index.
 // Buttons: "PauseButton", "FreeCoinsButton", "CharactersButton" (opens "CharacterBar" with
-//   "ChangeCharacterButton<i>" and "CloseCharactersButton"); in the pause dialog
+//   "ChangeCharacterButton<i>" and "CloseCharactersButton"), "ViewButton" (park_motion.cpp); in
+//   the pause dialog
 //   "PauseDial": "ResumeButton", "HomeButton", "RestartButton"; in the ticket dialog
 //   "TicketBoxDialouge": "BuyTicketButton", "WatchVideoTicketButton", "CloseTicketButton";
 //   "ExitButton" (shown while riding). The tube buttons of "TubeSelectionPanel" come with the
@@ -12,13 +13,15 @@
 //   "World" with "PlayerCam", "SwingsCamera", "AdCallerObject" (the game-end interstitial caller,
 //   switched on by the exit button) and "StartPoints/StartPoint<n>"; "PauseDial/PauseAdCaller"
 //   (the pause interstitial caller, on while the dialog shows); "CheckInternetConnectivity";
-//   "Canvas" with "HUD", "Map", "PlayerContols", "CarControls"; the templates "Environment",
+//   "Canvas" with "HUD", "Map", "PlayerContols" (the stick "MoveStick", "RunButton",
+//   "JumpButton"), "CarControls"; the templates "Environment",
 //   the walking models "<Name>" and the seated models "<Name>_Seated" (characters.cpp).
 // The attractions and the water park are added by their own builders (park_content.h).
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "characters/WalkingView.h"
 #include "content/ad_kit.h"
 #include "content/builders.h"
 #include "content/icons.h"
@@ -235,6 +238,18 @@ void hud(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
   auto& move = stick.object().add<eng::TouchControl>();
   move.stick = true;
   move.axisY = "Vertical";
+  // Held: the walker runs; pressed: it jumps (the controller reads the "Run" and "Jump" axes).
+  const struct {
+    const char* name;
+    float x, y, size;
+    const char* axis;
+  } buttons[] = {{"RunButton", 360, -250, 120, "Run"}, {"JumpButton", 530, -220, 150, "Jump"}};
+  for (const auto& b : buttons) {
+    eng::Image& face = uiImage(e, b.name, walking, b.x, b.y, b.size, b.size);
+    pin(face.object(), eng::UiAnchor::bottomRight());
+    face.color = {1, 1, 1, 0.5f};
+    face.object().add<eng::TouchControl>().axis = b.axis;
+  }
   gm.PlayerContols = walking.handle();
 
   eng::Object& driving = e.create("CarControls", &canvas);
@@ -313,9 +328,11 @@ void buildParkScene(eng::Engine& e) {
   playerView.localPosition = {0, 3, -6};
   playerView.localRotation = eng::Quat::euler(18, 0, 0);
   viewCamera(playerView);
+  // Dragging orbits it round the walker and the wheel zooms; it keeps in front of solids.
+  playerView.add<WalkingView>();
   eng::Object& swingsCam = e.create("SwingsCamera", &world);
   swingsCam.localPosition = {0, 8, -12};
-  viewCamera(swingsCam, 1);
+  viewCamera(swingsCam);
   swingsCam.setActive(false);
   gm.SwingsCamera = swingsCam.handle();
   // Interstitials of the park are requested by switching this on; it stays off until then.

@@ -13,6 +13,7 @@
 #include "characters/RotationHelper.h"
 #include "characters/Rotator.h"
 #include "characters/SimpleLookAt.h"
+#include "characters/ViewCycle.h"
 #include "characters/camerarotate.h"
 #include "characters/camerazoom.h"
 #include "content/builders.h"
@@ -85,26 +86,36 @@ void addParkMotion(ParkContent& park) {
   Object& orbit = e.create("FairOrbitCam", &group);
   orbit.localPosition = {46, 6, -24};
   orbit.add<MyCameraRotator>().target = park.world.find("FairRides/Breakdancer");
-  viewCamera(orbit, 1);
+  viewCamera(orbit);
   orbit.setActive(false);
   Object& watch = e.create("TopspinWatchCam", &group);
   watch.localPosition = {70, 5, -112};
   watch.add<CameraTarget>().m_TargetOffset = park.world.find("FairRides/Topspin/rotationsarm_achse/gondel");
-  viewCamera(watch, 1);
+  viewCamera(watch);
   watch.setActive(false);
   Object& figure = e.create("FigureCam", &group);
   auto& follow = figure.add<CameraController>();
   follow.offset = {0, 2, -4};
   follow.angle = {15, 0, 0};
-  viewCamera(figure, 1);
+  viewCamera(figure);
   figure.setActive(false);
   Object& free = e.create("FreeLookCam", &group);
   free.localPosition = {0, 3, -20};
   free.add<camerarotate>();
   free.add<camerazoom>();
   free.add<MouseLook>();
-  viewCamera(free, 1);
+  viewCamera(free);
   free.setActive(false);
+  // The view button in the HUD (and V) goes through them and back to the walking view.
+  auto& cycle = group.add<ViewCycle>();
+  cycle.views = {orbit.handle(), watch.handle(), figure.handle(), free.handle()};
+  if (Object* hud = park.canvas.find("HUD")) {
+    eng::Button& view = uiButton(e, "ViewButton", *hud, 440, 310, 140, 70, "View");
+    view.bind(cycle, "NextView");
+    pin(view.object(), eng::UiAnchor::topRight());
+  } else {
+    eng::log::error("addParkMotion: the park has no HUD for the view button");
+  }
 
   // Decorative movers.
   Object& sign = visual(e, "FairGateSign", group, {20, 5, -6}, {4, 1.2f, 0.2f}, "FairSign");

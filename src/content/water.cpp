@@ -142,7 +142,7 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
 
   Object& cam = inCabin(e, "LiftCam", cabin, tower, {0, 2.3f, -1.0f});
   cam.lookAt(tower.toWorld({0, 0.9f, 0.4f}));
-  viewCamera(cam, 1);
+  viewCamera(cam);
   cam.setActive(false);
   ls.LiftCam = cam;
 
@@ -238,7 +238,7 @@ void tower(ParkContent& park, const TowerPlan& plan) {
   Object& exitCam = e.create("Slide" + n + "ExitCam", &t);
   exitCam.setPosition(end + Vec3{7, 3, 1});
   exitCam.lookAt(end + t.forward() * 4.0f);
-  viewCamera(exitCam, 1);
+  viewCamera(exitCam);
   exitCam.setActive(false);
 
   Object& spot = e.create("TubeSpot" + n, &t);
@@ -302,8 +302,8 @@ void addWaterPark(ParkContent& park) {
   // The slide-2 chase camera, switched on by the first run on that slide.
   Object& chase = e.create("ChaseCam", &park.world);
   chase.localPosition = kTowers[1].base + Vec3{0, kTowerHeight + 2, 2};
-  // Seen through only when nothing else is: it is never switched off, only its follow is.
-  viewCamera(chase, -2);
+  // Off until a run on slide 2 starts its follow, which makes it the view for the run.
+  viewCamera(chase).setEnabled(false);
   auto& follow = chase.add<SmoothFollow>();
   follow.distance = 4;
   follow.height = 0.45f;

@@ -70,12 +70,12 @@ Object& tube(eng::Engine& e, const TubePlan& plan) {
   kid.localPosition = {0, 0.2f, 0};
   Object& older = e.createTemplate("PlayerPos", &controller);
   older.localPosition = {0, 0.3f, -0.1f};
-  // The rider's view down the slide, from behind and above the tube (the chase camera of slide 2
-  // follows the tube on its own, and shows only where no other camera is active).
+  // The rider's view down the slide, from behind and above the tube: the chase view of slides 1
+  // and 3 (on slide 2 the chase camera takes the view from it once it follows the tube).
   Object& view = e.createTemplate("TubeView", &t);
   view.localPosition = {0, 2.2f, -4.5f};
   view.localRotation = eng::Quat::euler(16, 0, 0);
-  viewCamera(view, -1);
+  viewCamera(view);
 
   auto& slide = t.add<SlideScript>();
   slide.TubeController = controller;

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/mesh_build.h"
+#include "engine/time.h"
 
 namespace eng {
 
@@ -41,10 +42,29 @@ void Camera::inspect(Inspector& in) const {
   in.field("target", target);
 }
 
+namespace {
+uint64_t gSwitchings = 0;  // counts every switching on in the process, so the last one is known
+}  // namespace
+
+void Camera::whenEnabled() {
+  onSinceFrame_ = currentFrame();
+  onSinceOrder_ = ++gSwitchings;
+}
+
+void Camera::takeView() {
+  if (!enabled()) setEnabled(true);
+  whenEnabled();
+}
+
 Camera* screenCamera(const Engine& e) {
   Camera* best = nullptr;
+  auto ahead = [](const Camera& a, const Camera& b) {
+    if (a.onSinceFrame() != b.onSinceFrame()) return a.onSinceFrame() > b.onSinceFrame();
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.onSinceOrder() > b.onSinceOrder();
+  };
   for (Camera* c : e.findAll<Camera>())
-    if (c->enabled() && c->target.slot() == 0 && (!best || c->depth >= best->depth)) best = c;
+    if (c->enabled() && c->target.slot() == 0 && (!best || ahead(*c, *best))) best = c;
   return best;
 }
 

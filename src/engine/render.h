@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/behaviour.h"
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/ui.h"
@@ -63,10 +64,14 @@ class MeshRenderer : public Component {
 };
 
 // What the player sees through: an object carrying a camera looks along its forward (z) axis.
-// Cameras are switched by activating their objects; of the active ones drawing to the screen,
-// the highest `depth` is the player's view (the later in the scene when two tie). A camera
-// with a `target` draws into that UI image instead (a map or a picture-in-picture).
-class Camera : public Component {
+// Cameras are switched by activating their objects (or enabling the camera). Of the active
+// ones drawing to the screen, the one switched on last is the player's view: a camera the game
+// switches on for a moment (a ride's, the lift's, a slide's chase camera) is the view for that
+// moment, and when it goes off the one switched on before it is the view again. Only between
+// cameras switched on in the same frame (a scene's own, as it loads) does the higher `depth`
+// win, and the later in the scene when two tie. A camera with a `target` draws into that UI
+// image instead (a map or a picture-in-picture).
+class Camera : public Behaviour {
  public:
   float fieldOfView = 60;      // vertical, degrees
   float orthographicSize = 0;  // above 0: a flat view, this many metres from its centre to the top
@@ -76,7 +81,17 @@ class Camera : public Component {
   Color background{0.56f, 0.79f, 0.96f, 1};  // where nothing is drawn: the sky
   Handle<Image> target;
   bool sees(int layer) const { return layer >= 0 && layer < 32 && (layers >> layer & 1u); }
+  // Makes this camera the view from now on, as if it had just been switched on (a follower
+  // that starts following through it).
+  void takeView();
+  void whenEnabled() override;
   void inspect(Inspector& in) const override;
+  // When it was last switched on: the frame, and the order among all switchings.
+  uint64_t onSinceFrame() const { return onSinceFrame_; }
+  uint64_t onSinceOrder() const { return onSinceOrder_; }
+
+ private:
+  uint64_t onSinceFrame_ = 0, onSinceOrder_ = 0;
 };
 // The active camera that draws to the screen, or null when none is active.
 Camera* screenCamera(const Engine& e);

@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/render.h"
 #include "engine/store.h"
 #include "engine/time.h"
 #include "engine/ui.h"
@@ -173,6 +174,33 @@ TEST_P(EverySlide, RunsOverItsCoinsAndLandsTheRiderSwimmingInThePoolClearOfItsEd
   walkOnto("PoolExitEast");
   EXPECT_TRUE(eng::log::contains("Exit Water"));
   EXPECT_FALSE(walker().get<eng::CharacterController>()->swimming());
+}
+
+// A camera the game switches on for a moment is the view: while the tube runs, the chase view
+// (the slide 2 chase camera, the tube's own view on the others), then the exit camera, then the
+// walking view again.
+TEST_P(EverySlide, WhileTheTubeRunsAChaseViewIsTheViewOnEverySlide) {
+  const int slide = GetParam();
+  const std::string n = std::to_string(slide);
+  enterPark(0);
+  auto seen = [this] {
+    eng::Camera* c = eng::screenCamera(engine());
+    return c ? c->object().name : std::string("nothing");
+  };
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    walker().setPosition(named("Lift" + n).find("ExitPoint")->position() + Vec3{0, 12, 0});
+    walkOnto("TubeSpot" + n);
+    ASSERT_TRUE(testing_support::press("TubeButton0"));
+    frames(30);
+    EXPECT_EQ(seen(), slide == 2 ? "ChaseCam" : "TubeView");
+    ASSERT_TRUE(stepUntil("Exit", 30));
+    frames(2);
+    EXPECT_EQ(seen(), "Slide" + n + "ExitCam");
+    seconds(1.7f);
+    EXPECT_EQ(seen(), "PlayerView");
+    eng::log::clear();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Slides, EverySlide, ::testing::Values(1, 2, 3));
