@@ -9,7 +9,7 @@
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/render.h"
-#include "park/boarding_fixture.h"
+#include "support/park.h"
 #include "support/fields.h"
 #include "support/fixtures.h"
 
