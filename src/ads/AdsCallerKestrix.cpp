@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/store.h"
 #include "engine/time.h"
+#include "progress/keys.h"
 
 namespace {
 constexpr int kLastStep = 3;  // waterfall positions 0 … 3 read AdPriority0 … AdPriority3
@@ -102,7 +103,7 @@ void AdsCallerKestrix::AdsCall() {
       eng::setTimeScale(0);
       break;
     case GameEnd:
-      eng::store().setInt("AdsShow", 1);
+      eng::store().setInt(keys::kAdsShow, 1);
       setFlags(false, true, false);
       AdSequence();
       ++AdsIds_Kestrix::adsCount;

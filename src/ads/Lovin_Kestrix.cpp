@@ -12,6 +12,7 @@
 #include "platform/net.h"
 #include "engine/store.h"
 #include "progress/Data_Kestrix.h"
+#include "progress/keys.h"
 
 std::string Lovin_Kestrix::sdkKey;
 const eng::ClassWide classWideFields{Lovin_Kestrix::sdkKey};
@@ -60,7 +61,7 @@ void Lovin_Kestrix::onAppLovinEventReceived(const std::string& ev) {
   eng::AppLovinClient& client = eng::appLovin();
 
   if (ev.find("REWARDAPPROVEDINFO") != std::string::npos) {
-    eng::store().setString("a", "rewarded ad is called");
+    eng::store().setString(keys::kRewardNote, "rewarded ad is called");
     const std::vector<std::string_view> fields = splitFields(ev);
     if (fields.size() >= 2 && isDecimal(fields[1])) {
       eng::setListenerVolume(1);

@@ -22,47 +22,19 @@ const eng::ClassWide rigPoints{IKScriptKid::leftPoint,
 
 namespace ik {
 
-Family familyOf(int characterIndex) {
-  switch (characterIndex) {
-    case 0: return Family::Kid;
-    case 1:
-    case 2: return Family::ToonKid;
-    case 3:
-    case 4: return Family::YoungBoyGirl;
-    case 5:
-    case 6: return Family::Older;
-    default: return Family::None;
-  }
-}
-
-namespace {
-template <class Rig>
-void disable(const eng::Object& figure) {
-  if (Rig* rig = rigOn<Rig>(figure)) rig->setEnabled(false);
-}
-}  // namespace
-
 bool armFamilyRig(eng::Object& figure, int characterIndex, const eng::Handle<eng::Object>& left,
                   const eng::Handle<eng::Object>& right, const eng::Handle<eng::Object>& leftFoot,
                   const eng::Handle<eng::Object>& rightFoot) {
-  switch (familyOf(characterIndex)) {
-    case Family::Kid: return arm<IKScriptKid>(figure, left, right, leftFoot, rightFoot);
-    case Family::ToonKid: return arm<IKScriptToonKid>(figure, left, right, leftFoot, rightFoot);
-    case Family::YoungBoyGirl: return arm<IKScriptYoungB_G>(figure, left, right, leftFoot, rightFoot);
-    case Family::Older: return arm<IKScript>(figure, left, right, leftFoot, rightFoot);
-    case Family::None: break;
-  }
-  return true;
+  bool armed = true;
+  withFamilyRig(roster::familyOf(characterIndex),
+                [&]<class Rig>() { armed = arm<Rig>(figure, left, right, leftFoot, rightFoot); });
+  return armed;
 }
 
 void disableFamilyRig(const eng::Object& figure, int characterIndex) {
-  switch (familyOf(characterIndex)) {
-    case Family::Kid: disable<IKScriptKid>(figure); break;
-    case Family::ToonKid: disable<IKScriptToonKid>(figure); break;
-    case Family::YoungBoyGirl: disable<IKScriptYoungB_G>(figure); break;
-    case Family::Older: disable<IKScript>(figure); break;
-    case Family::None: break;
-  }
+  withFamilyRig(roster::familyOf(characterIndex), [&]<class Rig>() {
+    if (Rig* rig = rigOn<Rig>(figure)) rig->setEnabled(false);
+  });
 }
 
 }  // namespace ik

@@ -5,13 +5,22 @@
 #include "characters/IKScriptToonKid.h"
 #include "characters/IKScriptYoungB_G.h"
 #include "engine/object.h"
+#include "roster/roster.h"
 
 namespace ik {
 
-enum class Family { Kid, ToonKid, YoungBoyGirl, Older, None };
-
-// 0 kid; 1, 2 toon kids; 3, 4 young boy and girl; 5, 6 older characters; anything else none.
-Family familyOf(int characterIndex);
+// Calls `fn.template operator()<Rig>()` with the rig class of the family (nothing for None):
+// the one place a family's rig class is chosen.
+template <class Fn>
+void withFamilyRig(roster::Family family, Fn&& fn) {
+  switch (family) {
+    case roster::Family::Kid: fn.template operator()<IKScriptKid>(); break;
+    case roster::Family::ToonKid: fn.template operator()<IKScriptToonKid>(); break;
+    case roster::Family::YoungBoyGirl: fn.template operator()<IKScriptYoungB_G>(); break;
+    case roster::Family::Older: fn.template operator()<IKScript>(); break;
+    case roster::Family::None: break;
+  }
+}
 
 // The figure's rig of class `Rig`: on the figure itself, or below it (enabled or not).
 template <class Rig>

@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
+#include "roster/roster.h"
 
 namespace content {
 
@@ -26,16 +27,15 @@ void buildParkScene(eng::Engine& e);
 void buildAdsTestScene(eng::Engine& e);
 void buildGamePlayTestScene(eng::Engine& e);
 
-// The roster, in character-index order (every per-character list of the game follows it).
-enum class Family { Kid, ToonKid, Young, Older };
+// The roster, in character-index order (every per-character list of the game follows it; the
+// families are roster::familyOf's).
 struct CharacterInfo {
   const char* name;
-  Family family;
   float height;                      // metres
   std::array<const char*, 4> skins;  // skin names, slots 0 … 3
   std::array<int, 4> skinPrices;     // coins; slot 0 is owned from the start
 };
-constexpr int kCharacterCount = 7;
+using roster::kCharacterCount;
 const std::array<CharacterInfo, kCharacterCount>& roster();
 
 // The park's start points, indexed by "ModeNo".

@@ -18,6 +18,7 @@
 #include "engine/render.h"
 #include "engine/physics.h"
 #include "roster/CharacterData.h"
+#include "roster/roster.h"
 #include "content/rigs.h"
 #include "content/water.h"
 #include "roster/SkinSelection.h"
@@ -35,13 +36,13 @@ void dressFigure(eng::Object& o, const CharacterInfo& info, int slot) {
 
 const std::array<CharacterInfo, kCharacterCount>& roster() {
   static const std::array<CharacterInfo, kCharacterCount> kRoster = {{
-      {"Toby", Family::Kid, 1.0f, {"Swim Shorts", "Little Sailor", "Duckling", "Superhero"}, prices::kSkins[0]},
-      {"Zizi", Family::ToonKid, 1.1f, {"Sunny", "Bubblegum", "Starfish", "Rainbow"}, prices::kSkins[1]},
-      {"Bo", Family::ToonKid, 1.1f, {"Splash", "Froggy", "Jellyfish", "Space Cadet"}, prices::kSkins[2]},
-      {"Leo", Family::Young, 1.4f, {"Beach Shorts", "Lifeguard", "Pirate", "Surfer"}, prices::kSkins[3]},
-      {"Mia", Family::Young, 1.4f, {"Swimsuit", "Flower Power", "Mermaid", "Pop Star"}, prices::kSkins[4]},
-      {"Max", Family::Older, 1.7f, {"Board Shorts", "Diver", "Captain", "Champion"}, prices::kSkins[5]},
-      {"Sara", Family::Older, 1.7f, {"Swimsuit", "Sunset", "Dolphin", "Champion"}, prices::kSkins[6]},
+      {"Toby", 1.0f, {"Swim Shorts", "Little Sailor", "Duckling", "Superhero"}, prices::kSkins[0]},
+      {"Zizi", 1.1f, {"Sunny", "Bubblegum", "Starfish", "Rainbow"}, prices::kSkins[1]},
+      {"Bo", 1.1f, {"Splash", "Froggy", "Jellyfish", "Space Cadet"}, prices::kSkins[2]},
+      {"Leo", 1.4f, {"Beach Shorts", "Lifeguard", "Pirate", "Surfer"}, prices::kSkins[3]},
+      {"Mia", 1.4f, {"Swimsuit", "Flower Power", "Mermaid", "Pop Star"}, prices::kSkins[4]},
+      {"Max", 1.7f, {"Board Shorts", "Diver", "Captain", "Champion"}, prices::kSkins[5]},
+      {"Sara", 1.7f, {"Swimsuit", "Sunset", "Dolphin", "Champion"}, prices::kSkins[6]},
   }};
   return kRoster;
 }
@@ -50,17 +51,18 @@ namespace {
 
 constexpr float kBackstageDepth = -10.0f;  // below the plaza: out of sight until seated
 
-float walkSpeedOf(Family f) {
+float walkSpeedOf(roster::Family f) {
   switch (f) {
-    case Family::Kid: return 1.2f;
-    case Family::ToonKid: return 1.3f;
-    case Family::Young: return 1.5f;
-    case Family::Older: return 1.7f;
+    case roster::Family::Kid: return 1.2f;
+    case roster::Family::ToonKid: return 1.3f;
+    case roster::Family::YoungBoyGirl: return 1.5f;
+    case roster::Family::Older: return 1.7f;
+    case roster::Family::None: break;
   }
   return 1.5f;
 }
 
-eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info,
+eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info, int characterIndex,
                           const std::shared_ptr<const eng::AnimController>& locomotion,
                           const std::shared_ptr<const eng::Avatar>& avatar) {
   eng::Object& root = e.createTemplate(info.name);
@@ -73,7 +75,7 @@ eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info,
   collider.size = {0.5f, info.height, 0.5f};
   collider.center = {0, info.height / 2, 0};
   auto& controller = root.add<eng::CharacterController>();
-  controller.walkSpeed = walkSpeedOf(info.family);
+  controller.walkSpeed = walkSpeedOf(roster::familyOf(characterIndex));
   controller.setEnabled(false);
   auto& input = root.add<eng::CharacterInput>();
   input.setEnabled(false);
@@ -132,7 +134,7 @@ CharacterTemplates addCharacterTemplates(eng::Engine& e) {
   int index = 0;
   for (const CharacterInfo& info : roster()) {
     auto avatar = std::make_shared<const eng::Avatar>(eng::Avatar{std::string(info.name) + "Avatar"});
-    out.walking.push_back(walkingModel(e, info, locomotion, avatar).handle());
+    out.walking.push_back(walkingModel(e, info, index, locomotion, avatar).handle());
     out.seated.push_back(seatedModel(e, info, index++, seatedIdle, avatar).handle());
   }
   return out;

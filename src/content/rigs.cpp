@@ -16,17 +16,11 @@ void add(eng::Object& variant, eng::Animator& animator) {
 }  // namespace
 
 void addFamilyRig(eng::Object& seatedVariant, int characterIndex) {
-  const ik::Family family = ik::familyOf(characterIndex);
-  if (family == ik::Family::None) return;
+  const roster::Family family = roster::familyOf(characterIndex);
+  if (family == roster::Family::None) return;
   eng::Animator* animator = seatedVariant.get<eng::Animator>();
   if (!animator) animator = &seatedVariant.add<eng::Animator>();
-  switch (family) {
-    case ik::Family::Kid: add<IKScriptKid>(seatedVariant, *animator); break;
-    case ik::Family::ToonKid: add<IKScriptToonKid>(seatedVariant, *animator); break;
-    case ik::Family::YoungBoyGirl: add<IKScriptYoungB_G>(seatedVariant, *animator); break;
-    case ik::Family::Older: add<IKScript>(seatedVariant, *animator); break;
-    case ik::Family::None: break;
-  }
+  ik::withFamilyRig(family, [&]<class Rig>() { add<Rig>(seatedVariant, *animator); });
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/reference.h"
 #include "engine/store.h"
+#include "progress/keys.h"
 
 namespace {
 constexpr float kLoadDelay = 4.0f;
@@ -20,12 +21,12 @@ ModeSelectinScript::ModeSelectinScript() {
 }
 
 void ModeSelectinScript::whenStarted() {
-  eng::store().setInt("ModeNo", kDefaultStartPoint);
+  eng::store().setInt(keys::kModeNo, kDefaultStartPoint);
   AdsIds_Kestrix::RefreshAdSwitches();
 }
 
 void ModeSelectinScript::SelectMode(int modeNo) {
-  eng::store().setInt("ModeNo", modeNo);
+  eng::store().setInt(keys::kModeNo, modeNo);
   eng::Object* button = eng::ui().selected.get();
   if (!button) {
     eng::log::error("ModeSelectinScript: no start-point button is selected to mark");

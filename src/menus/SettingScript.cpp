@@ -7,6 +7,7 @@
 #include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/store.h"
+#include "progress/keys.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void SettingScript::applyQuality() {
 
 void SettingScript::SetSound(eng::Slider& slider) {
   eng::setListenerVolume(slider.value);
-  eng::store().setFloat("sound", slider.value);
+  eng::store().setFloat(keys::kSound, slider.value);
 }
 
 void SettingScript::inspect(eng::Inspector& in) const { in.field("qualityNo", qualityNo); }

@@ -11,14 +11,14 @@
 #include "engine/store.h"
 #include "progress/Data_Kestrix.h"
 #include "progress/coins.h"
+#include "progress/keys.h"
 #include "progress/rewarded_video.h"
 
 namespace {
 
 constexpr int kSlots = 4;
-constexpr int kStoreVideoType = 5;
 
-std::string countKey(int slot) { return "GetWatchVideo" + std::to_string(slot); }
+std::string countKey(int slot) { return keys::watchVideoCount(slot); }
 
 }  // namespace
 
@@ -69,7 +69,7 @@ void WatchVideoStore::ShowRewardedAd(int no) {
   // a player without a network expects no video, and no reward from one.
   if (eng::network().reachability() == eng::Reachability::NotReachable) return;
   CurrentVideoNo = no;
-  Data_Kestrix::VideoType = kStoreVideoType;
+  Data_Kestrix::VideoType = video_type::kStoreSlot;
   rewarded::show(*this, "The store's rewarded video ended after its store was gone; result dropped");
 }
 

@@ -14,6 +14,7 @@
 #include "engine/time.h"
 #include "park/GameManagerScript.h"
 #include "park/SoundManager.h"
+#include "progress/keys.h"
 
 eng::Handle<GameManagerScript> GameManagerScript::instance;
 const eng::ClassWide classWideFields{GameManagerScript::instance};
@@ -67,7 +68,7 @@ void GameManagerScript::whenCreated() {
     engine().copy(*env);
   else
     eng::log::error("GameManagerScript: the park has no environment");
-  selectedCharacterNum = eng::store().getInt("SelectedCharacter", 0);
+  selectedCharacterNum = eng::store().getInt(keys::kSelectedCharacter, 0);
   if (eng::Object* walking = templateAt(Characters, selectedCharacterNum, "walking character"))
     SelectedCharacter = &engine().copy(*walking);
   if (eng::Object* seated = templateAt(FakeCharacters, selectedCharacterNum, "seated character"))
@@ -76,7 +77,7 @@ void GameManagerScript::whenCreated() {
 }
 
 void GameManagerScript::whenStarted() {
-  int startPoint = eng::store().getInt("ModeNo", 0);
+  int startPoint = eng::store().getInt(keys::kModeNo, 0);
   eng::Object* player = SelectedCharacter.get();
   if (!player) {
     eng::log::error("GameManagerScript: there is no walking character to place");
@@ -115,7 +116,7 @@ void GameManagerScript::ChangeCharacter(int no) {
   if (!templateAt(Characters, no, "walking character")) return;
   // The buttons stay reachable while the pause dialog is open; the new park must not start frozen.
   eng::setTimeScale(1);
-  eng::store().setInt("SelectedCharacter", no);
+  eng::store().setInt(keys::kSelectedCharacter, no);
   engine().loadScene("Level1");
 }
 

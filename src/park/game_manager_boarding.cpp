@@ -18,6 +18,7 @@
 #include "progress/coins.h"
 #include "progress/Data_Kestrix.h"
 #include "progress/rewarded_video.h"
+#include "roster/roster.h"
 #include "water/LiftScript.h"
 
 namespace {
@@ -106,7 +107,7 @@ void GameManagerScript::BuyTicket() {
   BuyTicketSucessfully();
 }
 
-void GameManagerScript::WatchVideoTicketBox() { requestRewardedVideo(4); }
+void GameManagerScript::WatchVideoTicketBox() { requestRewardedVideo(video_type::kTicket); }
 
 void GameManagerScript::BuyTicketSucessfully() {
   constexpr const char* op = "GameManagerScript.BuyTicketSucessfully";
@@ -341,12 +342,12 @@ void GameManagerScript::requestRewardedVideo(int videoType) {
 }
 
 GameManagerScript::Obj GameManagerScript::seatForFamily() const {
-  switch (ik::familyOf(selectedCharacterNum)) {
-    case ik::Family::Kid: return KidsSittingPosition;
-    case ik::Family::ToonKid: return ToonKidPosition;
-    case ik::Family::YoungBoyGirl: return YoungBoyGirlSittingPos;
-    case ik::Family::Older: return PlayerSittingPos;
-    case ik::Family::None: break;
+  switch (roster::familyOf(selectedCharacterNum)) {
+    case roster::Family::Kid: return KidsSittingPosition;
+    case roster::Family::ToonKid: return ToonKidPosition;
+    case roster::Family::YoungBoyGirl: return YoungBoyGirlSittingPos;
+    case roster::Family::Older: return PlayerSittingPos;
+    case roster::Family::None: break;
   }
   return {};
 }
@@ -357,31 +358,31 @@ void GameManagerScript::setRigByFamily() {
   auto missing = [vehicle](const char* holder) {
     eng::log::error("GameManagerScript: " + vehicle->name + " has no " + holder + " target set");
   };
-  switch (ik::familyOf(selectedCharacterNum)) {
-    case ik::Family::Kid:
+  switch (roster::familyOf(selectedCharacterNum)) {
+    case roster::Family::Kid:
       if (auto* p = vehicle->getInChildren<IKPointsKid>(true))
         SetIkPointsKids(*p);
       else
         missing("IKPointsKid");
       break;
-    case ik::Family::ToonKid:
+    case roster::Family::ToonKid:
       if (auto* p = vehicle->getInChildren<IkPointsToonKid>(true))
         SetIkPointsToonKids(*p);
       else
         missing("IkPointsToonKid");
       break;
-    case ik::Family::YoungBoyGirl:
+    case roster::Family::YoungBoyGirl:
       if (auto* p = vehicle->getInChildren<IKPointsYoungBoyGirl>(true))
         SetIkPointsForYoung(*p);
       else
         missing("IKPointsYoungBoyGirl");
       break;
-    case ik::Family::Older:
+    case roster::Family::Older:
       if (auto* p = vehicle->getInChildren<IKPoints>(true))
         SetIkPoints(*p);
       else
         missing("IKPoints");
       break;
-    case ik::Family::None: break;
+    case roster::Family::None: break;
   }
 }

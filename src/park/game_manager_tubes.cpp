@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/reference.h"
 #include "park/GameManagerScript.h"
+#include "progress/Data_Kestrix.h"
 #include "progress/coins.h"
 
 namespace {
@@ -40,14 +41,14 @@ void GameManagerScript::SelectTube(int no) {
 
 void GameManagerScript::SelectTubeOnVideo(int no) {
   TubeNoForVideoAd = no;
-  requestRewardedVideo(3);
+  requestRewardedVideo(video_type::kTube);
 }
 
 void GameManagerScript::RewardUserOnVideoComplete() { Reward_TubeOnVideo(TubeNoForVideoAd); }
 
 void GameManagerScript::Reward_TubeOnVideo(int no) { launchTube(no); }
 
-void GameManagerScript::ShowRewardedAd() { requestRewardedVideo(2); }
+void GameManagerScript::ShowRewardedAd() { requestRewardedVideo(video_type::kCoins); }
 
 void GameManagerScript::launchTube(int no) {
   if (!launchable(*this, no)) return;

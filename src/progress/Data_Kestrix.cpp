@@ -17,16 +17,17 @@ void Data_Kestrix::whenStarted() { engine().keepAcrossLoads(object()); }
 
 void Data_Kestrix::RewardedAdWatched() {
   eng::log::info("Reward Received and Video Type" + std::to_string(VideoType));
-  if (VideoType == 5) {
+  if (VideoType == video_type::kStoreSlot) {
     WatchVideoStore* shop = eng::Engine::current().findBehaviour<WatchVideoStore>();
     if (!shop) {
-      eng::log::error("Reward of video type 5 not credited: no coin store in this scene");
+      eng::log::error("Reward of video type " + std::to_string(VideoType) +
+                      " not credited: no coin store in this scene");
       return;
     }
     shop->WatchStatus();
     return;
   }
-  if (VideoType < 2 || VideoType > 4) return;
+  if (VideoType != video_type::kCoins && VideoType != video_type::kTube && VideoType != video_type::kTicket) return;
   GameManagerScript* gm = GameManagerScript::instance.get();
   if (!gm) {
     eng::log::error("Reward of video type " + std::to_string(VideoType) +
@@ -34,9 +35,9 @@ void Data_Kestrix::RewardedAdWatched() {
     return;
   }
   switch (VideoType) {
-    case 2: gm->AddCoins(content::prices::kParkVideoCoins); break;
-    case 3: gm->RewardUserOnVideoComplete(); break;
-    case 4: gm->BuyTicketSucessfully(); break;
+    case video_type::kCoins: gm->AddCoins(content::prices::kParkVideoCoins); break;
+    case video_type::kTube: gm->RewardUserOnVideoComplete(); break;
+    case video_type::kTicket: gm->BuyTicketSucessfully(); break;
   }
 }
 

@@ -3,11 +3,12 @@
 #include <climits>
 
 #include "engine/store.h"
+#include "progress/keys.h"
 
 namespace coins {
 
 namespace {
-constexpr const char* kKey = "Cash";
+constexpr const char* kKey = keys::kCash;
 
 // Writes a total worked out in a wider type, so no sum of two counts can overflow on the way.
 std::optional<int> write(long long total) {

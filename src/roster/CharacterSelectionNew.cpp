@@ -7,6 +7,7 @@
 #include "engine/store.h"
 #include "engine/time.h"
 #include "progress/coins.h"
+#include "progress/keys.h"
 #include "roster/skins.h"
 
 eng::Handle<CharacterSelectionNew> CharacterSelectionNew::instance;
@@ -75,7 +76,7 @@ void CharacterSelectionNew::whenCreated() {
   characterNo = 0;
   showCoins(cashText, " " + std::to_string(coins::balance()));
   eng::Store::Batch opening;  // the selection and the free skins, committed as one
-  eng::store().setInt("SelectedCharacter", 0);
+  eng::store().setInt(keys::kSelectedCharacter, 0);
   for (size_t i = 0; i < Kids.size(); ++i) {
     const KidsData& kid = Kids[i];
     eng::store().setInt(roster::skinKey(static_cast<int>(i), 0), 1);
@@ -106,11 +107,11 @@ void CharacterSelectionNew::SelectKid(int kidNum) {
   show(KidBuyButton, false, "buy button");
   characterNo = kidNum;
   show(kid.KidTexturePanel, true, "skin button row");
-  eng::store().setInt("SelectedCharacter", kidNum);
+  eng::store().setInt(keys::kSelectedCharacter, kidNum);
   // Skin 0, owned, is on show with the select button: a stored skin this character has not
   // bought (a skin button pressed on another character) gives way to it.
-  if (!roster::ownsSkin(kid.KidNumber, eng::store().getInt("SelectedKidSkin", 0)))
-    eng::store().setInt("SelectedKidSkin", 0);
+  if (!roster::ownsSkin(kid.KidNumber, eng::store().getInt(keys::kSelectedKidSkin, 0)))
+    eng::store().setInt(keys::kSelectedKidSkin, 0);
   show(SelectButton, true, "select button");
 }
 
@@ -140,8 +141,8 @@ void CharacterSelectionNew::SelectKidTextures(int kidNum) {
   showSkin(kid, kidNum, true);
   {
     eng::Store::Batch choice;  // character and skin together: never one without the other
-    eng::store().setInt("SelectedCharacter", characterNo);
-    eng::store().setInt("SelectedKidSkin", kidNum);
+    eng::store().setInt(keys::kSelectedCharacter, characterNo);
+    eng::store().setInt(keys::kSelectedKidSkin, kidNum);
   }
   CurrentKidNum = kidNum;
   bool owned = roster::ownsSkin(kid.KidNumber, kidNum);

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/reference.h"
 #include "engine/store.h"
+#include "progress/keys.h"
 #include "roster/CharacterData.h"
 #include "roster/skins.h"
 
@@ -19,7 +20,7 @@ const eng::ClassWide classWideFields{hatSelectionScriptBoy::selectedCharacter_Nu
 hatSelectionScriptBoy::hatSelectionScriptBoy() { op("EnableAnimator", &hatSelectionScriptBoy::EnableAnimator); }
 
 void hatSelectionScriptBoy::whenCreated() {
-  eng::log::info("Selected Skin: " + std::to_string(eng::store().getInt("SelectedKidSkin", 0)));
+  eng::log::info("Selected Skin: " + std::to_string(eng::store().getInt(keys::kSelectedKidSkin, 0)));
   if (Characters.empty()) {
     eng::log::error("hatSelectionScriptBoy: the walking model has no skin variants");
     return;

@@ -14,6 +14,7 @@
 #include "park/GameManagerScript.h"
 #include "park/SoundManager.h"
 #include "progress/coin_pickup.h"
+#include "roster/roster.h"
 
 namespace {
 
@@ -49,8 +50,6 @@ constexpr TubeLook kTubeLooks[] = {
 };
 constexpr float kPlainTubeScale = 3;
 
-bool kidFamily(int characterNum) { return characterNum >= 0 && characterNum <= 2; }
-
 }  // namespace
 
 SlideScript::SlideScript() { op("StartSliding", &SlideScript::StartSliding); }
@@ -68,7 +67,7 @@ void SlideScript::whenEnabled() {
   rb = object().get<eng::Body>();
   character = gm->FakeCharacter;
   eng::Object* figure = character.get();
-  const bool kid = kidFamily(gm->selectedCharacterNum);
+  const bool kid = roster::sitsInKidSeat(gm->selectedCharacterNum);
   if (figure) {
     figure->setActive(true);
     eng::Object* seat = (kid ? KidPos : PlayerPos).get();
