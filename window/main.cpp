@@ -295,7 +295,8 @@ int Window::play(double seconds) {
       render(eng::display().width, eng::display().height);
       SDL_GL_SwapWindow(window_);
       stale_ = false;
-      ++shown;
+      // Drawing the same frame again for an uncovered window shows nothing new.
+      if (frames > 0) ++shown;
       drawCalls += view_->stats().drawCalls;
       triangles += view_->stats().triangles;
     }

@@ -160,6 +160,9 @@ struct Frustum {
 constexpr eng::Color kSky{0.56f, 0.79f, 0.96f, 1};
 const eng::Vec3 kSunTravels = eng::Vec3{-0.35f, -1, 0.45f}.normalized();
 const std::string kGlow = "_Illum";
+// A solid farther away than this many times its radius is a speck on the screen.
+constexpr float kSpeckFar = 500;
+constexpr float kSpeckShadowFar = 120;
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
@@ -460,14 +463,17 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
     const eng::Vec3 middle = transformPoint(item.model, m.middle);
     const float radius = m.radius * largestAxis(item.model);
     item.distance = eng::distance(middle, eye);
-    const bool seen = item.distance - radius < reach && view.touches(middle, radius);
+    // What would cover a pixel or two at its distance is left out; its shadow, smaller still
+    // on the map, even sooner.
+    const bool seen =
+        item.distance - radius < reach && radius * kSpeckFar > item.distance && view.touches(middle, radius);
     const eng::Color c = r->material ? r->material->color : eng::Color{0.8f, 0.8f, 0.8f, 1};
     item.surface = &content::surfaceOf(r->material ? std::string_view(r->material->name) : std::string_view());
     // The ground itself shades nothing that stands on it: leaving it out of the shadow map
     // spares filling the whole map every frame.
     const bool ground = item.surface->followsWorld && middle.y < 0.5f;
-    const bool castsShadow =
-        lightViewProj && c.a >= 1 && !item.surface->water && !ground && light.touches(middle, radius);
+    const bool castsShadow = lightViewProj && c.a >= 1 && !item.surface->water && !ground &&
+                             radius * kSpeckShadowFar > item.distance && light.touches(middle, radius);
     if (!seen && !castsShadow) continue;
     normalMatrix(item.model, item.normals);
     item.mesh = &m;

@@ -65,10 +65,10 @@ MeshRef tree() {
     // The trunk's colour turns the leaves' green of the material into bark.
     b.paint({2.3f, 0.55f, 0.7f, 1}).cylinder(at({0, 1.2f, 0}, {0.45f, 2.4f, 0.45f}), 10);
     b.paint({2.1f, 0.5f, 0.62f, 1}).bar({0, 1.8f, 0}, {0.6f, 2.8f, 0.2f}, 0.18f, 6);
-    b.paint({0.78f, 0.95f, 0.72f, 1}).sphere(at({0, 3.7f, 0}, {2.9f, 2.6f, 2.9f}), 9, 14);
-    b.paint({0.9f, 1.05f, 0.8f, 1}).sphere(at({0.5f, 4.6f, 0.3f}, {1.9f, 1.8f, 1.9f}), 8, 12);
-    b.paint({0.7f, 0.88f, 0.66f, 1}).sphere(at({-0.6f, 3.3f, -0.4f}, {1.8f, 1.6f, 1.8f}), 8, 12);
-    b.paint({0.85f, 1.0f, 0.75f, 1}).sphere(at({0.2f, 5.3f, -0.2f}, {1.2f, 1.2f, 1.2f}), 7, 10);
+    b.paint({0.78f, 0.95f, 0.72f, 1}).sphere(at({0, 3.7f, 0}, {2.9f, 2.6f, 2.9f}), 7, 12);
+    b.paint({0.9f, 1.05f, 0.8f, 1}).sphere(at({0.5f, 4.6f, 0.3f}, {1.9f, 1.8f, 1.9f}), 6, 10);
+    b.paint({0.7f, 0.88f, 0.66f, 1}).sphere(at({-0.6f, 3.3f, -0.4f}, {1.8f, 1.6f, 1.8f}), 6, 10);
+    b.paint({0.85f, 1.0f, 0.75f, 1}).sphere(at({0.2f, 5.3f, -0.2f}, {1.2f, 1.2f, 1.2f}), 5, 8);
     // Standing on its base: the unit box's middle is three metres up.
     const eng::Mesh metres = b.take();
     MeshBuilder unit("tree");

@@ -30,13 +30,13 @@ class MeshBuilder {
   MeshBuilder& paint(Color c);
   // The unit solids fill the box from -0.5 to 0.5 on every axis; round ones stand along y.
   MeshBuilder& box(const Place& p);
-  MeshBuilder& sphere(const Place& p, int rows = 12, int segments = 20);
-  MeshBuilder& cylinder(const Place& p, int segments = 24);
-  MeshBuilder& cone(const Place& p, int segments = 24);  // the point at the top
-  MeshBuilder& capsule(const Place& p, int rows = 16, int segments = 20);
+  MeshBuilder& sphere(const Place& p, int rows = 10, int segments = 16);
+  MeshBuilder& cylinder(const Place& p, int segments = 16);
+  MeshBuilder& cone(const Place& p, int segments = 16);  // the point at the top
+  MeshBuilder& capsule(const Place& p, int rows = 12, int segments = 16);
   // A ring lying in the xz plane about y: its middle line a circle of diameter 1, its tube
   // `thickness` across (before the stretch).
-  MeshBuilder& ring(const Place& p, float thickness, int segments = 28, int sides = 10);
+  MeshBuilder& ring(const Place& p, float thickness, int segments = 20, int sides = 8);
   // A round bar of `thickness` from `a` to `b`, in the mesh's own axes.
   MeshBuilder& bar(Vec3 a, Vec3 b, float thickness, int segments = 8);
   // `section` swept along `path`: at every point of the path the section stands square to
