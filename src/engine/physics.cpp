@@ -688,6 +688,16 @@ class PhysicsWorld : public Service {
     btVector3 normal{0, 0, 0};
     btVector3 m_hitPointWorld{0, 0, 0};
     Collider* hit = nullptr;
+    // Zones and the capsule's own colliders are passed over before Bullet measures anything:
+    // the capsule starts inside its walker's own box, and measuring that overlap is the
+    // dearest query Bullet has.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ConvexResultCallback::needsCollision(proxy)) return false;
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o->getUserIndex() != kColliderObject) return true;
+      const auto* rec = static_cast<const ColliderRec*>(o->getUserPointer());
+      return !rec->c->isZone && !below(rec->c->object(), ignore);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
       int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
       ColliderRec* rec = recOf(r.m_hitCollisionObject, part);
