@@ -1,6 +1,8 @@
 // A steady frame of the real park ("Level1") in four states, against a floor of the same game
 // work written plainly: the same behaviours' steps called from plain lists, with the same
-// Bullet world stepped directly. What the engine adds (its event lists, placing what moved,
+// Bullet world stepped directly. That world holds the park's solid scenery and ground, and the
+// walking character's controller is one of the listed behaviours, so the floor makes the same
+// capsule sweeps and overlap tests in it as the engine's frame does. What the engine adds (its event lists, placing what moved,
 // finding and telling zone contacts, tweens, paths, animation, timers and sequences) is the
 // ratio. Then the park's attractions copied 1, 10 and 100 times far apart, to show the frame
 // grows with the content and no faster.

@@ -465,7 +465,8 @@ class PhysicsWorld : public Service {
     handling_.reserve(64);
     contacts_.reserve(64);
     touching_.reserve(64);
-    events_.reserve(16);
+    events_.reserve(64);
+    leaving_.reserve(64);
     nearby_.reserve(64);
   }
   ~PhysicsWorld() override {
