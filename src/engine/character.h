@@ -4,6 +4,13 @@
 // solids, steps up low edges, follows slopes, falls and lands, rides what it stands on, and
 // floats at the water line while swimming; its input reader, head-look, and the camera rig
 // that keeps the walking view with the character.
+//
+// The capsule sweeps and slides on Bullet's convex sweep tests rather than being Bullet's own
+// kinematic character controller: that one keeps a ghost object whose overlaps Bullet brings
+// up to date in every step, moves inside Bullet's step on the physics clock rather than by the
+// walking laws of the frame, and meets the walker's own trigger volumes like any other. This
+// way the walker covers exactly its walking law's distance in the open, stands exactly on the
+// ground, passes over zones and its own colliders, and a frame asks for no memory.
 #include <string>
 
 #include "engine/behaviour.h"
