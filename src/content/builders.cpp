@@ -96,6 +96,7 @@ const std::unordered_map<std::string_view, eng::Color>& lookColours() {
       {"PurpleBumper", rgb(0x7b2cbf)},
       {"OrangeBumper", rgb(0xfb8500)},
       {"Sparkle", rgb(0xfff3a0)},
+      {"FairBulbs", rgb(0xffffff)},  // the light cycle's pictures give their colour
       {"CoinSparkle", rgb(0xfff3a0)},
       {"GoldCoin", rgb(0xffc83d)},
       {"TowerSteel", rgb(0x8e9aa6)},

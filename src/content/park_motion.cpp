@@ -1,5 +1,8 @@
 #include "content/park_motion.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <memory>
 #include <string>
 
@@ -154,12 +157,23 @@ void addParkMotion(ParkContent& park) {
   lights.localPosition = {20, 4, -4};
   auto& bulbs = lights.add<LightAnimator>();
   bulbs.material = material("FairBulbs");
-  for (const char* frame : {"BulbsRed", "BulbsYellow", "BulbsBlue"}) {
+  // Each frame of the cycle lights the bulbs in its colour, brightest in the middle.
+  const struct {
+    const char* name;
+    unsigned char r, g, b;
+  } frames[] = {{"BulbsRed", 255, 70, 60}, {"BulbsYellow", 255, 220, 70}, {"BulbsBlue", 80, 150, 255}};
+  for (const auto& frame : frames) {
     auto pic = std::make_shared<eng::Picture>();
-    pic->width = 1;
-    pic->height = 1;
-    pic->rgba = {255, 255, 255, 255};
-    pic->source = frame;
+    pic->width = pic->height = 8;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const float d = std::hypot(static_cast<float>(x) - 3.5f, static_cast<float>(y) - 3.5f) / 5;
+        const float glow = 1 - 0.5f * std::min(1.0f, d);
+        pic->rgba.insert(pic->rgba.end(),
+                         {static_cast<unsigned char>(frame.r * glow), static_cast<unsigned char>(frame.g * glow),
+                          static_cast<unsigned char>(frame.b * glow), 255});
+      }
+    pic->source = frame.name;
     bulbs.textures.push_back(pic);
   }
   bulbs.speed = 4;
