@@ -1,6 +1,7 @@
 // The nine fair-ride animators on the park's own ride models.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,44 @@ TEST_F(ParkRides, TheSwingCarouselsSeatsTurnWithItsTurntable) {
   const Vec3 b = seat->position() - centre;
   EXPECT_NEAR(a.y, b.y, 1e-3);
   EXPECT_NEAR(eng::dot(Vec3{a.x, 0, a.z}, Vec3{b.x, 0, b.z}), 0, 0.1f);
+}
+
+// The pendulum rides swing about their arm's z axis, so whatever hangs from the arm sweeps the
+// plane square to it: the legs of the frame must stand off that plane, at the axle's ends, or
+// the hull and the rod pass through them.
+struct Pendulum {
+  const char* ride;
+  Builder build;
+  const char* arm;
+  std::vector<const char*> legs;
+  float clearance;  // half the width of what swings, across the swing
+};
+
+TEST_F(RideAnimators, PendulumsSwingClearOfTheirLegs) {
+  const Pendulum cases[] = {
+      {"Schiffschaukel",
+       content::fair::schiffschaukelRide,
+       "plattform/staender/gondel_arm",
+       {"plattform/staender/LeftFrame", "plattform/staender/RightFrame"},
+       1.0f},
+      {"Frisbee", content::fair::frisbeeRide, "arm", {"LeftLeg", "RightLeg"}, 2.0f},
+  };
+  for (const Pendulum& c : cases) {
+    Object& root = build(c.build);
+    for (int f = 0; f < 240; f += 20) {
+      frames(20);
+      const Object* arm = root.find(c.arm);
+      ASSERT_NE(arm, nullptr) << c.ride;
+      const Vec3 axle = arm->rotation() * Vec3::forward();
+      for (const char* leg : c.legs) {
+        const Object* l = root.find(leg);
+        ASSERT_NE(l, nullptr) << c.ride << " " << leg;
+        EXPECT_GT(std::abs(eng::dot(l->position() - arm->position(), axle)), c.clearance)
+            << c.ride << ": " << leg << " stands in the way of the swing";
+      }
+    }
+    root.setActive(false);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// Pictures and textures drawn in code: the same ask gives the same pixels, textures tile
+// without a seam where the picture wraps, and the coin and the fed app icons are what they say.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "content/pictures.h"
+#include "content/surfaces.h"
+
+namespace {
+
+int at(const eng::Picture& p, int x, int y, int channel) {
+  return p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4 +
+                static_cast<size_t>(channel)];
+}
+
+// The mean difference between columns a and b, over every row and colour.
+double columnGap(const eng::Picture& p, int a, int b) {
+  double sum = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int c = 0; c < 3; ++c) sum += std::abs(at(p, a, y, c) - at(p, b, y, c));
+  return sum / (p.height * 3);
+}
+
+TEST(Textures, AreTheSameEachTimeAndTileWithoutASeam) {
+  using content::Texture;
+  for (Texture t : {Texture::Grass, Texture::Gravel, Texture::Metal, Texture::Water, Texture::Wood}) {
+    SCOPED_TRACE(static_cast<int>(t));
+    const eng::Picture p = content::makeTexture(t, 128);
+    ASSERT_EQ(p.rgba.size(), 128u * 128u * 4u);
+    EXPECT_EQ(p.rgba, content::makeTexture(t, 128).rgba);
+    // Across the wrap (last column to first) it changes no more than between neighbours inside.
+    double inside = 0;
+    for (int x = 1; x < 128; ++x) inside += columnGap(p, x - 1, x);
+    inside /= 127;
+    EXPECT_LT(columnGap(p, 127, 0), inside * 2.5 + 1);
+  }
+}
+
+TEST(Textures, LooksOfTheGroundFollowTheWorldAndWaterIsWater) {
+  EXPECT_TRUE(content::surfaceOf("Grass").followsWorld);
+  ASSERT_NE(content::surfaceOf("Paving").texture, nullptr);
+  EXPECT_TRUE(content::surfaceOf("PoolWater").water);
+  EXPECT_FALSE(content::surfaceOf("RedCar").water);
+  EXPECT_EQ(content::surfaceOf("NoSuchLook").texture, nullptr);
+}
+
+TEST(Pictures, TheCoinIsRoundOnAClearGround) {
+  const auto coin = content::coinPicture();
+  ASSERT_GT(coin->width, 16);
+  EXPECT_EQ(at(*coin, 0, 0, 3), 0) << "a corner is clear";
+  EXPECT_EQ(at(*coin, coin->width / 2, coin->height / 2, 3), 255) << "the middle is solid";
+  EXPECT_GT(at(*coin, coin->width / 4, coin->height / 2, 0), at(*coin, coin->width / 4, coin->height / 2, 2))
+      << "gold: more red than blue";
+}
+
+TEST(Pictures, FedIconsTakeTheirSizeAndDifferByAddress) {
+  const eng::Picture a = content::appIcon(40, 30, 1), b = content::appIcon(40, 30, 2);
+  EXPECT_EQ(a.width, 40);
+  EXPECT_EQ(a.height, 30);
+  EXPECT_EQ(a.rgba, content::appIcon(40, 30, 1).rgba);
+  EXPECT_NE(a.rgba, b.rgba);
+  const eng::Picture tiny = content::appIcon(1, 1, 7);
+  EXPECT_EQ(tiny.rgba.size(), 4u);
+}
+
+}  // namespace
