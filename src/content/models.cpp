@@ -85,7 +85,7 @@ MeshRef bumperCar(Vec3 measure) {
     MeshBuilder b("bumper car");
     // Centred on the box: its floor at -h/2.
     const float floor = -h / 2;
-    b.paint(kTyre).ring(at({0, floor + 0.18f, 0}, {w * 0.95f, 1, l * 0.95f}), 0.3f, 28, 8);
+    b.paint(kTyre).ring(at({0, floor + 0.18f, 0}, {w * 0.95f, 1, l * 0.95f}), 0.3f, 18, 6);
     b.paint(kWhite).box(at({0, floor + 0.25f, 0}, {w * 0.85f, 0.3f, l * 0.85f}));
     b.paint(kWhite).box(at({0, floor + 0.45f, l * 0.3f}, {w * 0.8f, 0.35f, l * 0.3f}));  // the nose
     b.paint(kShade).box(at({0, floor + 0.55f, -l * 0.22f}, {w * 0.6f, 0.5f, 0.2f}));     // the seat back
@@ -161,8 +161,8 @@ MeshRef gondola(Vec3 measure) {
   return once("gondola", measure, [measure] {
     const float w = measure.x, h = measure.y, d = measure.z;
     MeshBuilder b("gondola");
-    b.paint(kWhite).cylinder(at({0, -h * 0.2f, 0}, {w * 0.95f, h * 0.6f, d * 0.95f}), 18);
-    b.paint(kPale).ring(at({0, h * 0.1f, 0}, {w * 0.9f, 1, d * 0.9f}), std::min(w, d) * 0.1f, 20, 6);
+    b.paint(kWhite).cylinder(at({0, -h * 0.2f, 0}, {w * 0.95f, h * 0.6f, d * 0.95f}), 14);
+    b.paint(kPale).ring(at({0, h * 0.1f, 0}, {w * 0.9f, 1, d * 0.9f}), std::min(w, d) * 0.1f, 14, 4);
     b.paint(kShade).box(at({0, h * 0.15f, -d * 0.35f}, {w * 0.7f, h * 0.7f, d * 0.12f}));
     b.paint(kSteel).bar({-w * 0.3f, h * 0.2f, d * 0.2f}, {w * 0.3f, h * 0.2f, d * 0.2f}, 0.05f);
     return fitted(b, measure);
@@ -323,8 +323,8 @@ MeshRef bench() {
 MeshRef coin() {
   static const MeshRef kCoin = [] {
     MeshBuilder b("coin");
-    b.paint(kWhite).cylinder(at({}, {0.92f, 0.7f, 0.92f}), 24);
-    b.paint(kPale).ring(at({}, {0.92f, 1, 0.92f}), 0.08f, 24, 6);
+    b.paint(kWhite).cylinder(at({}, {0.92f, 0.7f, 0.92f}), 16);
+    b.paint(kPale).ring(at({}, {0.92f, 1, 0.92f}), 0.08f, 16, 4);
     b.paint({1.2f, 1.1f, 0.8f, 1}).box(at({0, 0.36f, 0}, {0.12f, 0.05f, 0.45f}));
     b.paint({1.2f, 1.1f, 0.8f, 1}).box(at({0, -0.36f, 0}, {0.12f, 0.05f, 0.45f}));
     return b.share();

@@ -22,7 +22,7 @@ const std::shared_ptr<const Mesh>& shapeMesh(Shape s) {
       MeshBuilder("box").box({}).share(),
       MeshBuilder("sphere").sphere({}).share(),
       MeshBuilder("cylinder").cylinder({}).share(),
-      MeshBuilder("capsule").capsule({}).share(),
+      MeshBuilder("capsule").capsule({}, 8, 12).share(),
   };
   const auto i = static_cast<size_t>(s);
   return kMeshes[i < 4 ? i : 0];
