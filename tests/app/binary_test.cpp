@@ -42,6 +42,13 @@ TEST_F(Binary, AClickPressesTheButtonUnderItAndAClickOnNothingFails) {
   r = runChild(bin, {"--fresh", "run", dir.file("t.txt")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, dir.file("t.txt") + ":3: expected a button at 640 340 but found none\n");
+  // Beside the open settings panel, on the strip of Exit that shows below it: nothing either.
+  dir.write("s.txt",
+            "wait 3.5\nclick 1200 50\nexpect active SettingsPanel true\nclick 640 530\n"
+            "expect active SettingsPanel false\nclick 1200 50\nclick 900 612\n");
+  r = runChild(bin, {"--fresh", "run", dir.file("s.txt")});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.err, dir.file("s.txt") + ":7: expected a button at 900 612 but found none\n");
   dir.write("u.txt", "click 1280.5 0\n");
   r = runChild(bin, {"--fresh", "run", dir.file("u.txt")});
   EXPECT_EQ(r.status, 2) << r.err;
