@@ -1,21 +1,14 @@
 // Every screen of the game, with each of its panels and dialogs open, on a wide, a squarer and a
 // portrait screen: nothing a player can press overlaps another, lies off screen or under
 // something drawn over it, is too small for a thumb, or has a caption that does not fit.
-#include <unistd.h>
-
-#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "content/promo_settings.h"
-#include "content/scenes.h"
-#include "engine/files.h"
-#include "engine/png.h"
+#include "content/game_scenes.h"
 #include "engine/ui_layout.h"
 #include "engine/ui_text.h"
-#include "platform/http.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -151,28 +144,8 @@ std::vector<std::string> faults(const std::vector<eng::PlacedElement>& placed, c
   return out;
 }
 
-class LayoutTest : public testing_support::EngineTest {
+class LayoutTest : public content_test::GameScenesTest {
  protected:
-  void SetUp() override {
-    content::registerGameScenes(engine());
-    std::string pattern = (std::filesystem::temp_directory_path() / "layout-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    folder_ = pattern;
-    eng::setDataFolder(folder_);
-    // The main menu's promotion card shows one app.
-    eng::http().feedBody(
-        content::kDefaultPromoUrl,
-        R"({"Version": 1, "AppsList-Android": [{"AppTitle": "A", "IconUrl": "http://a.test/a.png", "Id": "a"}]})");
-    eng::Picture icon;
-    icon.width = icon.height = 1;
-    icon.rgba.assign(4, 255);
-    eng::http().feedBody("http://a.test/a.png", eng::encodePng(icon));
-  }
-  void TearDown() override {
-    eng::setDataFolder("");
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
   // Brings the state about; an empty text when it could.
   std::string enter(const State& s) {
     engine().loadSceneNow(s.scene);
@@ -196,7 +169,6 @@ class LayoutTest : public testing_support::EngineTest {
       if (o->name == name && !o->isTemplate()) return o.get();
     return nullptr;
   }
-  std::string folder_;
 };
 
 TEST_F(LayoutTest, EveryScreenWithEachPanelOpenFitsWideSquarerAndPortraitScreens) {

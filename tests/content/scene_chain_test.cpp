@@ -1,21 +1,14 @@
 // The game's own scenes: each builds cleanly, keeps the button naming contract, and the chain
 // from the launch scene to the park delivers the chosen character, skin and start point.
-#include <unistd.h>
-
-#include <filesystem>
 #include <set>
 #include <string>
 
 #include "characters/RadarScript.h"
 #include "content/builders.h"
-#include "content/promo_settings.h"
-#include "content/scenes.h"
+#include "content/game_scenes.h"
 #include "engine/animation.h"
 #include "engine/character.h"
-#include "engine/files.h"
-#include "platform/http.h"
 #include "engine/physics.h"
-#include "engine/png.h"
 #include "engine/store.h"
 #include "engine/time.h"
 #include "park/GameManagerScript.h"
@@ -33,29 +26,8 @@ using testing_support::press;
 
 const char* const kScenes[] = {"Launch", "MainMenu", "CharcterSelection", "ModeSelection", "Level1"};
 
-class SceneChainTest : public testing_support::EngineTest {
+class SceneChainTest : public content_test::GameScenesTest {
  protected:
-  // The main menu's promotion panel fetches its list of apps: the stand-in serves one app.
-  void SetUp() override {
-    content::registerGameScenes(engine());
-    std::string pattern = (std::filesystem::temp_directory_path() / "scene-chain-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    folder_ = pattern;
-    eng::setDataFolder(folder_);
-    eng::http().feedBody(
-        content::kDefaultPromoUrl,
-        R"({"Version": 1, "AppsList-Android": [{"AppTitle": "A", "IconUrl": "http://a.test/a.png", "Id": "a"}]})");
-    eng::Picture icon;
-    icon.width = icon.height = 1;
-    icon.rgba.assign(4, 255);
-    eng::http().feedBody("http://a.test/a.png", eng::encodePng(icon));
-  }
-  void TearDown() override {
-    eng::setDataFolder("");
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  std::string folder_;
   std::vector<std::string> errors() const {
     std::vector<std::string> out;
     for (const eng::LogLine& l : eng::log::lines())
