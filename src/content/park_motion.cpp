@@ -140,7 +140,10 @@ void addParkMotion(ParkContent& park) {
 
   Object& wheel = e.create("PrizeWheel", &group);
   wheel.localPosition = {24, 2.5f, -40};
-  visual(e, "WheelFace", wheel, {}, {3, 3, 0.2f}, "PrizeWheel");
+  // A round face turning about the wheel's z axis: a disc standing square to it.
+  visual(e, "WheelFace", wheel, {}, {3, 0.2f, 3}, "PrizeWheel", eng::Shape::Cylinder).localRotation =
+      eng::Quat::euler(90, 0, 0);
+  visual(e, "WheelStand", group, {24, 1.1f, -40.3f}, {0.3f, 2.2f, 0.3f}, "Metal", eng::Shape::Cylinder);
   auto& sample = wheel.add<RotateSample>();
   sample.rotationAngle = "z";
   sample.TotalRotation = 3;

@@ -233,6 +233,7 @@ const Surface& surfaceOf(std::string_view look) {
           {"CarouselPole", onMesh(metalTex, 0.6f)},
           {"CarouselCanopy", onMesh(stripesTex, 0.1f)},
           {"ArenaCanopy", onMesh(stripesTex, 0.1f)},
+          {"PrizeWheel", onMesh(stripesTex, 0.3f)},
           {"SlideFibreglass", onMesh(nullptr, 0.6f)},
           {"TunnelPlastic", onMesh(nullptr, 0.5f)},
           {"GoldCoin", onMesh(nullptr, 0.9f)},
