@@ -162,6 +162,12 @@ TEST_F(Walker, LeftShiftRunsThreeTimesAsFastAndEAndQStrafe) {
   eng::input().press("Q");
   seconds(1);
   EXPECT_NEAR(walker.position().z, 0, 0.03f) << "Q comes back left";
+  eng::input().clear();
+  place({0, 0, 0});
+  eng::input().setVirtualAxis("Run", 1);  // the on-screen run button, held
+  eng::input().setVirtualAxis("Vertical", 1);
+  seconds(1);
+  EXPECT_NEAR(walker.position().x, 3.6f, 0.07f);
 }
 
 TEST_F(Walker, SpaceJumpsAMetreAndLandsWhereItJumped) {
