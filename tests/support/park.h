@@ -90,7 +90,7 @@ struct MiniPark {
   eng::Object* lift = nullptr;      // with the slide tower: its cabin
 
   explicit MiniPark(eng::Engine& engine, MiniParkOptions options = {});
-  MiniPark(eng::Engine& engine, int characterIndex) : MiniPark(engine, MiniParkOptions{.character = characterIndex}) {}
+  MiniPark(eng::Engine& engine, int characterIndex) : MiniPark(engine, withCharacter(characterIndex)) {}
 
   eng::Object& inactive(const std::string& name, eng::Object* parent = nullptr);
 
@@ -104,6 +104,11 @@ struct MiniPark {
   eng::SoundSource& source(SoundManager::Source SoundManager::*which) { return *(sounds->*which); }
 
  private:
+  static MiniParkOptions withCharacter(int index) {
+    MiniParkOptions o;
+    o.character = index;
+    return o;
+  }
   void addTargetSets(MiniAttraction& a);
   void addSlideTower(const SlideTower& tower);
 };
