@@ -5,14 +5,15 @@
 #include <sstream>
 
 #include "ads_fixture.h"
+#include "support/fixtures.h"
 #include "program.h"
 
 namespace {
 
 TEST(AdsScript, TheLocationsScriptRunsToItsEnd) {
-  const char* scripts = std::getenv("WATERPARK_SCRIPTS");
-  if (!scripts) GTEST_SKIP() << "WATERPARK_SCRIPTS is set by CTest";
-  std::string file = std::string(scripts) + "/ads_locations.txt";
+  const std::string scripts = testing_support::ctestSetting("WATERPARK_SCRIPTS");
+  if (scripts.empty()) GTEST_SKIP() << testing_support::ctestOnly("WATERPARK_SCRIPTS");
+  std::string file = scripts + "/ads_locations.txt";
   const char* argv[] = {"waterpark", "--fresh", "run", file.c_str()};
   std::istringstream in;
   std::ostringstream out, err;

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "child.h"
+#include "support/fixtures.h"
 #include "commands.h"
 #include "engine/data_dir.h"
 #include "program.h"
@@ -49,9 +50,8 @@ void writeBytes(const std::string& file, const std::string& bytes) { std::ofstre
 class BadStores : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* b = std::getenv("WATERPARK_BIN");
-    if (!b) GTEST_SKIP() << "WATERPARK_BIN is set by CTest";
-    bin = b;
+    bin = testing_support::ctestSetting("WATERPARK_BIN");
+    if (bin.empty()) GTEST_SKIP() << testing_support::ctestOnly("WATERPARK_BIN");
     // The cases run as an unprivileged user when the tests run as root, who may write anything.
     ::chmod(dir.path().c_str(), 0777);
     dir.write("one.txt", "frames 1\n");

@@ -6,22 +6,19 @@
 #include <filesystem>
 
 #include "child.h"
+#include "support/fixtures.h"
 
 namespace {
 
 using app_test::runChild;
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 class Binary : public ::testing::Test {
  protected:
   void SetUp() override {
-    bin = env("WATERPARK_BIN");
-    scripts = env("WATERPARK_SCRIPTS");
-    if (bin.empty() || scripts.empty()) GTEST_SKIP() << "WATERPARK_BIN and WATERPARK_SCRIPTS are set by CTest";
+    bin = testing_support::ctestSetting("WATERPARK_BIN");
+    scripts = testing_support::ctestSetting("WATERPARK_SCRIPTS");
+    if (bin.empty() || scripts.empty())
+      GTEST_SKIP() << testing_support::ctestOnly("WATERPARK_BIN and WATERPARK_SCRIPTS");
   }
   std::string bin, scripts;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "child.h"
+#include "support/fixtures.h"
 #include "command_table.h"
 
 namespace {
@@ -21,9 +22,9 @@ std::string row(std::string usage) {
 }
 
 TEST(Readme, TheCommandTableListsEveryCommandAndExpectation) {
-  const char* scripts = std::getenv("WATERPARK_SCRIPTS");
-  if (!scripts) GTEST_SKIP() << "WATERPARK_SCRIPTS is set by CTest";
-  const std::string readme = app_test::readFile(std::string(scripts) + "/../../README.md");
+  const std::string scripts = testing_support::ctestSetting("WATERPARK_SCRIPTS");
+  if (scripts.empty()) GTEST_SKIP() << testing_support::ctestOnly("WATERPARK_SCRIPTS");
+  const std::string readme = app_test::readFile(scripts + "/../../README.md");
   ASSERT_FALSE(readme.empty());
   for (const app::Command* c : app::allCommands()) {
     if (c->name == "expect") continue;

@@ -1,5 +1,7 @@
 #include "support/fixtures.h"
 
+#include <cstdlib>
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -32,6 +34,17 @@ StoreFolder::~StoreFolder() {
   eng::setStoreErrorSink(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+}
+
+std::string ctestSetting(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string ctestOnly(const std::string& names) {
+  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string test = t ? std::string(t->test_suite_name()) + "." + t->name() : "";
+  return "needs " + names + ", which ctest sets: run it with ctest --test-dir build -R '^" + test + "$'";
 }
 
 bool press(const std::string& buttonName) {

@@ -42,6 +42,13 @@ class StoreFolder {
   std::vector<std::string> errors;
 };
 
+// What CTest gives the tests that run the built program or read the source tree:
+// WATERPARK_BIN (the built waterpark) and WATERPARK_SCRIPTS (tests/scripts). Empty when the
+// test binary runs on its own, and such a test then skips, saying why with ctestOnly.
+std::string ctestSetting(const char* name);
+// Why the running test is skipped without `names`, and how to run it with them.
+std::string ctestOnly(const std::string& names);
+
 // Presses the active button whose object has this name; false when there is none.
 bool press(const std::string& buttonName);
 // The text of the active label whose object has this name ("<no label>" when there is none).

@@ -25,6 +25,7 @@
 #include "engine/engine.h"
 #include "engine/store.h"
 #include "engine/ui_layout.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -60,9 +61,10 @@ size_t colours(const Picture& p) {
 class Window : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* bin = std::getenv("WATERPARK_BIN");
-    const char* scripts = std::getenv("WATERPARK_SCRIPTS");
-    if (!bin || !scripts) GTEST_SKIP() << "WATERPARK_BIN and WATERPARK_SCRIPTS are set by CTest";
+    const std::string bin = testing_support::ctestSetting("WATERPARK_BIN");
+    const std::string scripts = testing_support::ctestSetting("WATERPARK_SCRIPTS");
+    if (bin.empty() || scripts.empty())
+      GTEST_SKIP() << testing_support::ctestOnly("WATERPARK_BIN and WATERPARK_SCRIPTS");
     program = (std::filesystem::path(bin).parent_path() / "waterpark-window").string();
     if (::access(program.c_str(), X_OK) != 0) GTEST_SKIP() << "the window program is not built here";
     const char* display = std::getenv("DISPLAY");
