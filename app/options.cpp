@@ -9,6 +9,7 @@
 #include "content/promo_settings.h"
 #include "commands.h"
 #include "engine/data_dir.h"
+#include "engine/wav.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "platform/http.h"
@@ -85,6 +86,18 @@ void addCommonFlags(CLI::App& cli, CommonFlags& f) {
       ->type_name("URL")
       ->envname("WATERPARK_REMOTE_SETTINGS_URL")
       ->check(CLI::Validator(webUrl, ""));
+  // Checked here, so that a run is never played through only to lose its sound at the end.
+  cli.add_option("--audio-out", f.audioOut,
+                 "write the mix of the run's sound to FILE, a 16-bit stereo WAV at\n"
+                 "48 kHz (the same run writes the same bytes)")
+      ->type_name("FILE")
+      ->check(CLI::Validator(
+          [](std::string& path) {
+            std::string why = eng::WavRecorder::problemWith(path);
+            return why.empty() ? why : "cannot write the WAV file " + path + ": " + why;
+          },
+          ""));
+  cli.add_flag("--mute", f.mute, "silence: the window plays nothing and --audio-out writes silence");
 }
 
 std::vector<std::string> commonFlagArgs(const CommonFlags& f) {
@@ -95,6 +108,8 @@ std::vector<std::string> commonFlagArgs(const CommonFlags& f) {
   if (!f.promoUrl.empty()) args.insert(args.end(), {"--promo-url", f.promoUrl});
   args.insert(args.end(), {"--probe-address", f.probeAddress});
   if (!f.remoteSettingsUrl.empty()) args.insert(args.end(), {"--remote-settings-url", f.remoteSettingsUrl});
+  if (!f.audioOut.empty()) args.insert(args.end(), {"--audio-out", f.audioOut});
+  if (f.mute) args.push_back("--mute");
   return args;
 }
 
@@ -155,7 +170,7 @@ std::unique_ptr<eng::Store> playerStore(const CommonFlags& f, std::ostream& err)
 }
 
 SessionOptions sessionOptions(const CommonFlags& f, std::function<void(eng::Engine&)> registerScenes) {
-  return {f.fps, f.seed, std::move(registerScenes)};
+  return {f.fps, f.seed, std::move(registerScenes), f.audioOut, f.mute};
 }
 
 RunFolder::RunFolder() {

@@ -23,6 +23,8 @@ struct CommonFlags {
   std::string promoUrl;  // empty: the content's default
   std::string probeAddress = "8.8.8.8";
   std::string remoteSettingsUrl;
+  std::string audioOut;  // WAV file of the run's mix; empty: none
+  bool mute = false;
 };
 
 // Adds the common flags to `cli` (they may come before or after a subcommand).

@@ -20,6 +20,14 @@ Session::Session(std::ostream& out, SessionOptions options) : out_(out) {
   engine_ = std::make_unique<eng::Engine>();
   engine_->clock.frameTime = 1.0f / static_cast<float>(options.fps);
   engine_->random.reseed(options.seed);
+  eng::mixer().muted = options.mute;
+  if (!options.audioOut.empty()) {
+    audioOut_ = std::make_unique<eng::WavRecorder>();
+    if (std::string why = audioOut_->open(options.audioOut); why.empty())
+      eng::mixer().addListener(*audioOut_);
+    else
+      eng::log::platformError("audio: " + why);
+  }
   // The remote settings are read (and, live, fetched) once, as the run starts.
   eng::remoteSettings();
   if (options.registerScenes)
@@ -68,6 +76,7 @@ bool Session::quitRequested() { return eng::platform().quitRequested; }
 
 Session::~Session() {
   engine_.reset();
+  audioOut_.reset();
   eng::log::setSink(nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/wav.h"
 
 namespace app {
 
@@ -21,6 +22,8 @@ struct SessionOptions {
   uint64_t seed = 1;  // the engine's random generator
   // Adds the scenes in build order; the game's own scenes when empty.
   std::function<void(eng::Engine&)> registerScenes;
+  std::string audioOut = {};  // the WAV file the mix is written to; empty: none
+  bool mute = false;
 };
 
 class Session {
@@ -78,6 +81,7 @@ class Session {
   uint64_t lines_ = 0;
   uint64_t epoch_ = 0;
   std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<eng::WavRecorder> audioOut_;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "ads/Lovin_Kestrix.h"
 #include "content/fair_rides.h"
+#include "content/sounds.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -61,7 +62,7 @@ void addCoinWallet(ParkContent& park) {
   else
     eng::log::error("attractions: the park has no HUD/CoinText label for the coin wallet");
   wallet.audioSource = holder.add<eng::SoundSource>();
-  wallet.coinSound = std::make_shared<const eng::SoundClip>(eng::SoundClip{"CoinPickup", 0.4f});
+  wallet.coinSound = soundClip("CoinChime");
 }
 
 // The reward holder and the AppLovin listener survive loads: a park built again finds them.

@@ -12,6 +12,7 @@
 #include "content/builders.h"
 #include "content/models.h"
 #include "content/prices.h"
+#include "content/sounds.h"
 #include "engine/audio.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
@@ -165,13 +166,26 @@ void addBoat(ParkContent& park, Object& camera) {
   boat.localRotation = eng::Quat::euler(0, 90, 0);
   boat.get<eng::VehicleController>()->speed = 4;
   const Seats seats = ticketCockpit(e, boat, {{0, 0.5f, -0.8f}, {0, 1.0f, -0.1f}, {0, 0.25f, 0.3f}});
-  // The boat's sounds; the idle hum (0) and the horn (6) are silenced while it is driven.
+  // The boat's sounds start as it comes out on the water; the idle hum (0) and the horn (6) are
+  // silenced while it is driven.
   Object& audio = e.create("All Audio Sources", &boat);
-  const char* clips[] = {"EngineIdle", "EngineRun", "Splash", "Waves", "Seagulls", "Creak", "Horn"};
-  for (const char* c : clips) {
-    auto& s = e.create(c, &audio).add<eng::SoundSource>();
-    s.clip = std::make_shared<const eng::SoundClip>(eng::SoundClip{c, 3});
-    s.loop = true;
+  struct Part {
+    const char* name;
+    const char* clip;
+    bool loop;
+    float volume;
+  };
+  const Part parts[] = {{"EngineIdle", "EngineHum", true, 0.4f}, {"EngineRun", "EngineHum", true, 0.7f},
+                        {"Splash", "Splash", false, 0.8f},       {"Waves", "WaterAmbience", true, 0.6f},
+                        {"Seagulls", "Seagulls", true, 0.3f},    {"Creak", "SwingCreak", true, 0.3f},
+                        {"Horn", "BoatHorn", false, 0.8f}};
+  for (const Part& p : parts) {
+    auto& s = e.create(p.name, &audio).add<eng::SoundSource>();
+    s.clip = soundClip(p.clip);
+    s.loop = p.loop;
+    s.volume = p.volume;
+    s.spatial = true;
+    s.playWhenEnabled = true;
   }
   boat.setActive(false);
 

@@ -15,6 +15,7 @@
 #include "ads/ShowAds_Kestrix.h"
 #include "content/ad_kit.h"
 #include "content/builders.h"
+#include "content/sounds.h"
 #include "engine/audio.h"
 #include "menus/MainMenuScript.h"
 
@@ -26,9 +27,10 @@ void buildMainMenuScene(eng::Engine& e) {
 
   eng::Object& music = e.create("MAINMEUSOUND");
   auto& source = music.add<eng::SoundSource>();
-  source.clip = std::make_shared<const eng::SoundClip>(eng::SoundClip{"MainMenuTheme", 94.0f});
+  source.clip = soundClip("MainMenuTheme");
   source.loop = true;
   source.volume = 0.7f;
+  source.playsWhilePaused = true;
 
   eng::Object& canvas = uiCanvas(e);
   uiImage(e, "Background", canvas, 0, 0, 1280, 720).color = {0.2f, 0.7f, 0.95f, 1};

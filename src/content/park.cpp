@@ -26,6 +26,7 @@
 #include "content/builders.h"
 #include "content/icons.h"
 #include "content/models.h"
+#include "content/sounds.h"
 #include "content/park_content.h"
 #include "content/park_layout.h"
 #include "content/park_motion.h"
@@ -160,23 +161,22 @@ SoundManager& sounds(eng::Engine& e) {
     SoundManager::Source SoundManager::*field;
     const char* name;
     const char* clip;
-    float length;
     bool loop;
     float volume;
   };
   const Channel channels[] = {
-      {&SoundManager::ElephantSound, "ElephantSound", "ElephantTrumpet", 6, true, 0.8f},
-      {&SoundManager::HorseSound, "HorseSound", "HorseHooves", 4, true, 0.8f},
-      {&SoundManager::SlidSound, "SlidSound", "WaterRush", 8, true, 0.9f},
-      {&SoundManager::SlideEndSound, "SlideEndSound", "BigSplash", 2, false, 1.0f},
-      {&SoundManager::SwimmingSound, "SwimmingSound", "Swimming", 5, true, 0.6f},
-      {&SoundManager::AudienceSound, "AudienceSound", "CheeringCrowd", 10, true, 0.7f},
-      {&SoundManager::yahooosound, "yahooosound", "Yahoo", 1.5f, false, 1.0f},
-      {&SoundManager::LiftSound, "LiftSound", "LiftMotor", 7, true, 0.6f},
+      {&SoundManager::ElephantSound, "ElephantSound", "ElephantCall", true, 0.8f},
+      {&SoundManager::HorseSound, "HorseSound", "HorseCall", true, 0.8f},
+      {&SoundManager::SlidSound, "SlidSound", "SlideWhoosh", true, 0.9f},
+      {&SoundManager::SlideEndSound, "SlideEndSound", "Splash", false, 1.0f},
+      {&SoundManager::SwimmingSound, "SwimmingSound", "WaterAmbience", true, 0.6f},
+      {&SoundManager::AudienceSound, "AudienceSound", "CheeringAudience", true, 0.7f},
+      {&SoundManager::yahooosound, "yahooosound", "YahooCheer", false, 1.0f},
+      {&SoundManager::LiftSound, "LiftSound", "LiftMotor", true, 0.6f},
   };
   for (const Channel& s : channels) {
     auto& source = e.create(s.name, &root).add<eng::SoundSource>();
-    source.clip = std::make_shared<const eng::SoundClip>(eng::SoundClip{s.clip, s.length});
+    source.clip = soundClip(s.clip);
     source.loop = s.loop;
     source.volume = s.volume;
     manager.*(s.field) = &source;
