@@ -21,7 +21,7 @@ struct SessionOptions {
   int fps = 60;       // frame time 1/fps
   uint64_t seed = 1;  // the engine's random generator
   // Adds the scenes in build order; the game's own scenes when empty.
-  std::function<void(eng::Engine&)> registerScenes;
+  std::function<void(eng::Engine&)> registerScenes = {};
   std::string audioOut = {};  // the WAV file the mix is written to; empty: none
   bool mute = false;
 };
