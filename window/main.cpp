@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "audio_output.h"
 #include "commands.h"
 #include "engine/render.h"
 #include "platform/display.h"
@@ -417,6 +418,7 @@ int main(int argc, char** argv) {
   if (!session) return app::kExitError;
   Window w(f, *session);
   if (!w.open()) return app::kExitError;
+  window::AudioOutput sound(f.mute);
   int status = f.script.empty() ? app::kExitOk : app::runScript(*session, script, f.script, std::cerr);
   if (status == app::kExitOk) status = f.screenshot.empty() ? w.play(f.measure) : w.screenshot(f.screenshot);
   return status;
