@@ -4,6 +4,7 @@
 #include "content/models.h"
 #include "content/attractions.h"
 #include "content/prices.h"
+#include "content/sounds.h"
 #include "engine/animation.h"
 #include "engine/render.h"
 #include "engine/path.h"
@@ -57,6 +58,7 @@ void addSwing(ParkContent& park, int no) {
   const float x = kFirstSwingX + kSwingSpacing * static_cast<float>(no - 1);
   Object& ride = e.create(n, &park.world);
   ride.localPosition = {x, 0, kSwingRowZ};
+  placedSound(ride, "SwingCreak", 0.5f, 3, 20);
   solid(visual(e, "FrameLeft", ride, {-2, 2.75f, 0}, {0.2f, 5.5f, 0.2f}, "SwingFrame", eng::Shape::Cylinder));
   solid(visual(e, "FrameRight", ride, {2, 2.75f, 0}, {0.2f, 5.5f, 0.2f}, "SwingFrame", eng::Shape::Cylinder));
   solid(visual(e, "TopBar", ride, {0, 5.5f, 0}, {4.2f, 0.2f, 0.2f}, "SwingFrame"));
@@ -94,6 +96,7 @@ void addCarousel(ParkContent& park) {
   const Vec3 at{40, 0, -62};
   Object& ride = e.create("SwingCorsel", &park.world);
   ride.localPosition = at;
+  placedSound(ride, "CarouselOrgan", 0.6f, 6, 35);
   solid(visual(e, "Pole", ride, {0, 4, 0}, {0.6f, 8, 0.6f}, "CarouselPole", eng::Shape::Cylinder));
   // The crown turns; the chairs hang from it on chains.
   Object& crown = e.create("Crown", &ride);

@@ -51,6 +51,18 @@ Object& vehicle(eng::Engine& e, const std::string& name, Object* parent, Vec3 si
   return v;
 }
 
+// The vehicle's motor, heard from the vehicle while it is driven.
+void motor(Object& v, const char* clip, float volume) {
+  auto& s = v.add<eng::SoundSource>();
+  s.clip = soundClip(clip);
+  s.volume = volume;
+  s.loop = true;
+  s.spatial = true;
+  s.minDistance = 3;
+  s.maxDistance = 40;
+  v.get<eng::VehicleController>()->engineSound = s;
+}
+
 // Where the driver sits, holds on and puts the feet, in the vehicle's own frame.
 struct Cockpit {
   Vec3 seat, grip, feet;
@@ -134,6 +146,7 @@ void addCar(ParkContent& park, Object& camera) {
   visual(e, "Infield", track, {0, 0.03f, 0}, {20, 0.02f, 20}, "Grass");
 
   Object& car = vehicle(e, "Car", &park.world, kCarSize, "RedCar", models::car(kCarSize));
+  motor(car, "EngineHum", 0.6f);
   car.localPosition = kCarStart;
   car.get<eng::VehicleController>()->speed = 7;
   const Seats seats = ticketCockpit(e, car, kCarCockpit);
@@ -215,13 +228,16 @@ void addBumperCars(ParkContent& park, Object& camera) {
   visual(e, "ArenaSign", entrance, {0, 3, 0}, {3, 1, 0.2f}, "BumperCarSign");
 
   const char* looks[] = {"YellowBumper", "GreenBumper", "PurpleBumper", "OrangeBumper"};
-  for (int i = 0; i < 4; ++i)
-    park.gm.aiCars.push_back(
-        vehicle(e, "AiBumperCar" + std::to_string(i), nullptr, {1.4f, 1, 2}, looks[i], models::bumperCar({1.4f, 1, 2}))
-            .handle());
+  for (int i = 0; i < 4; ++i) {
+    Object& ai =
+        vehicle(e, "AiBumperCar" + std::to_string(i), nullptr, {1.4f, 1, 2}, looks[i], models::bumperCar({1.4f, 1, 2}));
+    motor(ai, "BumperBuzz", 0.3f);
+    park.gm.aiCars.push_back(ai.handle());
+  }
   e.create("AiCarsDriver", &park.world).add<eng::WaypointFollower>();
 
   Object& car = vehicle(e, "BumperCar", &park.world, {1.4f, 1, 2}, "RedBumper", models::bumperCar({1.4f, 1, 2}));
+  motor(car, "BumperBuzz", 0.5f);
   car.localPosition = kArenaCentre + Vec3{-10, 0, 0};
   car.localRotation = eng::Quat::euler(0, 90, 0);
   car.get<eng::VehicleController>()->speed = 4;
@@ -239,6 +255,7 @@ void addBumperCars(ParkContent& park, Object& camera) {
 void addFreeCar(ParkContent& park, Object& camera) {
   eng::Engine& e = park.engine;
   Object& car = vehicle(e, "FreeCar", &park.world, kCarSize, "YellowCar", models::car(kCarSize));
+  motor(car, "EngineHum", 0.6f);
   car.localPosition = kFreeCarStart;
   car.localRotation = eng::Quat::euler(0, 90, 0);
   Object& seat = driverSeat(e, car, kCarCockpit);

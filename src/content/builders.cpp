@@ -1,6 +1,8 @@
 #include "content/builders.h"
 
 #include "content/models.h"
+#include "content/sounds.h"
+#include "engine/audio.h"
 #include "content/pictures.h"
 #include "engine/layers.h"
 
@@ -226,6 +228,10 @@ eng::Object& uiCanvas(eng::Engine& e) {
   auto& rect = canvas.add<eng::UiRect>();
   rect.width = 1280;
   rect.height = 720;
+  // The click every button of the canvas makes.
+  auto& click = canvas.add<eng::SoundSource>();
+  click.clip = soundClip("ButtonClick");
+  click.volume = 0.6f;
   return canvas;
 }
 
@@ -258,7 +264,12 @@ eng::Button& uiButton(eng::Engine& e, const std::string& name, eng::Object& pare
   eng::Object& o = element(e, name, parent, x, y, w, h);
   o.add<eng::Image>().color = {1.0f, 0.8f, 0.1f, 1};
   o.add<eng::Label>().text = caption;
-  return o.add<eng::Button>();
+  eng::Button& button = o.add<eng::Button>();
+  if (auto* click = o.root()->get<eng::SoundSource>())
+    button.onPressCode.push_back([source = eng::Handle<eng::SoundSource>(click)] {
+      if (eng::SoundSource* s = source.get()) s->playOneShot(s->clip);
+    });
+  return button;
 }
 
 eng::Object& uiLoadingOverlay(eng::Engine& e, eng::Object& canvas) {

@@ -348,17 +348,19 @@ void horseCall(Out out) {
   normalise(out, 0.5f);
 }
 
-// Firing pulses of a small engine; every part repeats a whole number of times in a second.
+// Firing pulses of a small engine.
 void engineHum(Out out) {
-  Noise n(18);
-  Filter f;
-  f.tune(400, 0.8f);
-  for (size_t i = 0; i < out.size(); ++i) {
-    const float t = seconds(i);
-    const float fire = std::pow(0.5f + 0.5f * std::sin(kTau * 40 * t), 4.0f);
-    const float tone = std::sin(kTau * 40 * t) + 0.6f * std::sin(kTau * 80 * t) + 0.3f * std::sin(kTau * 120 * t);
-    out[i] = f.low(0.6f * tone + fire * (0.8f + 0.4f * n()));
-  }
+  seamless(out, [](Out o) {
+    Noise n(18);
+    Filter f;
+    f.tune(400, 0.8f);
+    for (size_t i = 0; i < o.size(); ++i) {
+      const float t = seconds(i);
+      const float fire = std::pow(0.5f + 0.5f * std::sin(kTau * 40 * t), 4.0f);
+      const float tone = std::sin(kTau * 40 * t) + 0.6f * std::sin(kTau * 80 * t) + 0.3f * std::sin(kTau * 120 * t);
+      o[i] = f.low(0.6f * tone + fire * (0.8f + 0.4f * n()));
+    }
+  });
   normalise(out, 0.4f);
 }
 
@@ -533,6 +535,19 @@ std::vector<std::string> soundClipNames() {
   std::vector<std::string> names;
   for (const auto& [name, recipe] : recipes()) names.push_back(name);
   return names;
+}
+
+eng::SoundSource& placedSound(eng::Object& o, const std::string& clip, float volume, float minDistance,
+                              float maxDistance) {
+  auto& s = o.add<eng::SoundSource>();
+  s.clip = soundClip(clip);
+  s.volume = volume;
+  s.loop = true;
+  s.spatial = true;
+  s.minDistance = minDistance;
+  s.maxDistance = maxDistance;
+  s.playWhenEnabled = true;
+  return s;
 }
 
 void makeAllSoundClips() {

@@ -13,6 +13,9 @@ namespace content {
 // instead and an error line, once per name.
 std::shared_ptr<const eng::SoundClip> soundClip(const std::string& name);
 std::vector<std::string> soundClipNames();
+// A looping sound placed on `o`, heard from where it stands whenever `o` is active.
+eng::SoundSource& placedSound(eng::Object& o, const std::string& clip, float volume, float minDistance,
+                              float maxDistance);
 // Makes the samples of every clip now, so that nothing is made while a window plays.
 void makeAllSoundClips();
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/builders.h"
+#include "content/sounds.h"
 #include "content/water.h"
 #include "engine/render.h"
 
@@ -37,6 +38,7 @@ void addPoolAndPathCoins(ParkContent& park) {
   water.localPosition = {0, -0.6f, 0};
   water.localScale = {100, 1.2f, 30};
   water.add<eng::MeshRenderer>().material = material("PoolWater");
+  placedSound(pool, "WaterAmbience", 0.5f, 20, 70);
   const struct {
     const char* name;
     Vec3 at, size;

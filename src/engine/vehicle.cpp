@@ -7,6 +7,12 @@
 namespace eng {
 
 void VehicleController::everyFrame() {
+  if (SoundSource* motor = engineSound.get(); motor && motor->playing() != canControl) {
+    if (canControl)
+      motor->play();
+    else
+      motor->stop();
+  }
   if (!canControl) return;
   float dt = deltaTime();
   float steer = input().virtualAxis("Horizontal"), throttle = input().virtualAxis("Vertical");

@@ -1,6 +1,7 @@
 #pragma once
 // Vehicles: the controller a player may drive, the follow camera, and the waypoint follower
 // that steers computer-driven cars towards a target.
+#include "engine/audio.h"
 #include "engine/behaviour.h"
 
 namespace eng {
@@ -11,6 +12,8 @@ class VehicleController : public Behaviour {
   bool canControl = false;
   float speed = 6;       // metres per second at full throttle
   float turnSpeed = 90;  // degrees per second at full steering
+  // Its motor's sound, which runs while the vehicle is controlled.
+  Handle<SoundSource> engineSound;
   // Throttle and steering from the on-screen pedals ("Vertical", "Horizontal"), while controlled.
   void everyFrame() override;
   void inspect(Inspector& in) const override;

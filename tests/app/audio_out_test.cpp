@@ -108,6 +108,9 @@ TEST_F(AudioOut, TheCoinChimeSoundsWithinFiftyMillisecondsOfTheFrameThatCreditsI
 
 TEST_F(AudioOut, BoardingTheElephantStopsTheAudienceBeforeItsOwnCallStarts) {
   run("include parts/to_park.txt\nset key Cash 100\n");
+  // The rides' own sounds nearby are hushed, so the mix holds the sound manager's sources alone.
+  for (eng::SoundSource* s : session->engine().findAll<eng::SoundSource>(true))
+    if (s->spatial) s->volume = 0;
   SoundManager::instance->AudienceSound->play();
   run("wait 1\nwalk ElephantZone\nwait 0.2\n");
   const uint64_t cheering = mixed() - 10 * kFrame;
