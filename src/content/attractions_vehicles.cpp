@@ -12,6 +12,7 @@
 #include "content/builders.h"
 #include "content/models.h"
 #include "content/prices.h"
+#include "content/sound_cues.h"
 #include "content/sounds.h"
 #include "engine/audio.h"
 #include "engine/physics.h"
@@ -238,6 +239,7 @@ void addBumperCars(ParkContent& park, Object& camera) {
 
   Object& car = vehicle(e, "BumperCar", &park.world, {1.4f, 1, 2}, "RedBumper", models::bumperCar({1.4f, 1, 2}));
   motor(car, "BumperBuzz", 0.5f);
+  car.add<BumpSound>().clip = soundClip("BumperBump");
   car.localPosition = kArenaCentre + Vec3{-10, 0, 0};
   car.localRotation = eng::Quat::euler(0, 90, 0);
   car.get<eng::VehicleController>()->speed = 4;

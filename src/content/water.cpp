@@ -19,6 +19,8 @@
 #include "content/builders.h"
 #include "content/models.h"
 #include "content/prices.h"
+#include "content/sound_cues.h"
+#include "content/sounds.h"
 
 #include <iterator>
 #include <memory>
@@ -137,6 +139,12 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
   auto& backLook = back.add<eng::MeshRenderer>();
   backLook.material = material("LiftDoor");
   backLook.mesh = models::door({2.2f, 2.5f, 0.08f});
+  for (auto [door, flag] : {std::pair<Object*, const char*>{&front, "Opendoor"}, {&back, "Openbackdoor"}}) {
+    eng::SoundSource& slide = placedSound(*door, "LiftDoors", 0.7f, 3, 30);
+    slide.loop = false;
+    slide.playWhenEnabled = false;
+    door->add<DoorSound>().flag = flag;
+  }
   ls.FrontDoor = front;
   ls.BackDoor = back;
 
