@@ -72,14 +72,21 @@ float largestAxis(const Mat4& m) {
   return std::sqrt(best);
 }
 
+}  // namespace
+
 // The world matrix: the local transforms up the tree (exact, where the engine's lossy scale
-// would drop a skew).
-const Mat4& worldMatrix(const eng::Object& o, std::unordered_map<const eng::Object*, Mat4>& cache) {
-  if (auto it = cache.find(&o); it != cache.end()) return it->second;
+// would drop a skew). Worked out once a pass; the entries stay from pass to pass, so a frame
+// allocates nothing for them.
+const Mat4& SceneView::worldMatrix(const eng::Object& o) {
+  World& w = worlds_[&o];
+  if (w.pass == pass_) return w.matrix;
   const Mat4 local = placement(o.localPosition, o.localRotation, o.localScale);
-  Mat4 m = o.parent() ? worldMatrix(*o.parent(), cache) * local : local;
-  return cache.emplace(&o, m).first->second;
+  w.matrix = o.parent() ? worldMatrix(*o.parent()) * local : local;
+  w.pass = pass_;
+  return w.matrix;
 }
+
+namespace {
 
 // The camera's view: the inverse of its placement, with z turned round because the engine's
 // axes are left-handed and OpenGL looks down its negative z.
@@ -427,6 +434,7 @@ GLuint SceneView::textureOf(const std::shared_ptr<const eng::Picture>& p) {
 }
 
 void SceneView::forgetUnused() {
+  worlds_.clear();  // objects gone since leave their entries behind
   for (auto it = meshes_.begin(); it != meshes_.end();)
     if (it->second.owner.expired() || frame_ - it->second.lastFrame > kKeepUnusedFrames) {
       release(it->second);
@@ -448,7 +456,7 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
   opaque_.clear();
   seeThrough_.clear();
   casters_.clear();
-  worlds_.clear();
+  ++pass_;
   const Frustum view(viewProj);
   const Frustum light(lightViewProj ? *lightViewProj : viewProj);
   for (const auto& obj : e.objects()) {
@@ -459,7 +467,7 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
     const GpuMesh& m = meshOf(r->mesh ? r->mesh : eng::shapeMesh(r->shape));
     if (m.count == 0) continue;
     Item item;
-    item.model = worldMatrix(o, worlds_) * translation(r->center) * scaling(r->size);
+    item.model = worldMatrix(o) * translation(r->center) * scaling(r->size);
     const eng::Vec3 middle = transformPoint(item.model, m.middle);
     const float radius = m.radius * largestAxis(item.model);
     item.distance = eng::distance(middle, eye);

@@ -107,7 +107,13 @@ class SceneView {
   std::unordered_map<const eng::Mesh*, GpuMesh> meshes_;
   std::unordered_map<const eng::Picture*, GpuTexture> textures_;
   std::unordered_map<const eng::Camera*, Target> targets_;
-  std::unordered_map<const eng::Object*, Mat4> worlds_;
+  struct World {
+    Mat4 matrix;
+    uint64_t pass = 0;  // the pass it was worked out in
+  };
+  const Mat4& worldMatrix(const eng::Object& o);
+  std::unordered_map<const eng::Object*, World> worlds_;
+  uint64_t pass_ = 0;
   std::vector<Item> opaque_, seeThrough_, casters_;
   Stats stats_;
   uint64_t frame_ = 0;
