@@ -458,6 +458,10 @@ class PhysicsWorld : public Service {
     gravityUsed_ = gravity;
     // Still scenery is placed once; only what moves has its bounds looked at each step.
     world_.setForceUpdateAllAabbs(false);
+    // What moves (a car, a ride's seat, the walker) is filed in the broadphase with a quarter
+    // of its size to spare ahead of it, so a steady mover is paired anew every few steps, not
+    // every step.
+    broadphase_.setVelocityPrediction(0.5f);
     colliders_.reserve(256);
     shapeFields_.reserve(256);
     bodies_.reserve(32);
