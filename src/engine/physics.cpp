@@ -828,7 +828,10 @@ class PhysicsWorld : public Service {
   // The fields are compared from a list beside the colliders' (the same order), so the walk
   // reads each collider's own fields and nothing else.
   void refreshChangedShapes() {
-    for (size_t i = 0; i < shapeFields_.size(); ++i) {
+    const size_t n = shapeFields_.size();
+    for (size_t i = 0; i < n; ++i) {
+      // The colliders lie apart on the heap: the one a few places ahead is asked for now.
+      if (i + 4 < n && shapeFields_[i + 4].center) __builtin_prefetch(shapeFields_[i + 4].center);
       const ShapeFields& f = shapeFields_[i];
       if (!f.center || f.isCurrent()) continue;
       ColliderRec& r = *colliders_[i];
