@@ -24,6 +24,7 @@
 //   layers.h      layers by name
 //   scan.h        a class's components among the whole scene's, for code that asks often
 //   inspect.h     the fields a component publishes to scripts and the inspector
+//   class_wide.h  class-wide fields of the game, started afresh by each new engine
 //   log.h         the one log of the process
 //   store.h       the persistent key/value store (SQLite)
 //   files.h       files in the data folder, replaced atomically
