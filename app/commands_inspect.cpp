@@ -70,6 +70,14 @@ Outcome expectPlace(Session& s, Args& a, Place what) {
   eng::Vec3 want = vectorArg(a);
   const float fallback = what == Place::Rotation ? kAngleTolerance : kPlaceTolerance;
   float tol = tolerance(a, fallback);
+  if (!t.object && what == Place::Position) {
+    if (BoneRef bone = findBone(s.engine(), t.name); bone.figure) {
+      const eng::Vec3 found = *bonePosition(*bone.figure, bone.bone);
+      if (within(found, want, tol)) return {};
+      return failed("expected the bone " + quoted(t.name) + " at " + vector(want) + toleranceNote(tol, fallback) +
+                    " but found " + vector(found));
+    }
+  }
   if (!t.object) return failed(noObject(s.engine(), t.name));
   eng::Vec3 found;
   bool ok;
@@ -95,6 +103,50 @@ Outcome expectPlace(Session& s, Args& a, Place what) {
   if (ok) return {};
   return failed("expected " + quoted(t.name) + " " + word + " " + vector(want) + toleranceNote(tol, fallback) +
                 " but found " + vector(found));
+}
+
+// Where a name the script gives is in the world now: an object, or a figure's bone by its path.
+std::optional<eng::Vec3> whereIs(Session& s, const std::string& name) {
+  if (const eng::Object* o = findObject(s.engine(), name)) return o->position();
+  if (BoneRef bone = findBone(s.engine(), name); bone.figure) return bonePosition(*bone.figure, bone.bone);
+  return std::nullopt;
+}
+
+Outcome expectNear(Session& s, Args& a) {
+  std::string first = a.need("an object or bone");
+  std::string second = a.need("an object or bone");
+  float tol = tolerance(a, kPlaceTolerance);
+  auto p = whereIs(s, first), q = whereIs(s, second);
+  if (!p) return failed(noObject(s.engine(), first));
+  if (!q) return failed(noObject(s.engine(), second));
+  const float d = eng::distance(*p, *q);
+  if (d <= tol) return {};
+  return failed("expected " + quoted(first) + " within " + app::number(tol) + " of " + quoted(second) + " but found " +
+                app::number(d) + " between them");
+}
+
+Outcome note(Session& s, Args& a) {
+  std::string name = a.need("an object or bone");
+  a.end();
+  auto p = whereIs(s, name);
+  if (!p) return failed(noObject(s.engine(), name));
+  s.noted[name] = *p;
+  return {};
+}
+
+Outcome expectMoved(Session& s, Args& a) {
+  std::string name = a.need("an object or bone");
+  const bool more = needChoice(a, "more or less", "more", "less");
+  float d = number(a, "a distance");
+  a.end();
+  auto it = s.noted.find(name);
+  if (it == s.noted.end()) throw ArgError("expect moved: " + quoted(name) + " was not noted (note NAME first)");
+  auto p = whereIs(s, name);
+  if (!p) return failed(noObject(s.engine(), name));
+  const float moved = eng::distance(*p, it->second);
+  if (more ? moved > d : moved < d) return {};
+  return failed("expected " + quoted(name) + " to have moved " + (more ? "more" : "less") + " than " + app::number(d) +
+                " since noted but it moved " + app::number(moved));
 }
 
 Outcome expectParent(Session& s, Args& a) {
@@ -209,9 +261,27 @@ const char* activity(const eng::Object& o) {
   return o.activeInHierarchy() ? "active" : "active, under an inactive parent";
 }
 
+// "dump FIGURE bones": every bone of the figure, one a line with its world position.
+Outcome dumpBones(Session& s, const std::string& name) {
+  const eng::Object* o = findObject(s.engine(), name);
+  if (!o) return failed(noObject(s.engine(), name));
+  if (!isFigure(*o))
+    return failed("expected a figure " + quoted(name) + " but " + quoted(pathOf(*o)) + " has no bones");
+  std::ostream& out = s.out();
+  out << "bones of " << printable(pathOf(*o)) << '\n';
+  for (int i = 0; i < eng::kBoneCount; ++i) {
+    const eng::Bone b = eng::boneAt(i);
+    out << "  " << eng::bonePath(b) << ' ' << vector(*bonePosition(*o, b)) << '\n';
+  }
+  return {};
+}
+
 Outcome dump(Session& s, Args& a) {
   std::string name = a.name("an object name or child path");
   const eng::Object* o = findObject(s.engine(), name);
+  constexpr std::string_view kBones = " bones";
+  if (!o && name.size() > kBones.size() && name.ends_with(kBones))
+    return dumpBones(s, name.substr(0, name.size() - kBones.size()));
   if (!o) return failed(noObject(s.engine(), name));
   std::ostream& out = s.out();
   out << "object " << printable(pathOf(*o)) << " (" << activity(*o) << ", tag " << printable(o->tag) << ", layer "
@@ -233,22 +303,27 @@ Outcome dump(Session& s, Args& a) {
 }
 
 constexpr Command kCommands[] = {
-    {"dump", "dump OBJECT",
+    {"dump", "dump OBJECT [bones]",
      "print an object: its path, activity, local and world place, children,\n"
-     "and each component with the fields it publishes",
+     "and each component with the fields it publishes; with bones, a figure's\n"
+     "bones, one a line with its world position (x, y, z)",
      dump},
+    {"note", "note OBJECT", "remember where an object or a figure's bone is now, for expect moved", note},
 };
 
 constexpr Expectation kExpectations[] = {
     {"position", "position OBJECT X Y Z [TOL]",
      "the object's world position, each axis within TOL (0.01); OBJECT is a\nname or a child path "
-     "(Topspin/rotationsarm_achse)",
+     "(Topspin/rotationsarm_achse), or a figure's bone by its path under\nthe figure (Toby(Clone)/Hips/Spine)",
      [](Session& s, Args& a) { return expectPlace(s, a, Place::Position); }},
     {"rotation", "rotation OBJECT X Y Z [TOL]",
      "its local Euler angles in degrees, within TOL (0.1); angles compare\nmodulo 360, so -60 matches 300",
      [](Session& s, Args& a) { return expectPlace(s, a, Place::Rotation); }},
     {"scale", "scale OBJECT X Y Z [TOL]", "its local scale, within TOL (0.01)",
      [](Session& s, Args& a) { return expectPlace(s, a, Place::Scale); }},
+    {"near", "near A B [TOL]", "objects or bones A and B (as position names them) lie within TOL\n(0.01) of each other",
+     expectNear},
+    {"moved", "moved OBJECT more|less D", "it moved more, or less, than D metres since note OBJECT", expectMoved},
     {"parent", "parent OBJECT NAME|none", "its parent is NAME (a name, or the end of its path), or it has none",
      expectParent},
     {"enabled", "enabled OBJECT COMPONENT true|false",

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <set>
 
+#include "engine/animation.h"
 #include "engine/engine.h"
+#include "engine/figure.h"
 
 namespace app {
 
@@ -52,6 +54,35 @@ eng::Object* findObject(const eng::Engine& engine, std::string_view nameOrPath) 
     if (!inactive) inactive = found;
   }
   return inactive;
+}
+
+namespace {
+const eng::Animator* humanoidAnimator(const eng::Object& o) {
+  const auto* a = o.get<eng::Animator>();
+  return a && a->humanoid() ? a : nullptr;
+}
+}  // namespace
+
+bool isFigure(const eng::Object& o) { return humanoidAnimator(o) || o.get<eng::Figure>(); }
+
+std::optional<eng::Vec3> bonePosition(const eng::Object& o, eng::Bone b) {
+  if (const eng::Animator* a = humanoidAnimator(o)) return a->bonePosition(b);
+  const eng::Figure* f = o.get<eng::Figure>();
+  if (!f || !f->model) return std::nullopt;
+  eng::Pose rest;
+  const eng::FigurePlacement at = f->placement(rest);
+  return at.owner->toWorld(at.pose->position[static_cast<size_t>(eng::boneIndex(b))]);
+}
+
+BoneRef findBone(const eng::Engine& engine, std::string_view path) {
+  // The bones' paths all start at the hips.
+  for (size_t at = path.find("/Hips"); at != std::string_view::npos; at = path.find("/Hips", at + 1)) {
+    auto bone = eng::boneAtPath(path.substr(at + 1));
+    if (!bone) continue;
+    const eng::Object* figure = findObject(engine, path.substr(0, at));
+    if (figure && isFigure(*figure)) return {figure, *bone};
+  }
+  return {};
 }
 
 std::string_view className(const eng::Component& c) {

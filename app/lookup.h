@@ -5,6 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include <optional>
+
+#include "engine/math.h"
+#include "engine/skeleton.h"
+
 namespace eng {
 class Component;
 class Engine;
@@ -18,6 +23,20 @@ namespace app {
 // when no active one matches, so a hidden panel can be checked too. Objects whose destruction
 // was asked for are not found.
 eng::Object* findObject(const eng::Engine& engine, std::string_view nameOrPath);
+
+// Whether `o` is a figure: it has a humanoid animator, or a Figure (posed by the animator above
+// it, or standing at rest).
+bool isFigure(const eng::Object& o);
+// World position of a bone of the figure `o` as it stands now (none when `o` is no figure).
+std::optional<eng::Vec3> bonePosition(const eng::Object& o, eng::Bone b);
+
+// A bone by its path under a figure, "Toby(Clone)/Hips/Spine/Chest": the figure object's name
+// or path, then the bone's path from the hips. Null figure when the path names no bone.
+struct BoneRef {
+  const eng::Object* figure = nullptr;
+  eng::Bone bone = eng::Bone::Hips;
+};
+BoneRef findBone(const eng::Engine& engine, std::string_view path);
 
 // A component's class name without its namespace ("BoxCollider", "LiftScript").
 std::string_view className(const eng::Component& c);

@@ -4,6 +4,7 @@
 // lines. The store is chosen by the caller (eng::installStore) before the session starts.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -58,6 +59,8 @@ class Session {
 
   // Where the walking character stood before the last `walk`, for `leave`.
   std::optional<eng::Vec3> leaveTo;
+  // Where `note` saw objects and bones, by the name the script gave them, for `expect moved`.
+  std::map<std::string, eng::Vec3> noted;
   // The folder `include` reads relative to: the running script's own.
   std::string scriptDir = ".";
   int includeDepth = 0;

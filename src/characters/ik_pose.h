@@ -8,7 +8,7 @@
 namespace ik {
 
 // The bone whose local rotation a rig with a fixed head angle sets.
-inline constexpr const char* kHeadBone = "Head";
+inline constexpr eng::Bone kHeadBone = eng::Bone::Head;
 
 struct LimbPoints {
   const eng::Handle<eng::Object>& left;

@@ -4,6 +4,7 @@
 
 #include "ads/Lovin_Kestrix.h"
 #include "content/fair_rides.h"
+#include "content/figures/figures.h"
 #include "content/sounds.h"
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -16,14 +17,28 @@ namespace content {
 
 namespace fair {
 
-Seats familySeats(eng::Engine& e, eng::Object& mount) {
-  auto seat = [&](const char* name, float drop) {
+Seats familySeats(eng::Engine& e, eng::Object& mount, eng::SeatKind kind, Hold hold) {
+  auto seat = [&](const char* name, float drop, int character) {
     eng::Object& s = e.create(name, &mount);
     s.localPosition = {0, -drop, 0};
+    auto& sat = s.add<eng::Seat>();
+    sat.kind = kind;
+    if (hold == Hold::None) return &s;
+    const figures::SeatedBody body = figures::seatedBody(character);
+    // Chains hang beside the seat's ends, gripped a little above the shoulders; reins are held
+    // low ahead of the chest.
+    const eng::Vec3 grip =
+        hold == Hold::Chains ? eng::Vec3{kChainHalfSpan, body.shoulder.y + 0.25f * body.arm, 0.04f}
+                             : eng::Vec3{body.shoulder.x * 0.6f, body.shoulder.y - 0.35f * body.arm, 0.55f * body.arm};
+    for (float side : {-1.0f, 1.0f}) {
+      eng::Object& p = e.create(side < 0 ? "LeftGrip" : "RightGrip", &s);
+      p.localPosition = {side * grip.x, grip.y, grip.z};
+      (side < 0 ? sat.leftHand : sat.rightHand) = p.handle();
+    }
     return &s;
   };
-  return {seat("PlayerSittingPos", 0), seat("YoungBoyGirlSittingPos", 0.05f), seat("KidsSittingPosition", 0.15f),
-          seat("ToonKidPosition", 0.1f)};
+  return {seat("PlayerSittingPos", 0, 5), seat("YoungBoyGirlSittingPos", 0.05f, 3),
+          seat("KidsSittingPosition", 0.15f, 0), seat("ToonKidPosition", 0.1f, 1)};
 }
 
 DataScript& boardingZone(ParkContent& park, const std::string& name, eng::Vec3 at, eng::Vec3 exitAt,
@@ -105,10 +120,10 @@ void bindButtons(ParkContent& park) {
 }
 
 void setPoses(GameManagerScript& gm) {
-  using C = eng::AnimController;
-  if (!gm.happyAnimController) gm.happyAnimController = std::make_shared<const C>(C{"HappySitting"});
-  if (!gm.DrivingAnimController) gm.DrivingAnimController = std::make_shared<const C>(C{"Driving"});
-  if (!gm.IdleAnimController) gm.IdleAnimController = std::make_shared<const C>(C{"IdleStanding"});
+  using figures::Controller;
+  if (!gm.happyAnimController) gm.happyAnimController = figures::controllerOf(Controller::HappySitting);
+  if (!gm.DrivingAnimController) gm.DrivingAnimController = figures::controllerOf(Controller::Driving);
+  if (!gm.IdleAnimController) gm.IdleAnimController = figures::controllerOf(Controller::IdleStanding);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "content/builders.h"
 #include "content/park_content.h"
+#include "engine/animation.h"
 #include "engine/math.h"
 #include "park/ride_kinds.h"
 
@@ -34,7 +35,12 @@ struct Seats {
   eng::Object* kid;
   eng::Object* toon;
 };
-Seats familySeats(eng::Engine& e, eng::Object& mount);
+// Chains hang this far either side of the middle of a hanging seat.
+constexpr float kChainHalfSpan = 0.28f;
+// Each seat says how it is sat on; with `hold`, it carries the points its seated pose holds on
+// to, placed for the reach of its family's figure.
+enum class Hold { None, Chains, Reins };
+Seats familySeats(eng::Engine& e, eng::Object& mount, eng::SeatKind kind, Hold hold = Hold::None);
 // A general boarding zone at `at` (world), with its exit point at `exitAt` (world).
 DataScript& boardingZone(ParkContent& park, const std::string& name, eng::Vec3 at, eng::Vec3 exitAt,
                          std::string_view kind, int price, const std::string& question);

@@ -72,9 +72,14 @@ void addSwing(ParkContent& park, int no) {
            eng::Shape::Cylinder);
   Object& playerSeat = e.create("PlayerSeat", &arm);
   playerSeat.localPosition = {-0.7f, -4.3f, 0};
-  const Seats seats = familySeats(e, playerSeat);
+  const Seats seats = familySeats(e, playerSeat, eng::SeatKind::Swing, Hold::Chains);
   Object& riderSeat = e.create("RiderSeat0", &arm);
   riderSeat.localPosition = {0.7f, -4.3f, 0};
+  // Each seat hangs on two chains, which its rider holds.
+  for (float seatX : {-0.7f, 0.7f})
+    for (float side : {-1.0f, 1.0f})
+      visual(e, "Chain", arm, {seatX + side * kChainHalfSpan, -2.15f, 0}, {0.03f, 4.3f, 0.03f}, "Metal",
+             eng::Shape::Cylinder);
   Object& view = e.create("SeatView", &arm);
   view.localPosition = {-0.7f, -3.3f, -0.1f};
   view.setActive(false);
@@ -111,9 +116,11 @@ void addCarousel(ParkContent& park) {
     Object& hang = e.create("Hang", &chair);
     hang.localPosition = {0, -4.5f, 4};
     model(e, "ChairSeat", hang, {0, 0.05f, 0}, {0.6f, 0.4f, 0.6f}, "CarouselChair", models::chair({0.6f, 0.4f, 0.6f}));
-    visual(e, "Chain", hang, {0, 2.25f, 0}, {0.04f, 4.5f, 0.04f}, "Metal", eng::Shape::Cylinder);
+    // The chair hangs on two chains, which its rider holds.
+    for (float side : {-1.0f, 1.0f})
+      visual(e, "Chain", hang, {side * kChainHalfSpan, 2.25f, 0}, {0.04f, 4.5f, 0.04f}, "Metal", eng::Shape::Cylinder);
     if (i == 0) {
-      seats = familySeats(e, hang);
+      seats = familySeats(e, hang, eng::SeatKind::Carousel, Hold::Chains);
       view = &e.create("SeatView", &hang);
       view->localPosition = {0, 1, 0.1f};
       view->localRotation = eng::Quat::euler(0, 90, 0);
@@ -158,7 +165,7 @@ void addAnimal(ParkContent& park, std::string_view kind, Vec3 at, float size, co
   mover.loop = true;
   Object& saddle = e.create("Saddle", &animal);
   saddle.localPosition = {0, size * 0.95f, 0};
-  const Seats seats = familySeats(e, saddle);
+  const Seats seats = familySeats(e, saddle, eng::SeatKind::Saddle, Hold::Reins);
   Object& cam = e.create(name + "Camera", &animal);
   cam.localPosition = {0, size + 2.5f, -6};
   cam.lookAt(animal.toWorld({0, size, 2}));

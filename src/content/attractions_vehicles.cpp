@@ -8,6 +8,7 @@
 #include "characters/IKPointsKid.h"
 #include "characters/IKPointsYoungBoyGirl.h"
 #include "characters/IkPointsToonKid.h"
+#include "content/figures/figures.h"
 #include "content/attractions.h"
 #include "content/builders.h"
 #include "content/models.h"
@@ -64,32 +65,37 @@ void motor(Object& v, const char* clip, float volume) {
   v.get<eng::VehicleController>()->engineSound = s;
 }
 
-// Where the driver sits, holds on and puts the feet, in the vehicle's own frame.
+// Where the driver sits, in the vehicle's own frame.
 struct Cockpit {
-  Vec3 seat, grip, feet;
+  Vec3 seat;
 };
 
-// The four families' hand and foot points: hands on the wheel or bar, feet on the floor, both
-// drawn in towards the seat for the smaller figures. Each set is off until a boarding hands it
-// to the rig.
+// The four families' hand and foot points: hands on the wheel ahead of the chest, feet on the
+// floor ahead of the seat, each within the reach of that family's figure sitting on its own
+// seat (PlayerSittingPos and the lower seats of smaller figures). Each set is off until a
+// boarding hands it to the rig.
 struct Four {
   eng::Handle<Object> leftHand, rightHand, leftFoot, rightFoot;
 };
 
-Four limbPoints(eng::Engine& e, Object& holder, const Cockpit& c, float scale) {
+Four limbPoints(eng::Engine& e, Object& holder, const Cockpit& c, int character, float drop) {
+  const figures::SeatedBody body = figures::seatedBody(character);
+  const Vec3 seat = c.seat + Vec3{0, -drop, 0};
+  const Vec3 hand{body.shoulder.x * 0.8f, body.shoulder.y - 0.3f * body.arm, 0.7f * body.arm};
+  const Vec3 foot{body.hip.x + 0.02f, body.hip.y - 0.5f * body.leg, 0.72f * body.leg};
   auto at = [&](const char* n, Vec3 p) {
     Object& o = e.create(n, &holder);
-    o.localPosition = c.seat + (p - c.seat) * scale;
+    o.localPosition = seat + p;
     return o.handle();
   };
-  return {at("LeftHand", c.grip + Vec3{-0.2f, 0, 0}), at("RightHand", c.grip + Vec3{0.2f, 0, 0}),
-          at("LeftFoot", c.feet + Vec3{-0.15f, 0, 0}), at("RightFoot", c.feet + Vec3{0.15f, 0, 0})};
+  return {at("LeftHand", {-hand.x, hand.y, hand.z}), at("RightHand", hand), at("LeftFoot", {-foot.x, foot.y, foot.z}),
+          at("RightFoot", foot)};
 }
 
 template <class Holder>
-void targetSet(eng::Engine& e, Object& v, const char* name, const Cockpit& c, float scale) {
+void targetSet(eng::Engine& e, Object& v, const char* name, const Cockpit& c, int character, float drop) {
   Object& o = e.create(name, &v);
-  const Four f = limbPoints(e, o, c, scale);
+  const Four f = limbPoints(e, o, c, character, drop);
   Holder& h = o.add<Holder>();
   if constexpr (std::is_same_v<Holder, IKPoints>) {
     h.leftPoint = f.leftHand;
@@ -105,11 +111,18 @@ void targetSet(eng::Engine& e, Object& v, const char* name, const Cockpit& c, fl
   h.setEnabled(false);
 }
 
+// The drops match the family seats of familySeats.
 void addTargetSets(eng::Engine& e, Object& v, const Cockpit& c) {
-  targetSet<IKPoints>(e, v, "IKPoints", c, 1.0f);
-  targetSet<IKPointsYoungBoyGirl>(e, v, "IKPointsYoungBoyGirl", c, 0.9f);
-  targetSet<IkPointsToonKid>(e, v, "IkPointsToonKid", c, 0.8f);
-  targetSet<IKPointsKid>(e, v, "IKPointsKid", c, 0.75f);
+  targetSet<IKPoints>(e, v, "IKPoints", c, 5, 0);
+  targetSet<IKPointsYoungBoyGirl>(e, v, "IKPointsYoungBoyGirl", c, 3, 0.05f);
+  targetSet<IkPointsToonKid>(e, v, "IkPointsToonKid", c, 1, 0.1f);
+  targetSet<IKPointsKid>(e, v, "IKPointsKid", c, 0, 0.15f);
+  // The wheel, where the older figure's hands hold it.
+  const figures::SeatedBody body = figures::seatedBody(5);
+  Object& wheel =
+      visual(e, "SteeringWheel", v, c.seat + Vec3{0, body.shoulder.y - 0.3f * body.arm, 0.7f * body.arm + 0.03f},
+             {0.42f, 0.04f, 0.42f}, "Asphalt", eng::Shape::Cylinder);
+  wheel.localRotation = eng::Quat::euler(-60, 0, 0);
 }
 
 Object& driverSeat(eng::Engine& e, Object& v, const Cockpit& c) {
@@ -119,15 +132,15 @@ Object& driverSeat(eng::Engine& e, Object& v, const Cockpit& c) {
 }
 
 // A ticket vehicle's driver seat, with the families' seats on it and their limb points.
-Seats ticketCockpit(eng::Engine& e, Object& v, const Cockpit& c) {
-  const Seats seats = familySeats(e, driverSeat(e, v, c));
+Seats ticketCockpit(eng::Engine& e, Object& v, const Cockpit& c, eng::SeatKind kind) {
+  const Seats seats = familySeats(e, driverSeat(e, v, c), kind);
   addTargetSets(e, v, c);
   return seats;
 }
 
 // The red car and the free-drive car share their body and cockpit.
 constexpr Vec3 kCarSize{1.8f, 1.3f, 3.6f};
-constexpr Cockpit kCarCockpit{{-0.35f, 0.45f, -0.2f}, {-0.35f, 0.95f, 0.45f}, {-0.35f, 0.2f, 0.9f}};
+constexpr Cockpit kCarCockpit{{-0.35f, 0.45f, -0.2f}};
 
 Object& sharedVehicleCamera(ParkContent& park) {
   Object& cam = park.engine.create("VehicleCamera", &park.world);
@@ -150,7 +163,7 @@ void addCar(ParkContent& park, Object& camera) {
   motor(car, "EngineHum", 0.6f);
   car.localPosition = kCarStart;
   car.get<eng::VehicleController>()->speed = 7;
-  const Seats seats = ticketCockpit(e, car, kCarCockpit);
+  const Seats seats = ticketCockpit(e, car, kCarCockpit, eng::SeatKind::Car);
   auto& pickup = car.add<CarScript>();
   Object& sparkle = e.createTemplate("CoinSparkle");
   visual(e, "Glitter", sparkle, {}, {0.6f, 0.6f, 0.6f}, "Sparkle", eng::Shape::Sphere);
@@ -179,7 +192,7 @@ void addBoat(ParkContent& park, Object& camera) {
   boat.localPosition = kLakeCentre + Vec3{-16, 0.1f, 6};
   boat.localRotation = eng::Quat::euler(0, 90, 0);
   boat.get<eng::VehicleController>()->speed = 4;
-  const Seats seats = ticketCockpit(e, boat, {{0, 0.5f, -0.8f}, {0, 1.0f, -0.1f}, {0, 0.25f, 0.3f}});
+  const Seats seats = ticketCockpit(e, boat, {{0, 0.5f, -0.8f}}, eng::SeatKind::Boat);
   // The boat's sounds start as it comes out on the water; the idle hum (0) and the horn (6) are
   // silenced while it is driven.
   Object& audio = e.create("All Audio Sources", &boat);
@@ -243,7 +256,7 @@ void addBumperCars(ParkContent& park, Object& camera) {
   car.localPosition = kArenaCentre + Vec3{-10, 0, 0};
   car.localRotation = eng::Quat::euler(0, 90, 0);
   car.get<eng::VehicleController>()->speed = 4;
-  const Seats seats = ticketCockpit(e, car, {{0, 0.4f, -0.2f}, {0, 0.8f, 0.4f}, {0, 0.15f, 0.7f}});
+  const Seats seats = ticketCockpit(e, car, {{0, 0.4f, -0.2f}}, eng::SeatKind::BumperCar);
   car.setActive(false);
 
   DataScript& zone =
@@ -261,6 +274,7 @@ void addFreeCar(ParkContent& park, Object& camera) {
   car.localPosition = kFreeCarStart;
   car.localRotation = eng::Quat::euler(0, 90, 0);
   Object& seat = driverSeat(e, car, kCarCockpit);
+  seat.add<eng::Seat>().kind = eng::SeatKind::Car;
   addTargetSets(e, car, kCarCockpit);
   // The car's volume reaches past its body: walking up to its side is enough to be offered
   // the button.

@@ -52,9 +52,9 @@ struct CharacterTemplates {
   std::vector<eng::Handle<eng::Object>> seated;
 };
 CharacterTemplates addCharacterTemplates(eng::Engine& e);
-// Gives `o` the figure of a character in skin `slot`: a capsule of the character's height in
-// the skin's colour, standing on the object's origin.
-void dressFigure(eng::Object& o, const CharacterInfo& info, int slot);
+// Gives `o` the figure of character `character` in skin `slot`, standing on the object's origin
+// (content/figures): posed by the animator on `o` or above it, at rest without one.
+void dressFigure(eng::Object& o, int character, int slot);
 
 // Layout helpers for the world.
 // A material by look name, in the look's colour (every look of the park has one; a look not

@@ -55,11 +55,11 @@ class ChoiceMark {
   std::vector<eng::Handle<eng::Object>> buttons_;
 };
 
-eng::Object& stageModel(eng::Engine& e, eng::Object& stage, const CharacterInfo& info, KidsData& kid) {
+eng::Object& stageModel(eng::Engine& e, eng::Object& stage, int index, const CharacterInfo& info, KidsData& kid) {
   eng::Object& model = e.create(std::string("Kid_") + info.name, &stage);
   for (int s = 0; s < 4; ++s) {
     eng::Object& skin = e.create(std::string(info.name) + "Skin" + std::to_string(s), &model);
-    dressFigure(skin, info, s);
+    dressFigure(skin, index, s);
     skin.setActive(false);
     kid.KidSkins.push_back(skin.handle());
   }
@@ -130,7 +130,7 @@ void buildCharacterSelectionScene(eng::Engine& e) {
     kid.name = info.name;
     kid.KidNumber = i;
     kid.KidTexturePrices.assign(info.skinPrices.begin(), info.skinPrices.end());
-    eng::Object& model = stageModel(e, stage, info, kid);
+    eng::Object& model = stageModel(e, stage, i, info, kid);
     auto marks = std::make_shared<ChoiceMark>(e, "ChosenSkinMark" + std::to_string(i), canvas);
     eng::Object& row = skinRow(e, canvas, i, info, kid, screen, marks);
     // The first character is on show when the screen opens.

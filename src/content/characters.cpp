@@ -1,17 +1,20 @@
 // The seven characters: the roster shared by the character selection and the park, and the
 // park's two models of each character. The walking model (root tagged "Player"):
 //   <Name>                Body (kinematic), BoxCollider, CharacterController, CharacterInput and
-//                         HeadLook (the last three disabled until the skin keeper lets go)
-//     Skins               hatSelectionScriptBoy over Skin0 … Skin3, each with CharacterData
-//                         and its HeadPoint
+//                         HeadLook (the last three disabled until the skin keeper lets go);
+//                         the skin keeper gives it the Animator that poses the skins
+//     Skins               hatSelectionScriptBoy over Skin0 … Skin3, each with its Figure,
+//                         CharacterData and HeadPoint
 //     CameraTarget        where the walking camera aims
 //     RadarPoint          child number 2: the radar's reference point
 // The seated model, inactive as built and kept below the plaza until a ride seats it:
-//   <Name>_Seated         SkinSelection over SeatedSkin0 … SeatedSkin3, each with an Animator
+//   <Name>_Seated         SkinSelection over SeatedSkin0 … SeatedSkin3, each with its Figure and
+//                         the Animator that poses it
 #include <memory>
 #include <string>
 
 #include "content/builders.h"
+#include "content/figures/figures.h"
 #include "content/prices.h"
 #include "engine/animation.h"
 #include "engine/character.h"
@@ -26,13 +29,7 @@
 
 namespace content {
 
-void dressFigure(eng::Object& o, const CharacterInfo& info, int slot) {
-  auto& mesh = o.add<eng::MeshRenderer>();
-  mesh.material = material(std::string(info.name) + " " + info.skins[static_cast<size_t>(slot)]);
-  mesh.shape = eng::Shape::Capsule;
-  mesh.size = {0.45f * info.height, info.height, 0.35f * info.height};
-  mesh.center = {0, info.height / 2, 0};
-}
+void dressFigure(eng::Object& o, int character, int slot) { figures::addFigure(o, character, slot); }
 
 const std::array<CharacterInfo, kCharacterCount>& roster() {
   static const std::array<CharacterInfo, kCharacterCount> kRoster = {{
@@ -62,9 +59,7 @@ float walkSpeedOf(roster::Family f) {
   return 1.5f;
 }
 
-eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info, int characterIndex,
-                          const std::shared_ptr<const eng::AnimController>& locomotion,
-                          const std::shared_ptr<const eng::Avatar>& avatar) {
+eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info, int index) {
   eng::Object& root = e.createTemplate(info.name);
   root.tag = "Player";
   auto& body = root.add<eng::Body>();
@@ -75,7 +70,7 @@ eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info, int charact
   collider.size = {0.5f, info.height, 0.5f};
   collider.center = {0, info.height / 2, 0};
   auto& controller = root.add<eng::CharacterController>();
-  controller.walkSpeed = walkSpeedOf(roster::familyOf(characterIndex));
+  controller.walkSpeed = walkSpeedOf(roster::familyOf(index));
   controller.setEnabled(false);
   auto& input = root.add<eng::CharacterInput>();
   input.setEnabled(false);
@@ -89,15 +84,15 @@ eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info, int charact
   auto& keeper = holder.add<hatSelectionScriptBoy>();
   for (int s = 0; s < 4; ++s) {
     eng::Object& variant = e.create("Skin" + std::to_string(s), &holder);
-    dressFigure(variant, info, s);
+    dressFigure(variant, index, s);
     eng::Object& head = e.create("HeadPoint", &variant);
     head.localPosition = {0, info.height * 0.92f, 0.06f};
     variant.add<CharacterData>().HeadTrackObj = head.handle();
     variant.setActive(s == 0);
     keeper.Characters.push_back(variant.handle());
   }
-  keeper.controller = locomotion;
-  keeper.avatar = avatar;
+  keeper.controller = figures::controllerOf(figures::Controller::Locomotion);
+  keeper.avatar = figures::avatarOf(index);
   keeper.thirdPersonController = &controller;
   keeper.thirdPersonInput = &input;
   keeper.headTrack = &look;
@@ -105,18 +100,16 @@ eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info, int charact
   return root;
 }
 
-eng::Object& seatedModel(eng::Engine& e, const CharacterInfo& info, int index,
-                         const std::shared_ptr<const eng::AnimController>& seatedIdle,
-                         const std::shared_ptr<const eng::Avatar>& avatar) {
+eng::Object& seatedModel(eng::Engine& e, const CharacterInfo& info, int index) {
   eng::Object& root = e.createTemplate(std::string(info.name) + "_Seated");
   root.localPosition = {0, kBackstageDepth, 0};
   auto& keeper = root.add<SkinSelection>();
   for (int s = 0; s < 4; ++s) {
     eng::Object& variant = e.create("SeatedSkin" + std::to_string(s), &root);
-    dressFigure(variant, info, s);
+    dressFigure(variant, index, s);
     auto& animator = variant.add<eng::Animator>();
-    animator.controller = seatedIdle;
-    animator.avatar = avatar;
+    animator.controller = figures::controllerOf(figures::Controller::SeatedIdle);
+    animator.avatar = figures::avatarOf(index);
     addFamilyRig(variant, index);
     variant.setActive(false);
     keeper.CharactersSkins.push_back(variant.handle());
@@ -128,14 +121,12 @@ eng::Object& seatedModel(eng::Engine& e, const CharacterInfo& info, int index,
 }  // namespace
 
 CharacterTemplates addCharacterTemplates(eng::Engine& e) {
-  auto locomotion = std::make_shared<const eng::AnimController>(eng::AnimController{"Locomotion"});
-  auto seatedIdle = std::make_shared<const eng::AnimController>(eng::AnimController{"SeatedIdle"});
   CharacterTemplates out;
   int index = 0;
   for (const CharacterInfo& info : roster()) {
-    auto avatar = std::make_shared<const eng::Avatar>(eng::Avatar{std::string(info.name) + "Avatar"});
-    out.walking.push_back(walkingModel(e, info, index, locomotion, avatar).handle());
-    out.seated.push_back(seatedModel(e, info, index++, seatedIdle, avatar).handle());
+    out.walking.push_back(walkingModel(e, info, index).handle());
+    out.seated.push_back(seatedModel(e, info, index).handle());
+    ++index;
   }
   return out;
 }

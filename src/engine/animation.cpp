@@ -1,70 +1,280 @@
 #include "engine/animation.h"
 
 #include "engine/engine.h"
+#include "engine/inspect.h"
+#include "engine/log.h"
 
 namespace eng {
 
 namespace {
-// Hands the goals that rigs set back to the clips before the IK pass of the frame. An
-// animator no rig touched still holds the clips' goals, so it is not visited.
-class AnimationService : public Service {
- public:
-  AnimationService() {
-    touched.reserve(16);
-    handing.reserve(16);
-  }
-  std::vector<Animator*> touched;
-  std::vector<Animator*> handing;
-  void animate() override {
-    // A reset can not touch again, but swap anyway so the list is never walked while it grows.
-    handing.swap(touched);
-    for (Animator* a : handing) a->resetGoals();
-    handing.clear();
-  }
-};
-}  // namespace
 
-void Animator::touch() {
-  if (touched_) return;
-  touched_ = true;
-  if (listed_.on) engine().service<AnimationService>().touched.push_back(this);
+constexpr float kFadeSeconds = 0.25f;
+constexpr float kFallSpeed = -1.2f;  // metres per second down: falling, not walking down a slope
+constexpr float kRiseSpeed = 1.8f;   // up, faster than any stair: a jump
+constexpr float kTeleport = 25.0f;   // metres per second: faster is a move, not a motion
+
+// Where a limb's middle joint bends to, from the limb's joint at the body, in the figure's own
+// axes: elbows out and down behind the hands, knees forward.
+Vec3 poleFor(Limb l, const Skeleton& s, const Pose& p) {
+  const float h = s.measures.height;
+  const LimbBones b = limbBones(l);
+  const Vec3 root = p.position[boneIndex(b.upper)];
+  switch (l) {
+    case Limb::LeftHand: return root + Vec3{-0.5f, -0.6f, -0.4f} * h;
+    case Limb::RightHand: return root + Vec3{0.5f, -0.6f, -0.4f} * h;
+    case Limb::LeftFoot: return root + Vec3{-0.12f, 0.1f, 1.0f} * h;
+    case Limb::RightFoot: return root + Vec3{0.12f, 0.1f, 1.0f} * h;
+  }
+  return root;
 }
 
-// A disabled animator is left as it stands (the service never sees it); it hands its goals
-// back in the first frame after it comes back.
+// Runs the animators: the pose before the IK pass, the solve after it. Only enabled
+// animators on active objects are on its list.
+class AnimationService : public Service {
+ public:
+  AnimationService() { live.reserve(32); }
+  std::vector<Animator*> live;
+  void animate() override {
+    const float dt = deltaTime();
+    for (size_t i = 0; i < live.size(); ++i) {
+      live[i]->resetGoals();
+      live[i]->evaluate(dt);
+    }
+  }
+  void afterIk() override {
+    for (size_t i = 0; i < live.size(); ++i) live[i]->solve();
+  }
+};
+
+}  // namespace
+
+int AnimController::stateIndex(std::string_view state) const {
+  for (size_t i = 0; i < states.size(); ++i)
+    if (states[i].name == state) return static_cast<int>(i);
+  return -1;
+}
+
+const Handle<Object>& Seat::point(Limb l) const {
+  switch (l) {
+    case Limb::LeftHand: return leftHand;
+    case Limb::RightHand: return rightHand;
+    case Limb::LeftFoot: return leftFoot;
+    case Limb::RightFoot: return rightFoot;
+  }
+  return leftHand;
+}
+
+void Seat::inspect(Inspector& in) const {
+  in.field("kind", seatKindName(kind));
+  in.field("leftHand", leftHand);
+  in.field("rightHand", rightHand);
+  in.field("leftFoot", leftFoot);
+  in.field("rightFoot", rightFoot);
+}
+
 void Animator::whenEnabled() {
   listed_.on = true;
-  if (touched_) engine().service<AnimationService>().touched.push_back(this);
+  engine().service<AnimationService>().live.push_back(this);
+  seen_ = false;
 }
 
 void Animator::whenDisabled() {
   listed_.on = false;
-  if (touched_) std::erase(engine().service<AnimationService>().touched, this);
+  std::erase(engine().service<AnimationService>().live, this);
 }
 
-bool Animator::getBool(const std::string& name) const {
+bool Animator::getBool(std::string_view name) const {
   auto it = params_.find(name);
   if (it == params_.end()) return false;
   if (auto* b = std::get_if<bool>(&it->second)) return *b;
   return false;
 }
-int Animator::getInt(const std::string& name) const {
+int Animator::getInt(std::string_view name) const {
   auto it = params_.find(name);
   if (it == params_.end()) return 0;
   if (auto* i = std::get_if<int>(&it->second)) return *i;
   return 0;
 }
-float Animator::getFloat(const std::string& name) const {
+float Animator::getFloat(std::string_view name) const {
   auto it = params_.find(name);
   if (it == params_.end()) return 0;
   if (auto* f = std::get_if<float>(&it->second)) return *f;
   return 0;
 }
 
+void Animator::play(const std::string& state) {
+  playedState = state;
+  ++plays;
+  if (!controller || controller->states.empty()) return;
+  const int i = controller->stateIndex(state);
+  if (i < 0) {
+    log::platformError("Animator: no state \"" + state + "\" in the controller \"" + controller->name + "\" of " +
+                       object().name);
+    return;
+  }
+  state_ = i;
+  stateTime_ = 0;
+}
+
+std::string_view Animator::stateName() const {
+  if (!controller || state_ >= static_cast<int>(controller->states.size())) return {};
+  return controller->states[static_cast<size_t>(state_)].name;
+}
+
+void Animator::setBoneLocalRotation(Bone b, const Quat& q) {
+  boneRotations_[boneIndex(b)] = q;
+  bonesSet_ |= 1u << boneIndex(b);
+}
+
+void Animator::setBoneLocalRotation(std::string_view bone, const Quat& q) {
+  if (auto b = boneNamed(bone)) return setBoneLocalRotation(*b, q);
+  log::platformError("Animator: no bone \"" + std::string(bone) + "\" on " + object().name);
+}
+
+const Quat* Animator::boneLocalRotation(Bone b) const {
+  return bonesSet_ >> boneIndex(b) & 1u ? &boneRotations_[boneIndex(b)] : nullptr;
+}
+
+Vec3 Animator::bonePosition(Bone b) const {
+  if (posed_ || !humanoid()) return object().toWorld(pose_.position[boneIndex(b)]);
+  Pose rest;
+  rest.rest();
+  rest.place(avatar->skeleton);
+  return object().toWorld(rest.position[boneIndex(b)]);
+}
+
+Quat Animator::boneRotation(Bone b) const { return object().rotation() * pose_.rotation[boneIndex(b)]; }
+
 void Animator::resetGoals() {
   for (auto& g : goals_) g = IkGoal{};
   lookAtWeight = 0;
-  touched_ = false;
+  bonesSet_ = 0;
+}
+
+SeatKind Animator::seatKind() {
+  if (seatTree_ != Object::treeChanges()) {
+    seatTree_ = Object::treeChanges();
+    Seat* seat = object().getInParent<Seat>();
+    seat_ = seat ? Handle<Seat>(seat) : Handle<Seat>();
+  }
+  const Seat* seat = seat_.get();
+  return seat ? seat->kind : SeatKind::Bench;
+}
+
+Gesture Animator::gestureNow(Motion m) {
+  switch (m) {
+    case Motion::Locomotion: {
+      if (getBool("swim")) return Gesture::Swim;
+      const bool airborne = hasParam("grounded") ? !getBool("grounded") : (climb_ < kFallSpeed || climb_ > kRiseSpeed);
+      if (airborne && airborne_ > 0.15f) return climb_ > 0 ? Gesture::Jump : Gesture::Fall;
+      return Gesture::Gait;
+    }
+    case Motion::Standing: return Gesture::Stand;
+    case Motion::Jump: return Gesture::Jump;
+    case Motion::Seated:
+    case Motion::Cheering:
+      if (getBool("swim")) return Gesture::Swim;
+      return m == Motion::Cheering ? Gesture::Cheer : Gesture::Sit;
+  }
+  return Gesture::Stand;
+}
+
+void Animator::evaluate(float dt) {
+  if (!humanoid()) return;
+  const Skeleton& skeleton = avatar->skeleton;
+
+  // How the figure moves, seen from where it stands frame to frame.
+  const Vec3 at = object().position();
+  if (seen_ && dt > 0) {
+    Vec3 v = (at - lastPosition_) / dt;
+    if (v.length() > kTeleport) v = {};
+    const float k = clamp01(dt * 10);
+    speed_ += (std::sqrt(v.x * v.x + v.z * v.z) - speed_) * k;
+    climb_ += (v.y - climb_) * k;
+  }
+  if (!seen_) speed_ = climb_ = 0;
+  lastPosition_ = at;
+  seen_ = true;
+  const bool rising = climb_ < kFallSpeed || climb_ > kRiseSpeed;
+  airborne_ = rising ? airborne_ + dt : 0;
+
+  // The state: a played one runs its seconds, then the controller's first state takes over.
+  Motion motion = Motion::Standing;
+  if (controller && !controller->states.empty()) {
+    if (state_ >= static_cast<int>(controller->states.size())) state_ = 0;
+    const AnimState& st = controller->states[static_cast<size_t>(state_)];
+    stateTime_ += dt;
+    if (st.seconds > 0 && stateTime_ >= st.seconds) {
+      state_ = 0;
+      stateTime_ = 0;
+    }
+    motion = controller->states[static_cast<size_t>(state_)].motion;
+  }
+
+  MotionInput in;
+  in.gesture = gestureNow(motion);
+  in.seat = getBool("tubeSit") ? SeatKind::Tube : seatKind();
+  if (in.gesture != gesture_ || !posed_) {
+    // A new gesture fades in from the pose as it stood.
+    fadeFrom_ = pose_;
+    fade_ = posed_ ? 0 : 1;
+    gesture_ = in.gesture;
+    gestureTime_ = 0;
+  }
+  gestureTime_ += dt;
+  if (in.gesture == Gesture::Jump && motion == Motion::Jump) gestureTime_ = stateTime_;
+  const float cadence = in.gesture == Gesture::Swim ? 0.7f : gaitCadence(skeleton, speed_);
+  phase_ += cadence * dt;
+  phase_ -= std::floor(phase_);
+  in.time = gestureTime_;
+  in.phase = phase_;
+  in.speed = speed_;
+  poseGesture(skeleton, in, target_);
+
+  fade_ = std::min(1.0f, fade_ + dt / kFadeSeconds);
+  if (fade_ < 1) {
+    blendPoses(fadeFrom_, target_, fade_, pose_);
+  } else {
+    pose_.local = target_.local;
+    pose_.hipsShift = target_.hipsShift;
+  }
+  pose_.place(skeleton);
+  posed_ = true;
+}
+
+void Animator::solve() {
+  if (!humanoid() || !posed_) return;
+  const Skeleton& skeleton = avatar->skeleton;
+  const Object& figure = object();
+  const Quat toModel = figure.rotation().inverse();
+  const bool sitting = gesture_ == Gesture::Sit || gesture_ == Gesture::Cheer;
+  const Seat* seat = sitting ? seat_.get() : nullptr;
+  for (Limb l : {Limb::LeftHand, Limb::RightHand, Limb::LeftFoot, Limb::RightFoot}) {
+    const IkGoal& g = goals_[static_cast<int>(l)];
+    if (g.positionWeight <= 0 && seat)
+      if (const Object* p = seat->point(l).get())
+        reachWithLimb(skeleton, pose_, l, figure.toLocal(p->position()), poleFor(l, skeleton, pose_), fade_);
+    if (g.positionWeight > 0)
+      reachWithLimb(skeleton, pose_, l, figure.toLocal(g.position), poleFor(l, skeleton, pose_), g.positionWeight);
+    if (g.rotationWeight > 0) {
+      const Bone end = limbBones(l).end;
+      const Quat want = (toModel * g.rotation).normalized();
+      pose_.setModelRotation(end, slerp(pose_.rotation[boneIndex(end)], want, clamp01(g.rotationWeight)));
+      pose_.placeFrom(skeleton, end);
+    }
+  }
+  if (lookAtWeight > 0) lookTowards(skeleton, pose_, figure.toLocal(lookAtPosition), lookAtWeight);
+  for (int i = 0; i < kBoneCount; ++i)
+    if (bonesSet_ >> i & 1u) {
+      pose_.local[static_cast<size_t>(i)] = boneRotations_[static_cast<size_t>(i)];
+      pose_.placeFrom(skeleton, boneAt(i));
+    }
+}
+
+void Animator::inspect(Inspector& in) const {
+  if (!controller || controller->states.empty()) return;
+  in.field("state", stateName());
+  if (humanoid()) in.field("speed", speed_);
 }
 
 }  // namespace eng

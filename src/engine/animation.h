@@ -1,27 +1,59 @@
 #pragma once
-// Animation: controller and avatar assets, an animator with bool/int/float parameters and
-// directly played states, and the humanoid IK goals that rigs set in the IK pass. Headless,
-// the clips themselves are not evaluated: each frame the goals start again from "the
-// animation's own" (weights 0), and whatever a rig sets in the IK pass is what is seen. Only
-// animators whose goals were set since the last frame have anything to hand back, so the
-// animation service looks at those alone.
+// Animation: controllers (named states, each a procedural motion), avatars (a humanoid
+// skeleton), and the animator, which each frame
+//   1. evaluates its state and parameters into a pose (before the IK pass),
+//   2. takes what rigs set in the IK pass: limb goals with their weights, a look-at with its
+//      weight, bone local rotations,
+//   3. solves them into the pose (two-bone IK with a pole per limb, then the look-at, then the
+//      bone rotations).
+// Goals, the look-at and bone rotations hold for one frame: the next frame starts again from
+// "the animation's own" (weights 0). An animator without a humanoid avatar (a door, an animal)
+// keeps its parameters and states and poses nothing.
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/cycles.h"
+#include "engine/skeleton.h"
 
 namespace eng {
 
-struct AnimController {
+struct AnimState {
   std::string name;
-};
-struct Avatar {
-  std::string name;
+  Motion motion = Motion::Standing;
+  float seconds = 0;  // above 0: played once, then back to the controller's first state
 };
 
-enum class Limb { LeftHand = 0, RightHand = 1, LeftFoot = 2, RightFoot = 3 };
+struct AnimController {
+  explicit AnimController(std::string n, std::vector<AnimState> s = {}) : name(std::move(n)), states(std::move(s)) {}
+  std::string name;
+  std::vector<AnimState> states;  // the first is where the controller starts and comes back to
+  // The state of that name, or its index -1.
+  int stateIndex(std::string_view state) const;
+};
+
+struct Avatar {
+  explicit Avatar(std::string n, Skeleton s = {}) : name(std::move(n)), skeleton(s) {}
+  std::string name;
+  Skeleton skeleton;  // none (height 0) for a figure that is not a humanoid
+};
+
+// How a figure sits on what carries it: placed on a seat object of an attraction, and found by
+// a seated figure up its parents. Its points are where the seated pose itself holds on and rests
+// its feet (a swing's chains, an animal's reins): a limb no rig pins this frame reaches for its
+// point, as a clip made for this seat would.
+class Seat : public Component {
+ public:
+  SeatKind kind = SeatKind::Bench;
+  Handle<Object> leftHand, rightHand, leftFoot, rightFoot;
+  const Handle<Object>& point(Limb l) const;
+  void inspect(Inspector& in) const override;
+};
 
 struct IkGoal {
   float positionWeight = 0;
@@ -42,45 +74,60 @@ class Animator : public Behaviour {
   void setBool(const std::string& name, bool v) { params_[name] = v; }
   void setInt(const std::string& name, int v) { params_[name] = v; }
   void setFloat(const std::string& name, float v) { params_[name] = v; }
-  bool getBool(const std::string& name) const;
-  int getInt(const std::string& name) const;
-  float getFloat(const std::string& name) const;
-  bool hasParam(const std::string& name) const { return params_.count(name) > 0; }
+  bool getBool(std::string_view name) const;
+  int getInt(std::string_view name) const;
+  float getFloat(std::string_view name) const;
+  bool hasParam(std::string_view name) const { return params_.find(name) != params_.end(); }
 
-  void play(const std::string& state) {
-    playedState = state;
-    ++plays;
-  }
+  // Plays the controller's state of that name from its start (a controller without it: an
+  // error line, and the animator goes on as it was).
+  void play(const std::string& state);
   std::string playedState;
   int plays = 0;
+  // The state being shown (empty without a controller that has states).
+  std::string_view stateName() const;
 
   // IK, set by rigs during the IK pass.
   void setIkPositionWeight(Limb l, float w) { goal(l).positionWeight = w; }
   void setIkRotationWeight(Limb l, float w) { goal(l).rotationWeight = w; }
   void setIkPosition(Limb l, Vec3 p) { goal(l).position = p; }
   void setIkRotation(Limb l, Quat q) { goal(l).rotation = q; }
-  void setLookAtWeight(float w) {
-    lookAtWeight = w;
-    touch();
-  }
-  void setBoneLocalRotation(const std::string& bone, Quat q) { boneRotations[bone] = q; }
+  void setLookAtWeight(float w) { lookAtWeight = w; }
+  void setLookAtPosition(Vec3 p) { lookAtPosition = p; }
+  void setBoneLocalRotation(Bone b, const Quat& q);
+  // By the bone's name ("Head"); an unknown name is an error line.
+  void setBoneLocalRotation(std::string_view bone, const Quat& q);
   const IkGoal& ik(Limb l) const { return goals_[static_cast<int>(l)]; }
   float lookAtWeight = 0;
-  std::map<std::string, Quat> boneRotations;
+  Vec3 lookAtPosition;
+  // The local rotation a rig set for the bone in this frame, or null.
+  const Quat* boneLocalRotation(Bone b) const;
 
-  // Called by the animation service before the IK pass: the clips own the goals again.
+  // The pose: in the figure's own axes, and in the world through the figure's placement now.
+  bool humanoid() const { return avatar && avatar->skeleton.humanoid(); }
+  const Pose& pose() const { return pose_; }
+  bool posed() const { return posed_; }  // evaluated at least once since it was made
+  Vec3 bonePosition(Bone b) const;
+  Quat boneRotation(Bone b) const;
+  // Metres per second over the ground, as the figure was seen to move.
+  float speed() const { return speed_; }
+
+  // The animation service's steps (see the top of this file).
   void resetGoals();
+  void evaluate(float dt);
+  void solve();
+
+  void inspect(Inspector& in) const override;
 
  private:
   IkGoal& goal(Limb l) {
-    touch();
     IkGoal& g = goals_[static_cast<int>(l)];
     g.setThisFrame = true;
     return g;
   }
-  // Puts this animator on the service's list of goals to hand back at the next frame.
-  void touch();
-  bool touched_ = false;  // holds goals a rig set, to hand back at the next frame
+  Gesture gestureNow(Motion m);
+  SeatKind seatKind();
+
   // On the service's list while enabled; a copy starts off it whatever the original was.
   struct Listed {
     bool on = false;
@@ -88,8 +135,29 @@ class Animator : public Behaviour {
     Listed(const Listed&) {}
     Listed& operator=(const Listed&) { return *this; }
   } listed_;
-  std::map<std::string, std::variant<bool, int, float>> params_;
+  std::map<std::string, std::variant<bool, int, float>, std::less<>> params_;
   IkGoal goals_[4];
+  std::array<Quat, kBoneCount> boneRotations_{};
+  uint32_t bonesSet_ = 0;  // bit n: a rig set bone n's local rotation in this frame
+
+  int state_ = 0;        // index into the controller's states
+  float stateTime_ = 0;  // seconds in the state
+  Gesture gesture_ = Gesture::Stand;
+  float gestureTime_ = 0;
+  float phase_ = 0;  // of the gait or swim cycle, in turns
+  Pose pose_;
+  Pose target_;     // the gesture's own pose this frame
+  Pose fadeFrom_;   // the pose when the gesture changed, faded out of
+  float fade_ = 1;  // 0 when the gesture just changed, 1 once faded in
+  bool posed_ = false;
+  // Where the figure stood last frame, to see how fast it moves.
+  Vec3 lastPosition_;
+  bool seen_ = false;
+  float speed_ = 0, climb_ = 0;  // smoothed, metres per second
+  float airborne_ = 0;           // seconds without ground under it, as far as its motion tells
+  // The seat found up the parents, kept while the tree is unchanged.
+  uint64_t seatTree_ = ~0ull;
+  Handle<Seat> seat_;
 };
 
 }  // namespace eng

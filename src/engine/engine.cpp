@@ -675,6 +675,7 @@ void Engine::step() {
   runTimersAndSequences();
   for (size_t i = 0; i < services_.size(); ++i) services_[i].service->animate();
   runList(Event::Ik, "ikPass", &Behaviour::ikPass);
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->afterIk();
   runList(Event::AfterFrame, "afterFrame", &Behaviour::afterFrame);
   runEndOfFrame();
   flushDestructions();

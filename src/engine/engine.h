@@ -45,7 +45,7 @@
 //   3. per-frame steps, then the services' per-frame work (tweens)
 //   4. delayed calls that are due (by due time, then in the order asked), then sequences whose
 //      wait is over; a sequence waiting for another goes on as soon as that one ends
-//   5. animation services, then the IK pass of enabled rigs
+//   5. animation services, then the IK pass of enabled rigs, then the services' IK solve
 //   6. after-updates steps (cameras)
 //   7. end of frame: sequences waiting for it, pending destructions, a pending scene load
 //      (followed by the destructions its creation steps asked for); services hear the end
@@ -75,6 +75,7 @@ class Service {
   virtual void physics(float dt) { (void)dt; }
   virtual void frame() {}  // after the per-frame steps of behaviours
   virtual void animate() {}
+  virtual void afterIk() {}  // after the IK pass of the rigs
   virtual void frameEnds() {}
   virtual void sceneUnloaded() {}
 };

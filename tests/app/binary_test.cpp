@@ -183,6 +183,13 @@ TEST_F(Binary, TheParkScriptsPassOnTheRealPark) {
   }
 }
 
+// The figures' poses seen from outside: feet and hands by their bones' paths.
+TEST_F(Binary, TheFiguresFeetAndHandsAreWhereTheirPosesPutThem) {
+  auto r = runChild(bin, {"--fresh", "run", scripts + "/figures_pose.txt"});
+  EXPECT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_EQ(r.err, "");
+}
+
 TEST_F(Binary, YesInTheExitDialogEndsTheRunWithZero) {
   auto r = runChild(bin, {"--fresh", "run", scripts + "/exit_dialog_yes.txt"});
   EXPECT_EQ(r.status, 0) << r.err;

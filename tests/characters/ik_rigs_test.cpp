@@ -125,13 +125,12 @@ TEST_F(IkRigs, TheSelectionRigHoldsTheHeadAtItsAngle) {
   rig->rot = eng::Quat::euler(0, -20, 0);
   rig->rightPoint = point("R", {1, 1, 0});
   frames(1);
-  ASSERT_EQ(anim->boneRotations.count(ik::kHeadBone), 1u);
-  EXPECT_TRUE(eng::nearlyEqual(anim->boneRotations[ik::kHeadBone], rig->rot));
+  ASSERT_NE(anim->boneLocalRotation(ik::kHeadBone), nullptr);
+  EXPECT_TRUE(eng::nearlyEqual(*anim->boneLocalRotation(ik::kHeadBone), rig->rot));
   expectPinned(*anim, Limb::RightHand, *rig->rightPoint);
   rig->ikActive = false;
-  anim->boneRotations.clear();
   frames(1);
-  EXPECT_TRUE(anim->boneRotations.empty()) << "released, the head is not held either";
+  EXPECT_EQ(anim->boneLocalRotation(ik::kHeadBone), nullptr) << "released, the head is not held either";
 }
 
 TEST_F(IkRigs, TheFishTubeArmsOnlyTheRigOfTheChosenFamily) {
