@@ -2,10 +2,9 @@
 // work written plainly: the same behaviours' steps called from plain lists, with the same
 // Bullet world stepped directly. That world holds the park's solid scenery and ground, and the
 // walking character's controller is one of the listed behaviours, so the floor makes the same
-// capsule sweeps and overlap tests in it as the engine's frame does. What the engine adds (its event lists, placing what moved,
-// finding and telling zone contacts, tweens, paths, animation, timers and sequences) is the
-// ratio. Then the park's attractions copied 1, 10 and 100 times far apart, to show the frame
-// grows with the content and no faster.
+// capsule sweeps and overlap tests in it as the engine's frame does. What the engine adds (its event lists, placing
+// what moved, finding and telling zone contacts, tweens, paths, animation, timers and sequences) is the ratio. Then the
+// park's attractions copied 1, 10 and 100 times far apart, to show the frame grows with the content and no faster.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 
 #include "bench_alloc.h"
 #include "content/scenes.h"
+#include "engine/animation.h"
 #include "engine/behaviour.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -96,6 +96,7 @@ std::unique_ptr<eng::Engine> parkIn(ParkState s) {
 // The floor's plain lists: every live behaviour that has the step, in the engine's order.
 struct PlainLists {
   std::vector<eng::Behaviour*> physics, frame, ik, after;
+  std::vector<eng::Animator*> figures;  // posed before the IK steps and solved after them
 };
 
 PlainLists gather(const eng::Engine& e) {
@@ -105,6 +106,7 @@ PlainLists gather(const eng::Engine& e) {
     for (const auto& c : o->components()) {
       auto* b = dynamic_cast<eng::Behaviour*>(c.get());
       if (!b || !b->enabled()) continue;
+      if (auto* a = dynamic_cast<eng::Animator*>(b); a && a->humanoid()) l.figures.push_back(a);
       uint32_t m = b->eventMask();
       if (m & eng::eventBit(eng::Event::Physics)) l.physics.push_back(b);
       if (m & eng::eventBit(eng::Event::Frame)) l.frame.push_back(b);
@@ -136,7 +138,13 @@ void plainCall(F&& f) {
     c.inPhysics = false;
   }
   for (eng::Behaviour* b : l.frame) plainCall([b] { b->everyFrame(); });
+  const float dt = c.frameTime * c.timeScale;
+  for (eng::Animator* a : l.figures) {
+    a->resetGoals();
+    a->evaluate(dt);
+  }
   for (eng::Behaviour* b : l.ik) plainCall([b] { b->ikPass(); });
+  for (eng::Animator* a : l.figures) a->solve();
   for (eng::Behaviour* b : l.after) plainCall([b] { b->afterFrame(); });
   benchmark::ClobberMemory();
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "engine/figure.h"
 #include "platform/display.h"
 
 namespace window {
@@ -459,15 +460,9 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
   ++pass_;
   const Frustum view(viewProj);
   const Frustum light(lightViewProj ? *lightViewProj : viewProj);
-  for (const auto& obj : e.objects()) {
-    const eng::Object& o = *obj;
-    const auto* r = o.get<eng::MeshRenderer>();
-    if (!r || !r->enabled() || !o.activeInHierarchy()) continue;
-    if (camera && !camera->sees(o.layer)) continue;
-    const GpuMesh& m = meshOf(r->mesh ? r->mesh : eng::shapeMesh(r->shape));
-    if (m.count == 0) continue;
+  auto add = [&](const GpuMesh& m, const Mat4& model, const eng::Material* material, eng::Color c) {
     Item item;
-    item.model = worldMatrix(o) * translation(r->center) * scaling(r->size);
+    item.model = model;
     const eng::Vec3 middle = transformPoint(item.model, m.middle);
     const float radius = m.radius * largestAxis(item.model);
     item.distance = eng::distance(middle, eye);
@@ -475,20 +470,42 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
     // on the map, even sooner.
     const bool seen =
         item.distance - radius < reach && radius * kSpeckFar > item.distance && view.touches(middle, radius);
-    const eng::Color c = r->material ? r->material->color : eng::Color{0.8f, 0.8f, 0.8f, 1};
-    item.surface = &content::surfaceOf(r->material ? std::string_view(r->material->name) : std::string_view());
+    item.surface = &content::surfaceOf(material ? std::string_view(material->name) : std::string_view());
     // The ground itself shades nothing that stands on it: leaving it out of the shadow map
     // spares filling the whole map every frame.
     const bool ground = item.surface->followsWorld && middle.y < 0.5f;
     const bool castsShadow = lightViewProj && c.a >= 1 && !item.surface->water && !ground &&
                              radius * kSpeckShadowFar > item.distance && light.touches(middle, radius);
-    if (!seen && !castsShadow) continue;
+    if (!seen && !castsShadow) return;
     normalMatrix(item.model, item.normals);
     item.mesh = &m;
-    item.material = r->material.get();
+    item.material = material;
     item.colour = c;
     if (castsShadow) casters_.push_back(item);
     if (seen) (c.a < 1 || item.surface->water ? seeThrough_ : opaque_).push_back(item);
+  };
+  eng::Pose rest;
+  for (const auto& obj : e.objects()) {
+    const eng::Object& o = *obj;
+    if (!o.activeInHierarchy() || (camera && !camera->sees(o.layer))) continue;
+    if (const auto* r = o.get<eng::MeshRenderer>(); r && r->enabled()) {
+      const GpuMesh& m = meshOf(r->mesh ? r->mesh : eng::shapeMesh(r->shape));
+      if (m.count == 0) continue;
+      const eng::Color c = r->material ? r->material->color : eng::Color{0.8f, 0.8f, 0.8f, 1};
+      add(m, worldMatrix(o) * translation(r->center) * scaling(r->size), r->material.get(), c);
+    }
+    // A figure's parts, each where the pose puts its bone (their colours are the vertices').
+    if (const auto* f = o.get<eng::Figure>(); f && f->enabled() && f->model) {
+      const eng::FigurePlacement at = f->placement(rest);
+      const Mat4& owner = worldMatrix(*at.owner);
+      for (const eng::FigurePart& part : f->model->parts) {
+        const GpuMesh& m = meshOf(part.mesh);
+        if (m.count == 0) continue;
+        const auto b = static_cast<size_t>(eng::boneIndex(part.bone));
+        add(m, owner * placement(at.pose->position[b], at.pose->rotation[b], eng::Vec3::one()), nullptr,
+            eng::Color{1, 1, 1, 1});
+      }
+    }
   }
   // The solids from near to far, so what hides behind them is not shaded at all; the
   // see-through ones from far to near, so each blends over what lies behind it.

@@ -17,24 +17,28 @@ namespace content {
 
 namespace fair {
 
+void holdSeat(eng::Engine& e, eng::Object& s, eng::SeatKind kind, Hold hold, int character) {
+  auto& sat = s.add<eng::Seat>();
+  sat.kind = kind;
+  if (hold == Hold::None) return;
+  const figures::SeatedBody body = figures::seatedBody(character);
+  // Chains hang beside the seat's ends, gripped a little above the shoulders; reins are held
+  // low ahead of the chest.
+  const eng::Vec3 grip = hold == Hold::Chains
+                             ? eng::Vec3{kChainHalfSpan, body.shoulder.y + 0.25f * body.arm, 0.04f}
+                             : eng::Vec3{body.shoulder.x * 0.6f, body.shoulder.y - 0.35f * body.arm, 0.55f * body.arm};
+  for (float side : {-1.0f, 1.0f}) {
+    eng::Object& p = e.create(side < 0 ? "LeftGrip" : "RightGrip", &s);
+    p.localPosition = {side * grip.x, grip.y, grip.z};
+    (side < 0 ? sat.leftHand : sat.rightHand) = p.handle();
+  }
+}
+
 Seats familySeats(eng::Engine& e, eng::Object& mount, eng::SeatKind kind, Hold hold) {
   auto seat = [&](const char* name, float drop, int character) {
     eng::Object& s = e.create(name, &mount);
     s.localPosition = {0, -drop, 0};
-    auto& sat = s.add<eng::Seat>();
-    sat.kind = kind;
-    if (hold == Hold::None) return &s;
-    const figures::SeatedBody body = figures::seatedBody(character);
-    // Chains hang beside the seat's ends, gripped a little above the shoulders; reins are held
-    // low ahead of the chest.
-    const eng::Vec3 grip =
-        hold == Hold::Chains ? eng::Vec3{kChainHalfSpan, body.shoulder.y + 0.25f * body.arm, 0.04f}
-                             : eng::Vec3{body.shoulder.x * 0.6f, body.shoulder.y - 0.35f * body.arm, 0.55f * body.arm};
-    for (float side : {-1.0f, 1.0f}) {
-      eng::Object& p = e.create(side < 0 ? "LeftGrip" : "RightGrip", &s);
-      p.localPosition = {side * grip.x, grip.y, grip.z};
-      (side < 0 ? sat.leftHand : sat.rightHand) = p.handle();
-    }
+    holdSeat(e, s, kind, hold, character);
     return &s;
   };
   return {seat("PlayerSittingPos", 0, 5), seat("YoungBoyGirlSittingPos", 0.05f, 3),

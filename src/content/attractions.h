@@ -41,6 +41,8 @@ constexpr float kChainHalfSpan = 0.28f;
 // to, placed for the reach of its family's figure.
 enum class Hold { None, Chains, Reins };
 Seats familySeats(eng::Engine& e, eng::Object& mount, eng::SeatKind kind, Hold hold = Hold::None);
+// Makes `seat` a seat of that kind, holding on where the figure of `character` reaches.
+void holdSeat(eng::Engine& e, eng::Object& seat, eng::SeatKind kind, Hold hold, int character);
 // A general boarding zone at `at` (world), with its exit point at `exitAt` (world).
 DataScript& boardingZone(ParkContent& park, const std::string& name, eng::Vec3 at, eng::Vec3 exitAt,
                          std::string_view kind, int price, const std::string& question);

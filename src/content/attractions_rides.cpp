@@ -3,6 +3,7 @@
 
 #include "content/models.h"
 #include "content/attractions.h"
+#include "content/figures/figures.h"
 #include "content/prices.h"
 #include "content/sounds.h"
 #include "engine/animation.h"
@@ -31,12 +32,14 @@ constexpr int kCarouselRiders = 3;  // extra riders on the carousel's chairs
 void addRiderTemplates(ParkContent& park) {
   if (!park.gm.SwingCharacters.empty()) return;
   eng::Engine& e = park.engine;
-  const char* looks[] = {"RiderRedShirt", "RiderBlueDress", "RiderStripes", "RiderCap"};
-  auto happy = std::make_shared<const eng::AnimController>(eng::AnimController{"HappySitting"});
+  // The riders are the roster's figures in skins of their own, cheering when their hands are free.
+  constexpr int kRiders[4][2] = {{1, 2}, {3, 1}, {4, 3}, {6, 2}};
   for (int i = 0; i < 4; ++i) {
     Object& t = e.createTemplate("SwingRider" + std::to_string(i));
-    visual(e, "Figure", t, {0, 0.6f, 0}, {0.5f, 1.2f, 0.4f}, looks[i], eng::Shape::Capsule);
-    t.add<eng::Animator>().controller = happy;
+    figures::addFigure(t, kRiders[i][0], kRiders[i][1]);
+    auto& anim = t.add<eng::Animator>();
+    anim.controller = figures::controllerOf(figures::Controller::HappySitting);
+    anim.avatar = figures::avatarOf(kRiders[i][0]);
     park.gm.SwingCharacters.push_back(t.handle());
   }
 }
@@ -75,6 +78,7 @@ void addSwing(ParkContent& park, int no) {
   const Seats seats = familySeats(e, playerSeat, eng::SeatKind::Swing, Hold::Chains);
   Object& riderSeat = e.create("RiderSeat0", &arm);
   riderSeat.localPosition = {0.7f, -4.3f, 0};
+  holdSeat(e, riderSeat, eng::SeatKind::Swing, Hold::Chains, 3);
   // Each seat hangs on two chains, which its rider holds.
   for (float seatX : {-0.7f, 0.7f})
     for (float side : {-1.0f, 1.0f})
@@ -126,6 +130,7 @@ void addCarousel(ParkContent& park) {
       view->localRotation = eng::Quat::euler(0, 90, 0);
       view->setActive(false);
     } else if (i <= kCarouselRiders) {
+      holdSeat(e, hang, eng::SeatKind::Carousel, Hold::Chains, 3);
       riderSeats.push_back(hang.handle());
     }
   }

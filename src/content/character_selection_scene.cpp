@@ -16,9 +16,12 @@
 #include <string>
 
 #include "content/ad_kit.h"
+#include "characters/IKScriptSelection.h"
 #include "content/builders.h"
+#include "content/figures/figures.h"
 #include "content/icons.h"
 #include "engine/render.h"
+#include "engine/tween.h"
 #include "roster/CharacterSelectionNew.h"
 
 namespace content {
@@ -57,9 +60,18 @@ class ChoiceMark {
 
 eng::Object& stageModel(eng::Engine& e, eng::Object& stage, int index, const CharacterInfo& info, KidsData& kid) {
   eng::Object& model = e.create(std::string("Kid_") + info.name, &stage);
+  // The model turns on the stage, a full turn every twelve seconds, to show every side of it.
+  eng::tweenRotateBy(model, {0, 360, 0}, eng::TweenSettings{12, 0, eng::Ease::Linear, eng::Loop::Restart, ""});
   for (int s = 0; s < 4; ++s) {
     eng::Object& skin = e.create(std::string(info.name) + "Skin" + std::to_string(s), &model);
     dressFigure(skin, index, s);
+    // Posed on the stage, its head held at the angle that looks out at the player.
+    auto& anim = skin.add<eng::Animator>();
+    anim.controller = figures::controllerOf(figures::Controller::Stage);
+    anim.avatar = figures::avatarOf(index);
+    auto& rig = skin.add<IKScriptSelection>();
+    rig.animator = anim;
+    rig.rot = eng::Quat::euler(-8, 0, 0);
     skin.setActive(false);
     kid.KidSkins.push_back(skin.handle());
   }

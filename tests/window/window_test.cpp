@@ -313,4 +313,25 @@ TEST_F(Window, TheParksViewsAreKeptAndLowAndHighQualityDiffer) {
   EXPECT_FALSE(pictures[6] == pictures[7]) << "the Low and High quality steps draw the same picture";
 }
 
+// The figures: one character of each family on the selection stage in a skin bought there, and
+// the kid seated on the swing, on the swing carousel and at the wheel of the car.
+TEST_F(Window, TheFiguresOfEachFamilyAndTheSeatedRidersArePictures) {
+  const std::filesystem::path keep = std::filesystem::path(program).parent_path() / "window-pictures";
+  std::error_code ec;
+  std::filesystem::create_directories(keep, ec);
+  const char* views[] = {"selection_kid", "selection_toon-kid", "selection_young", "selection_older",
+                         "swing_rider",   "carousel_rider",     "car_driver"};
+  std::vector<Picture> pictures;
+  for (const char* v : views) {
+    pictures.push_back(shot(v, std::string("window/") + v + ".txt", "0.3"));
+    EXPECT_EQ(pictures.back().width, 1280) << v;
+    EXPECT_GT(colours(pictures.back()), 200u) << v;
+    std::filesystem::copy_file(dir + "/" + v + ".png", keep / (std::string(v) + ".png"),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j)
+      EXPECT_FALSE(pictures[i] == pictures[j]) << views[i] << " and " << views[j] << " show the same";
+}
+
 }  // namespace
