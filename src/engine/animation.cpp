@@ -1,5 +1,6 @@
 #include "engine/animation.h"
 
+#include "engine/character.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
@@ -76,6 +77,7 @@ void Animator::whenEnabled() {
   listed_.on = true;
   engine().service<AnimationService>().live.push_back(this);
   seen_ = false;
+  walker_ = object().get<CharacterController>();
 }
 
 void Animator::whenDisabled() {
@@ -164,7 +166,8 @@ SeatKind Animator::seatKind() {
 Gesture Animator::gestureNow(Motion m) {
   switch (m) {
     case Motion::Locomotion: {
-      if (getBool("swim")) return Gesture::Swim;
+      const CharacterController* walker = walker_.get();
+      if (getBool("swim") || (walker && walker->swimming())) return Gesture::Swim;
       const bool airborne = hasParam("grounded") ? !getBool("grounded") : (climb_ < kFallSpeed || climb_ > kRiseSpeed);
       if (airborne && airborne_ > 0.15f) return climb_ > 0 ? Gesture::Jump : Gesture::Fall;
       return Gesture::Gait;

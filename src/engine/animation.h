@@ -23,6 +23,8 @@
 
 namespace eng {
 
+class CharacterController;
+
 struct AnimState {
   std::string name;
   Motion motion = Motion::Standing;
@@ -155,6 +157,8 @@ class Animator : public Behaviour {
   bool seen_ = false;
   float speed_ = 0, climb_ = 0;  // smoothed, metres per second
   float airborne_ = 0;           // seconds without ground under it, as far as its motion tells
+  // The walking character's controller on the same object, whose swimming mode swims.
+  Handle<CharacterController> walker_;
   // The seat found up the parents, kept while the tree is unchanged.
   uint64_t seatTree_ = ~0ull;
   Handle<Seat> seat_;

@@ -4,6 +4,7 @@
 
 #include "characters/AudienceIKScript.h"
 #include "engine/animation.h"
+#include "engine/character.h"
 #include "engine/log.h"
 #include "support/fixtures.h"
 
@@ -110,6 +111,21 @@ TEST_F(Figures, FeetStandStillWhileTheFigureStandsAndSwingWhileItWalks) {
   }
   EXPECT_NEAR(a.speed(), 1.2f, 0.05f);
   EXPECT_GT(highest - lowest, 0.3f) << "walking: the foot swings forward and back under the body";
+}
+
+TEST_F(Figures, AWalkerInWaterSwimsLyingAlongTheSurface) {
+  eng::Object& o = engine().create("Swimmer");
+  auto& walker = o.add<eng::CharacterController>();
+  walker.setEnabled(false);
+  auto& a = o.add<eng::Animator>();
+  a.controller = locomotion;
+  a.avatar = body;
+  frames(2);
+  EXPECT_GT(a.bonePosition(Bone::Head).y - a.bonePosition(Bone::Hips).y, 0.5f) << "upright on land";
+  walker.enterWater();
+  frames(30);
+  EXPECT_LT(std::fabs(a.bonePosition(Bone::Head).y - a.bonePosition(Bone::Hips).y), 0.3f) << "lying in the water";
+  EXPECT_GT(a.bonePosition(Bone::Head).z - a.bonePosition(Bone::Hips).z, 0.4f) << "head first";
 }
 
 TEST_F(Figures, APlayedStateRunsItsSecondsAndAnUnknownOneIsAnErrorLine) {
