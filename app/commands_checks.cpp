@@ -101,10 +101,11 @@ Outcome expectOneShots(Session& s, Args& a) {
   Outcome failure;
   const eng::SoundSource* src = source(s, name, failure);
   if (!src) return failure;
-  if (static_cast<long long>(src->oneShots.size()) == *want) return {};
+  if (src->oneShotCount == *want) return {};
+  std::string latest = src->oneShots.size() < static_cast<size_t>(src->oneShotCount) ? "the latest: " : "";
   return failed("expected " + std::to_string(*want) + " one-shots on " + quoted(name) + " but found " +
-                std::to_string(src->oneShots.size()) +
-                (src->oneShots.empty() ? "" : " (" + listed(src->oneShots, ", ") + ")"));
+                std::to_string(src->oneShotCount) +
+                (src->oneShots.empty() ? "" : " (" + latest + listed(src->oneShots, ", ") + ")"));
 }
 
 Outcome expectTimeScale(Session& s, Args& a) {

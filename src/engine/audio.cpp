@@ -73,7 +73,16 @@ void SoundSource::stop() {
 }
 
 void SoundSource::playOneShot(std::shared_ptr<const SoundClip> c, float volumeScale) {
-  oneShots.push_back(c ? c->name : std::string());
+  ++oneShotCount;
+  static const std::string kNoClip;
+  const std::string& name = c ? c->name : kNoClip;
+  if (oneShots.size() < kRecentOneShots) {
+    if (oneShots.capacity() < kRecentOneShots) oneShots.reserve(kRecentOneShots);
+    oneShots.push_back(name);
+  } else {
+    std::rotate(oneShots.begin(), oneShots.begin() + 1, oneShots.end());
+    oneShots.back().assign(name);
+  }
   if (c && enabled() && object().activeInHierarchy() && !object().isTemplate())
     mixer().oneShot(*this, std::move(c), volume * volumeScale);
 }
@@ -96,7 +105,7 @@ void SoundSource::inspect(Inspector& in) const {
   in.field("spatial", spatial);
   in.field("plays", plays);
   in.field("stops", stops);
-  in.field("oneShots", static_cast<long long>(oneShots.size()));
+  in.field("oneShots", oneShotCount);
 }
 
 void Mixer::addListener(AudioListener& l) {

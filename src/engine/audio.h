@@ -67,9 +67,13 @@ class SoundSource : public Behaviour {
   // Seconds into the clip of a playing source.
   double time() const { return static_cast<double>(state_.cursor) / kSampleRate; }
 
-  int plays = 0;                      // how often play() started the clip
-  int stops = 0;                      // how often stop() was called
-  std::vector<std::string> oneShots;  // clip names of every one-shot, in order
+  int plays = 0;               // how often play() started the clip
+  int stops = 0;               // how often stop() was called
+  long long oneShotCount = 0;  // one-shots asked of this source in all
+  // Clip names of the latest one-shots (at most kRecentOneShots), oldest first. A source may
+  // play one-shots all session long, so the record is kept short and its room reused.
+  static constexpr size_t kRecentOneShots = 32;
+  std::vector<std::string> oneShots;
 
   void whenEnabled() override;
   void whenDisabled() override;

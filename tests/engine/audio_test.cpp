@@ -203,3 +203,22 @@ TEST_F(MixerTest, QuickOneShotsOverlap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A source may chime all session long: what it keeps of its one-shots stays the same size.
+TEST_F(MixerTest, ASourceKeepsOnlyItsLatestOneShotsButCountsThemAll) {
+  eng::SoundSource& s = source("S", nullptr);
+  auto clip = level(1, 0.01f);
+  const size_t kept = eng::SoundSource::kRecentOneShots;
+  for (size_t i = 0; i < kept; ++i) s.playOneShot(clip);
+  const auto* room = s.oneShots.data();
+  for (size_t i = 0; i < 3 * kept; ++i) s.playOneShot(i + 1 == 3 * kept ? nullptr : clip);
+  EXPECT_EQ(s.oneShotCount, static_cast<long long>(4 * kept));
+  ASSERT_EQ(s.oneShots.size(), kept);
+  EXPECT_EQ(s.oneShots.data(), room) << "the record's room is reused, not grown";
+  EXPECT_EQ(s.oneShots.back(), "") << "the latest, a one-shot without a clip, is last";
+  EXPECT_EQ(s.oneShots.front(), clip->name);
+}
+
+}  // namespace
