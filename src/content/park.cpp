@@ -243,11 +243,13 @@ void hud(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
     const char* name;
     float x, y, size;
     const char* axis;
-  } buttons[] = {{"RunButton", 360, -250, 120, "Run"}, {"JumpButton", 530, -220, 150, "Jump"}};
+    Icon symbol;
+  } buttons[] = {{"RunButton", 360, -250, 120, "Run", Icon::Run}, {"JumpButton", 530, -220, 150, "Jump", Icon::Jump}};
   for (const auto& b : buttons) {
     eng::Image& face = uiImage(e, b.name, walking, b.x, b.y, b.size, b.size);
     pin(face.object(), eng::UiAnchor::bottomRight());
-    face.color = {1, 1, 1, 0.5f};
+    face.picture = icon(b.symbol);
+    face.color = {1, 1, 1, 0.85f};
     face.object().add<eng::TouchControl>().axis = b.axis;
   }
   gm.PlayerContols = walking.handle();
