@@ -231,7 +231,9 @@ TEST_F(FeedTest, AnOfflineAnswerOfExactlyTheCapArrivesAndOneByteMoreDoesNot) {
     ASSERT_TRUE(answer->done);
     EXPECT_EQ(answer->ok, bytes <= 1000);
     EXPECT_EQ(answer->body.size(), bytes <= 1000 ? bytes : 0);
-    if (bytes > 1000) EXPECT_EQ(answer->error, "the answer is larger than 1000 bytes");
+    if (bytes > 1000) {
+      EXPECT_EQ(answer->error, "the answer is larger than 1000 bytes");
+    }
   }
 }
 
