@@ -80,6 +80,27 @@ Outcome frames(Session& s, Args& a) {
   return {};
 }
 
+// A scene of the build by name or build index, loaded as a scene's own load is: at the end of
+// the frame, which this command then runs. It reaches scenes no button leads to.
+Outcome load(Session& s, Args& a) {
+  std::string w = a.name("a scene name or build index");
+  eng::Engine& e = s.engine();
+  const std::vector<std::string> names = e.sceneNames();
+  int index = e.sceneIndex(w);
+  if (index < 0 && !w.empty() && w.find_first_not_of("0123456789") == std::string::npos) {
+    auto n = parseNumber<long long>(w);
+    if (!n || *n >= static_cast<long long>(names.size()))
+      return failed("expected a scene at build index " + w + " but the build has " + std::to_string(names.size()) +
+                    " scenes");
+    index = static_cast<int>(*n);
+  }
+  if (index < 0)
+    return failed("expected a scene " + quoted(printable(w)) + " in the build but found none" + didYouMean(w, names));
+  e.loadScene(index);
+  e.step();
+  return {};
+}
+
 Outcome walk(Session& s, Args& a) {
   std::string zoneName = a.name("a zone name");
   eng::Object* zone = s.engine().find(zoneName);
@@ -226,6 +247,8 @@ constexpr Command kCore[] = {
      press},
     {"wait", "wait SECONDS", "advance that many seconds of frame time, in whole frames", wait},
     {"frames", "frames N", "advance N frames", frames},
+    {"load", "load SCENE",
+     "load the scene SCENE of the build (a name, or a build index) at the\nend of one frame, which it runs", load},
     {"walk", "walk ZONE",
      "put the walking character (tagged \"Player\") in the zone object\nZONE (its collider on the zone's collider, "
      "else on the object);\nthe next physics steps bring the contact",

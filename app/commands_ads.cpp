@@ -57,9 +57,8 @@ std::string unescaped(const std::string& text) {
   return out;
 }
 
-void video(Args& a) {
+void video(Args& a, const std::string& what) {
   eng::VideoAdsClient& v = eng::videoAds();
-  std::string what = a.need("interstitial, rewarded, ready, empty or next");
   if (what == "ready" || what == "empty") {
     a.end();
     v.ready = v.interstitialReady = what == "ready";
@@ -76,9 +75,8 @@ void video(Args& a) {
   }
 }
 
-void applovin(Args& a) {
+void applovin(Args& a, const std::string& what) {
   eng::AppLovinClient& c = eng::appLovin();
-  std::string what = a.need("rewarded, interstitial, next, event, ready or empty");
   if (what == "event") {
     c.deliver(unescaped(a.text()));
     return;
@@ -110,19 +108,39 @@ void applovin(Args& a) {
   }
 }
 
-void admob(Args& a) {
+// The player acting on the ad on screen, or the fill of the next loads.
+Outcome admob(Args& a, const std::string& what) {
   eng::AdMobClient& c = eng::adMob();
-  std::string what = a.need("interstitial or banner");
   if (what != "interstitial" && what != "banner")
     throw ArgError("bad kind " + quoted(what) + " for ads admob (interstitial or banner)");
-  bool ready = readyOrEmpty(a, "ads admob " + what);
+  const bool banner = what == "banner";
+  std::string w = a.need(banner ? "ready, empty, opened, closed or left" : "ready, empty or left");
   a.end();
-  (what == "interstitial" ? c.interstitialFill : c.bannerFill) = ready;
+  if (w == "ready" || w == "empty") {
+    (banner ? c.bannerFill : c.interstitialFill) = w == "ready";
+    return {};
+  }
+  if (banner && (w == "opened" || w == "closed" || w == "left")) {
+    auto b = c.lastBanner.lock();
+    const auto action = w == "opened"   ? eng::AdMobUserAction::Opened
+                        : w == "closed" ? eng::AdMobUserAction::Closed
+                                        : eng::AdMobUserAction::LeftApplication;
+    if (!b || !b->act(action))
+      return failed("expected an AdMob banner on screen for ads admob banner " + w + " but found none");
+    return {};
+  }
+  if (!banner && w == "left") {
+    auto i = c.shownInterstitial.lock();
+    if (!i || !i->leaveApplication())
+      return failed("expected an open AdMob interstitial for ads admob interstitial left but found none");
+    return {};
+  }
+  throw ArgError("bad setting " + quoted(w) + " for ads admob " + what +
+                 (banner ? " (ready, empty, opened, closed or left)" : " (ready, empty or left)"));
 }
 
-void chartboost(Args& a) {
+void chartboost(Args& a, const std::string& what) {
   eng::ChartboostClient& c = eng::chartboost();
-  std::string what = a.need("interstitial");
   if (what != "interstitial") throw ArgError("bad kind " + quoted(what) + " for ads chartboost (interstitial)");
   bool ready = readyOrEmpty(a, "ads chartboost interstitial");
   std::optional<std::string> location = a.word();
@@ -144,18 +162,34 @@ void chartboost(Args& a) {
   }
 }
 
+eng::ClientFault* faultOf(const std::string& network) {
+  if (network == "video") return &eng::videoAds().fault;
+  if (network == "applovin") return &eng::appLovin().fault;
+  if (network == "admob") return &eng::adMob().fault;
+  if (network == "chartboost") return &eng::chartboost().fault;
+  return nullptr;
+}
+
 Outcome ads(Session&, Args& a) {
   std::string network = a.need("a network (admob, applovin, chartboost or video)");
+  eng::ClientFault* fault = faultOf(network);
+  if (!fault) throw ArgError("bad network " + quoted(network) + " for ads (admob, applovin, chartboost or video)");
+  std::string what = a.need("what to set");
+  if (what == "fail") {
+    std::string error = a.text();
+    if (error.empty()) throw ArgError("ads " + network + " fail needs the error text the next call fails with");
+    fault->error = error;
+    fault->once = true;
+    return {};
+  }
   if (network == "video")
-    video(a);
+    video(a, what);
   else if (network == "applovin")
-    applovin(a);
+    applovin(a, what);
   else if (network == "admob")
-    admob(a);
-  else if (network == "chartboost")
-    chartboost(a);
+    return admob(a, what);
   else
-    throw ArgError("bad network " + quoted(network) + " for ads (admob, applovin, chartboost or video)");
+    chartboost(a, what);
   return {};
 }
 
@@ -274,7 +308,11 @@ constexpr Command kAds[] = {
      "ads applovin ready|empty: its rewarded video\n"
      "(also: ads video next finished|skipped|failed, ads applovin next\n"
      "finished|skipped: how the next video shown ends; ads applovin\n"
-     "event TEXT: deliver that event text now, \\xNN for any byte)",
+     "event TEXT: deliver that event text now, \\xNN for any byte;\n"
+     "ads NETWORK fail TEXT: the network's next call fails with TEXT;\n"
+     "ads admob banner opened|closed|left, ads admob interstitial left:\n"
+     "the player opens the banner shown, closes what it opened, or\n"
+     "leaves the game through it or through the open interstitial)",
      ads},
     {"net", "net reachable wifi|carrier|none",
      "what the offline device reports of its network\n"

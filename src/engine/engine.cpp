@@ -563,6 +563,12 @@ int Engine::sceneIndex(const std::string& name) const {
   return -1;
 }
 
+std::vector<std::string> Engine::sceneNames() const {
+  std::vector<std::string> names;
+  for (const auto& scene : scenes_) names.push_back(scene.first);
+  return names;
+}
+
 void Engine::loadScene(const std::string& name) {
   int i = sceneIndex(name);
   if (i < 0) {

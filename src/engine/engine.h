@@ -134,6 +134,7 @@ class Engine {
   // Scenes, in build order (the first added has build index 0).
   void addScene(const std::string& name, SceneBuilder build);
   int sceneIndex(const std::string& name) const;  // -1 when unknown
+  std::vector<std::string> sceneNames() const;    // in build order
   // Single loads: the current scene is replaced at the end of the frame.
   void loadScene(const std::string& name);
   void loadScene(int buildIndex);

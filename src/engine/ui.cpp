@@ -63,6 +63,11 @@ void Slider::setValue(float v) {
 
 void Label::inspect(Inspector& in) const { in.field("text", text); }
 
+void UiRect::inspect(Inspector& in) const {
+  in.field("width", width);
+  in.field("height", height);
+}
+
 void Button::inspect(Inspector& in) const {
   in.field("interactable", interactable);
   in.field("actions", static_cast<long long>(onPress.size() + onPressCode.size()));

@@ -72,6 +72,7 @@ class UiRect : public Component {
     float x = 0, y = 0;
   };
   std::optional<Place> portrait;
+  void inspect(Inspector& in) const override;
 };
 
 // One action of a button or slider: an operation of a behaviour, by name, with an optional number.

@@ -86,7 +86,13 @@ VideoAdsClient& videoAds() { return svc().video; }
 AppLovinClient& appLovin() { return svc().lovin; }
 
 void ClientFault::check() const {
-  if (!error.empty()) throw std::runtime_error(error);
+  if (error.empty()) return;
+  std::string text = error;
+  if (once) {
+    error.clear();
+    once = false;
+  }
+  throw std::runtime_error(text);
 }
 
 std::string printableEvent(const std::string& text) {
@@ -124,7 +130,9 @@ std::shared_ptr<AdMobInterstitial> AdMobClient::newInterstitial(const std::strin
 std::shared_ptr<AdMobBanner> AdMobClient::newBanner(const std::string& unitId, std::optional<AdMobSize> size,
                                                     AdMobPosition position) {
   fault.check();
-  return std::make_shared<AdMobBanner>(unitId, size, position);
+  auto ad = std::make_shared<AdMobBanner>(unitId, size, position);
+  lastBanner = ad;
+  return ad;
 }
 
 void AdMobInterstitial::load(const AdMobRequest& request) {
@@ -153,10 +161,21 @@ void AdMobInterstitial::show() {
     return;
   }
   shown_ = true;
+  c.shownInterstitial = weak_from_this();
   ++c.interstitialsShown;
   showing("admob interstitial");
   fire(events.opened);
-  after(c.framesToClose, [self = shared_from_this()] { fire(self->events.closed); });
+  after(c.framesToClose, [self = shared_from_this()] {
+    self->closed_ = true;
+    fire(self->events.closed);
+  });
+}
+
+bool AdMobInterstitial::leaveApplication() {
+  if (!shown_ || closed_) return false;
+  log::platformInfo("admob: the player leaves the game through the interstitial");
+  fire(events.leftApplication);
+  return true;
 }
 
 void AdMobBanner::load(const AdMobRequest& request) {
@@ -189,6 +208,25 @@ void AdMobBanner::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
   log::platformInfo("admob: banner destroyed");
+}
+
+bool AdMobBanner::act(AdMobUserAction action) {
+  if (!visible()) return false;
+  switch (action) {
+    case AdMobUserAction::Opened:
+      log::platformInfo("admob: the player opens the banner");
+      fire(events.opened);
+      break;
+    case AdMobUserAction::Closed:
+      log::platformInfo("admob: the player closes what the banner opened");
+      fire(events.closed);
+      break;
+    case AdMobUserAction::LeftApplication:
+      log::platformInfo("admob: the player leaves the game through the banner");
+      fire(events.leftApplication);
+      break;
+  }
+  return true;
 }
 
 // ------------------------------------------------------------------ Chartboost

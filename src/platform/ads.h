@@ -27,10 +27,17 @@ struct ShownAds {
 ShownAds& shownAds();
 
 // Throws `error` when it is set: the stand-in of a client library failing inside a call.
+// Mutable because the clients' queries (is an ad ready?) can fail too, and a fault of one call
+// only clears itself as it throws.
 struct ClientFault {
-  std::string error;
+  mutable std::string error;
+  mutable bool once = false;  // only the next call fails
   void check() const;
 };
+
+// What the player does with an AdMob ad on screen (scripts act for the player): taps it open,
+// closes what the tap opened, or leaves the game through it.
+enum class AdMobUserAction { Opened, Closed, LeftApplication };
 
 // ------------------------------------------------------------------ AdMob
 
@@ -62,10 +69,13 @@ class AdMobInterstitial : public std::enable_shared_from_this<AdMobInterstitial>
   void load(const AdMobRequest& request);
   // Opens now when loaded, and closes on a later frame.
   void show();
+  // Leaving the game through the open interstitial; false when none is open.
+  bool leaveApplication();
 
  private:
   bool loaded_ = false;
   bool shown_ = false;
+  bool closed_ = false;
 };
 
 class AdMobBanner : public std::enable_shared_from_this<AdMobBanner> {
@@ -79,6 +89,8 @@ class AdMobBanner : public std::enable_shared_from_this<AdMobBanner> {
   void load(const AdMobRequest& request);
   void hide();
   void destroy();
+  // The player acting on the banner; false when it is not on screen.
+  bool act(AdMobUserAction action);
   bool isLoaded() const { return loaded_; }
   bool visible() const { return loaded_ && !hidden_ && !destroyed_; }
   bool destroyed() const { return destroyed_; }
@@ -100,6 +112,9 @@ struct AdMobClient {
   int interstitialLoads = 0, bannerLoads = 0, interstitialsShown = 0;
   std::vector<std::string> testDevices;  // of the last request
   ClientFault fault;
+  // What the player can act on: the interstitial shown last, the banner made last.
+  std::weak_ptr<AdMobInterstitial> shownInterstitial;
+  std::weak_ptr<AdMobBanner> lastBanner;
 
   void initialise(const std::string& id);
   std::shared_ptr<AdMobInterstitial> newInterstitial(const std::string& unitId);

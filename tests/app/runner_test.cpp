@@ -514,6 +514,16 @@ TEST_F(RunnerTest, CheckCommandFailuresAndParseErrors) {
       {"call Canvas Clicker Go 1 2", 2, "unexpected \"2\" after call"},
       {"move 1 2", 2, "move needs z"},
       {"move 1 2 north", 2, "bad z \"north\" for move"},
+      {"load Fied", 1, "expected a scene \"Fied\" in the build but found none; did you mean Field?"},
+      {"load 2", 1, "expected a scene at build index 2 but the build has 2 scenes"},
+      {"load", 2, "load needs a scene name or build index"},
+      {"ads admob banner opened", 1, "expected an AdMob banner on screen for ads admob banner opened but found none"},
+      {"ads admob interstitial left", 1,
+       "expected an open AdMob interstitial for ads admob interstitial left but found none"},
+      {"ads admob banner tapped", 2,
+       "bad setting \"tapped\" for ads admob banner (ready, empty, opened, closed or left)"},
+      {"ads video fail", 2, "ads video fail needs the error text the next call fails with"},
+      {"ads tv fail x", 2, "bad network \"tv\" for ads (admob, applovin, chartboost or video)"},
   };
   expectEachStopsTheRun(cases);
 }
