@@ -100,6 +100,21 @@ TEST_F(RemoteFile, TheEightKeysComeFromTheFileInTableOrderIntoTheirFields) {
   EXPECT_TRUE(AdsIds_Kestrix::BannerStatus);
 }
 
+// Keys the service does not know read the defaults of the table, each its own.
+TEST_F(RemoteFile, EveryKeyTheFileLacksReadsItsOwnDefault) {
+  folder.write(R"({"Other": 7})");
+  std::unique_ptr<eng::Engine> e;
+  configure(e);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority0, 0);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority1, 1);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority2, 2);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority3, 3);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority4, 4);
+  EXPECT_FALSE(AdsIds_Kestrix::CB_Promotion);
+  EXPECT_FALSE(AdsIds_Kestrix::Ads_Status);
+  EXPECT_FALSE(AdsIds_Kestrix::BannerStatus);
+}
+
 TEST_F(RemoteFile, AMalformedFileIsAnErrorEveryKeyReadsItsDefaultAndTheFileStays) {
   const std::string broken = R"({"AdPriority0": 3, "Ads_Status": tru)";
   folder.write(broken);

@@ -53,4 +53,16 @@ TEST_F(SmoothFollowTest, SmallerDampingMovesPartWayFromTheCamerasOwnPose) {
   EXPECT_TRUE(eng::nearlyEqual(cam.position(), trailing(45, eng::lerpf(2, 1 + follow.height, 0.5f)), 1e-3f));
 }
 
+// The yaw moves by the rotation damping and the height by the height damping, never the other
+// way round: a quarter of the way round, three quarters of the way up.
+TEST_F(SmoothFollowTest, TheYawAndTheHeightEachFollowTheirOwnDamping) {
+  cam.setRotation(Quat::identity());
+  follow.target = target;
+  follow.rotationDamping = 15;  // x 1/60 s: a quarter
+  follow.heightDamping = 45;    // three quarters
+  frames(1);
+  EXPECT_TRUE(eng::nearlyEqual(cam.position(), trailing(22.5f, eng::lerpf(2, 1 + follow.height, 0.75f)), 1e-3f))
+      << cam.position().x << " " << cam.position().y << " " << cam.position().z;
+}
+
 }  // namespace
