@@ -144,7 +144,9 @@ void normalMatrix(const Mat4& m, float out[9]) {
     for (int col = 0; col < 3; ++col) out[col * 3 + row] = co[row * 3 + col] / det;
 }
 
-// The six planes of a view's box, each (a, b, c, d) with a point inside where ax+by+cz+d >= 0.
+}  // namespace
+
+// Each plane (a, b, c, d) with a point inside where ax+by+cz+d >= 0.
 struct Frustum {
   float planes[6][4];
   explicit Frustum(const Mat4& vp) {
@@ -165,12 +167,15 @@ struct Frustum {
   }
 };
 
+namespace {
+
 constexpr eng::Color kSky{0.56f, 0.79f, 0.96f, 1};
 const eng::Vec3 kSunTravels = eng::Vec3{-0.35f, -1, 0.45f}.normalized();
 const std::string kGlow = "_Illum";
 // A solid farther away than this many times its radius is a speck on the screen.
 constexpr float kSpeckFar = 500;
 constexpr float kSpeckShadowFar = 120;
+constexpr eng::Color kNoMaterial{0.8f, 0.8f, 0.8f, 1};
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
@@ -342,6 +347,7 @@ SceneView::SceneView() {
 
 SceneView::~SceneView() {
   for (auto& [key, m] : meshes_) release(m);
+  for (auto& [key, b] : batches_) release(b.gpu);
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
   auto drop = [](Target& t) {
     glDeleteFramebuffers(1, &t.fbo);
@@ -436,6 +442,8 @@ GLuint SceneView::textureOf(const std::shared_ptr<const eng::Picture>& p) {
 
 void SceneView::forgetUnused() {
   worlds_.clear();  // objects gone since leave their entries behind
+  // Only those not drawn in this pass, which no batch holds any more.
+  std::erase_if(stills_, [this](const auto& entry) { return entry.second.pass != pass_; });
   for (auto it = meshes_.begin(); it != meshes_.end();)
     if (it->second.owner.expired() || frame_ - it->second.lastFrame > kKeepUnusedFrames) {
       release(it->second);
@@ -450,6 +458,159 @@ void SceneView::forgetUnused() {
     } else {
       ++it;
     }
+}
+
+bool SceneView::BatchKey::operator==(const BatchKey& o) const {
+  return surface == o.surface && texture == o.texture && glows == o.glows && layer == o.layer && ground == o.ground &&
+         cellX == o.cellX && cellZ == o.cellZ;
+}
+
+size_t SceneView::BatchKeyHash::operator()(const BatchKey& k) const {
+  size_t h = std::hash<const void*>()(k.surface);
+  for (size_t part : {std::hash<const void*>()(k.texture), static_cast<size_t>(k.glows), static_cast<size_t>(k.layer),
+                      static_cast<size_t>(k.ground), static_cast<size_t>(k.cellX), static_cast<size_t>(k.cellZ)})
+    h = h * 1000003u ^ part;
+  return h;
+}
+
+// Books what a solid looks like this pass; one that stood still long enough joins the batch
+// of its look and square, and one that changed leaves its batch. True when a batch draws it.
+bool SceneView::drawnInBatch(const eng::Object& o, const eng::MeshRenderer& r,
+                             const std::shared_ptr<const eng::Mesh>& mesh, const GpuMesh& m, const Mat4& model,
+                             eng::Color colour) {
+  const content::Surface* surface =
+      &content::surfaceOf(r.material ? std::string_view(r.material->name) : std::string_view());
+  // The ground itself shades nothing that stands on it (as drawn one by one).
+  const bool ground = surface->followsWorld && transformPoint(model, m.middle).y < 0.5f;
+  // The see-through ones are drawn one by one, far to near.
+  const bool mergeable = colour.a >= 1 && !surface->water;
+  Still& s = stills_[&o];
+  const eng::Material* mat = r.material.get();
+  const std::shared_ptr<const eng::Picture> none;
+  const std::shared_ptr<const eng::Picture>& texture = mat ? mat->mainTexture : none;
+  const bool glows = mat && mat->textures.count(kGlow) > 0;
+  const bool same = s.pass != 0 && s.mesh == mesh && s.revision == mesh->revision && s.material == mat &&
+                    s.texture == texture && s.glows == glows && s.surface == surface && s.layer == o.layer &&
+                    s.colour.r == colour.r && s.colour.g == colour.g && s.colour.b == colour.b &&
+                    s.colour.a == colour.a && std::equal(s.model.m, s.model.m + 16, model.m);
+  s.pass = pass_;
+  if (!same) {
+    if (s.batch) {
+      std::erase(s.batch->members, &o);
+      s.batch->dirty = true;
+      s.batch = nullptr;
+    }
+    s.model = model;
+    s.mesh = mesh;
+    s.revision = mesh->revision;
+    s.material = mat;
+    s.texture = texture;
+    s.glows = glows;
+    s.surface = surface;
+    s.colour = colour;
+    s.layer = o.layer;
+    s.passes = 0;
+    return false;
+  }
+  if (s.passes < kStillPasses) ++s.passes;
+  if (!s.batch && mergeable && s.passes >= kStillPasses) {
+    const eng::Vec3 at = transformPoint(model, eng::Vec3{});
+    const BatchKey key{surface,
+                       texture.get(),
+                       glows,
+                       o.layer,
+                       ground,
+                       static_cast<int>(std::floor(at.x / kBatchCell)),
+                       static_cast<int>(std::floor(at.z / kBatchCell))};
+    Batch& b = batches_[key];
+    if (b.members.empty()) {
+      b.look.name = mat ? mat->name : std::string();
+      b.look.color = eng::Color{1, 1, 1, 1};
+      b.look.mainTexture = texture;
+      b.look.textures.clear();
+      if (glows) b.look.textures[kGlow] = nullptr;
+    }
+    b.members.push_back(&o);
+    b.dirty = true;
+    ++b.seen;
+    s.batch = &b;
+    return true;
+  }
+  if (s.batch) ++s.batch->seen;
+  return s.batch != nullptr;
+}
+
+// A member not met in this pass was switched off or is gone: its batch is drawn without it.
+void SceneView::settleBatches() {
+  for (auto it = batches_.begin(); it != batches_.end();) {
+    Batch& b = it->second;
+    if (b.seen != b.members.size()) {
+      std::erase_if(b.members, [this](const eng::Object* o) {
+        auto found = stills_.find(o);
+        if (found == stills_.end() || found->second.pass == pass_) return false;
+        found->second.batch = nullptr;
+        found->second.passes = 0;
+        return true;
+      });
+      b.dirty = true;
+    }
+    b.seen = 0;
+    if (b.members.empty()) {
+      release(b.gpu);
+      it = batches_.erase(it);
+      continue;
+    }
+    if (b.dirty) rebuild(b);
+    ++it;
+  }
+}
+
+// The members' meshes in world axes, one after another, each vertex tinted with its material's
+// colour, since the members' colours differ.
+void SceneView::rebuild(Batch& b) {
+  eng::Mesh merged;
+  for (const eng::Object* o : b.members) {
+    const Still& s = stills_.at(o);
+    const eng::Mesh& mesh = *s.mesh;
+    const size_t n = mesh.vertices.size();
+    if (!std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](uint32_t i) { return i < n; })) continue;
+    float normals[9];
+    normalMatrix(s.model, normals);
+    const auto first = static_cast<uint32_t>(merged.vertices.size());
+    for (eng::Mesh::Vertex v : mesh.vertices) {
+      const eng::Vec3 p = v.position, q = v.normal;
+      v.position = transformPoint(s.model, p);
+      v.color = {v.color.r * s.colour.r, v.color.g * s.colour.g, v.color.b * s.colour.b, v.color.a * s.colour.a};
+      v.normal = {normals[0] * q.x + normals[3] * q.y + normals[6] * q.z,
+                  normals[1] * q.x + normals[4] * q.y + normals[7] * q.z,
+                  normals[2] * q.x + normals[5] * q.y + normals[8] * q.z};
+      merged.vertices.push_back(v);
+    }
+    for (size_t i = 0; i < mesh.indices.size() / 3 * 3; ++i) merged.indices.push_back(first + mesh.indices[i]);
+  }
+  upload(b.gpu, merged);
+  b.dirty = false;
+}
+
+void SceneView::collectBatches(const eng::Camera* camera, eng::Vec3 eye, float reach, const Frustum& view,
+                               const Frustum& light, bool shadows) {
+  for (auto& [key, b] : batches_) {
+    if (b.gpu.count == 0 || (camera && !camera->sees(key.layer))) continue;
+    Item item;
+    item.model = Mat4::identity();
+    const float same[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::copy(same, same + 9, item.normals);
+    item.mesh = &b.gpu;
+    item.material = &b.look;
+    item.colour = b.look.color;
+    item.surface = key.surface;
+    item.distance = eng::distance(b.gpu.middle, eye);
+    const float radius = b.gpu.radius;
+    const bool seen = item.distance - radius < reach && view.touches(b.gpu.middle, radius);
+    const bool castsShadow = shadows && !key.ground && light.touches(b.gpu.middle, radius);
+    if (castsShadow) casters_.push_back(item);
+    if (seen) opaque_.push_back(item);
+  }
 }
 
 void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Vec3 eye, const Mat4& viewProj,
@@ -487,13 +648,19 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
   eng::Pose rest;
   for (const auto& obj : e.objects()) {
     const eng::Object& o = *obj;
-    if (!o.activeInHierarchy() || (camera && !camera->sees(o.layer))) continue;
+    if (!o.activeInHierarchy()) continue;
+    // Still scenery is booked whatever the camera shows, so that a view of fewer layers does
+    // not take it out of its batch.
+    const bool shown = !camera || camera->sees(o.layer);
     if (const auto* r = o.get<eng::MeshRenderer>(); r && r->enabled()) {
-      const GpuMesh& m = meshOf(r->mesh ? r->mesh : eng::shapeMesh(r->shape));
+      const std::shared_ptr<const eng::Mesh>& mesh = r->mesh ? r->mesh : eng::shapeMesh(r->shape);
+      const GpuMesh& m = meshOf(mesh);
       if (m.count == 0) continue;
-      const eng::Color c = r->material ? r->material->color : eng::Color{0.8f, 0.8f, 0.8f, 1};
-      add(m, worldMatrix(o) * translation(r->center) * scaling(r->size), r->material.get(), c);
+      const eng::Color c = r->material ? r->material->color : kNoMaterial;
+      const Mat4 model = worldMatrix(o) * translation(r->center) * scaling(r->size);
+      if (!drawnInBatch(o, *r, mesh, m, model, c) && shown) add(m, model, r->material.get(), c);
     }
+    if (!shown) continue;
     // A figure's parts, each where the pose puts its bone (their colours are the vertices').
     if (const auto* f = o.get<eng::Figure>(); f && f->enabled() && f->model) {
       const eng::FigurePlacement at = f->placement(rest);
@@ -507,6 +674,8 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
       }
     }
   }
+  settleBatches();
+  collectBatches(camera, eye, reach, view, light, lightViewProj != nullptr);
   // The solids from near to far, so what hides behind them is not shaded at all; the
   // see-through ones from far to near, so each blends over what lies behind it.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });

@@ -25,6 +25,9 @@ struct Mat4 {
   Mat4 operator*(const Mat4& o) const;
 };
 
+// The six planes of a view's box.
+struct Frustum;
+
 class SceneView {
  public:
   SceneView();
@@ -82,10 +85,57 @@ class SceneView {
     GLint model = -1, normals = -1, colour = -1, followsWorld = -1, tile = -1, water = -1, shine = -1, glows = -1;
   };
   static constexpr uint64_t kKeepUnusedFrames = 600;
+  // A solid that has kept its placement, mesh and look this many passes is taken for still
+  // scenery and drawn merged, in world axes, with its still neighbours of the same look: the
+  // park's scenery then costs a few draws instead of hundreds.
+  static constexpr uint32_t kStillPasses = 30;
+  // The merged ones are kept to squares of the ground this wide, so what lies out of view or
+  // beyond the draw distance is still left out.
+  static constexpr float kBatchCell = 100;
+  struct BatchKey {
+    const content::Surface* surface;
+    const eng::Picture* texture;  // the material's own, or none
+    bool glows;
+    int layer;
+    bool ground;
+    int cellX, cellZ;
+    bool operator==(const BatchKey& o) const;
+  };
+  struct BatchKeyHash {
+    size_t operator()(const BatchKey& k) const;
+  };
+  struct Batch {
+    GpuMesh gpu;
+    eng::Material look;                       // what the members' materials all show
+    std::vector<const eng::Object*> members;  // only looked up, never followed
+    bool dirty = true;
+    size_t seen = 0;  // members met in this pass
+  };
+  // What a solid looked like in the passes before, to tell whether it stood still.
+  struct Still {
+    Mat4 model;
+    std::shared_ptr<const eng::Mesh> mesh;  // kept, so its address is not reused
+    uint64_t revision = 0;
+    const eng::Material* material = nullptr;
+    const content::Surface* surface = nullptr;
+    eng::Color colour;
+    std::shared_ptr<const eng::Picture> texture;  // kept, so its address is not reused
+    bool glows = false;
+    int layer = 0;
+    uint32_t passes = 0;
+    uint64_t pass = 0;
+    Batch* batch = nullptr;
+  };
 
   void drawScene(const eng::Engine& e, const eng::Camera* camera, int width, int height, const eng::RenderQuality& q);
   void collect(const eng::Engine& e, const eng::Camera* camera, eng::Vec3 eye, const Mat4& viewProj, float reach,
                const Mat4* lightViewProj);
+  bool drawnInBatch(const eng::Object& o, const eng::MeshRenderer& r, const std::shared_ptr<const eng::Mesh>& mesh,
+                    const GpuMesh& m, const Mat4& model, eng::Color colour);
+  void settleBatches();
+  void rebuild(Batch& b);
+  void collectBatches(const eng::Camera* camera, eng::Vec3 eye, float reach, const Frustum& view, const Frustum& light,
+                      bool shadows);
   void drawShadows(const Mat4& lightViewProj, int size);
   void drawItems(const std::vector<Item>& items);
   void upload(GpuMesh& m, const eng::Mesh& mesh);
@@ -114,6 +164,8 @@ class SceneView {
   const Mat4& worldMatrix(const eng::Object& o);
   std::unordered_map<const eng::Object*, World> worlds_;
   uint64_t pass_ = 0;
+  std::unordered_map<const eng::Object*, Still> stills_;
+  std::unordered_map<BatchKey, Batch, BatchKeyHash> batches_;
   std::vector<Item> opaque_, seeThrough_, casters_;
   Stats stats_;
   uint64_t frame_ = 0;
