@@ -18,7 +18,9 @@ inline constexpr std::string_view kBlanks = " \t";
 
 // A script error found while reading a command's arguments.
 struct ArgError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit ArgError(const std::string& m) : std::runtime_error(m), message(m) {}
+  // The whole message: what() ends at the first NUL byte, which a quoted line may hold.
+  std::string message;
 };
 
 inline std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }

@@ -302,7 +302,7 @@ Outcome runCommand(Session& session, std::string_view line) {
   try {
     return c->run(session, args);
   } catch (const ArgError& e) {
-    return {Outcome::Error, e.what()};
+    return {Outcome::Error, e.message};
   } catch (const std::exception& e) {
     return {Outcome::Error, std::string("the command could not run: ") + e.what()};
   }

@@ -1,6 +1,7 @@
 // Checks over time and the outside world (the log since a mark, sounds, platform lines, the
 // time scale, waiting until something holds), and the commands that set the game up from a
 // script: stored keys, included scripts, named operations and the walking character's place.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -178,7 +179,14 @@ Outcome include(Session& s, Args& a) {
                    " files (does a file include itself?)");
   std::string path = file.front() == '/' ? file : s.scriptDir + "/" + file;
   std::string text, problem;
-  if (!readScriptFile(path, text, problem)) throw ArgError("cannot include " + printable(file) + ": " + problem);
+  const size_t left = kMaxIncludedBytes - s.includedBytes;
+  if (!readScriptFile(path, text, problem, std::min(left, kMaxScriptBytes))) {
+    if (left < kMaxScriptBytes && problem.rfind("it is larger than", 0) == 0)
+      problem = "the files included in this run would pass " + std::to_string(kMaxIncludedBytes / (1024 * 1024)) +
+                " MiB in all (does a file include itself?)";
+    throw ArgError("cannot include " + printable(file) + ": " + problem);
+  }
+  s.includedBytes += text.size();
   std::string savedDir = s.scriptDir;
   s.scriptDir = folderOf(path);
   ++s.includeDepth;

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -64,8 +65,16 @@ int playJob(const Flags& f, ProgramIo& io) {
   }
   auto s = playerSession(f, io.out, io.err, "waterpark", io.registerScenes);
   if (!s) return kExitError;
-  return unlessWritesFailed(runInteractive(*s, io.in, io.terminal, f.record.empty() ? nullptr : &record, &io.err),
-                            io.err);
+  int status =
+      unlessWritesFailed(runInteractive(*s, io.in, io.terminal, f.record.empty() ? nullptr : &record, &io.err), io.err);
+  if (f.record.empty()) return status;
+  // A full disk shows only here, when the last of the record reaches the file.
+  record.close();
+  if (record.fail()) {
+    io.err << "waterpark: writing the record file " << f.record << " failed (is the disk full?)\n";
+    return kExitError;
+  }
+  return status;
 }
 
 void printKeys(std::ostream& out) {
@@ -137,6 +146,13 @@ int subcommandAt(const CLI::App& cli, int argc, const char* const* argv) {
     if (option && option->get_items_expected_min() > 0) ++i;
   }
   return 0;
+}
+
+// What the run printed is part of its work: a log that could not be written is a failed run.
+int unlessOutputFailed(int status, ProgramIo& io) {
+  if (io.out.flush()) return status;
+  io.err << "waterpark: writing to standard output failed\n";
+  return kExitError;
 }
 
 // The window is a program of its own, so that this one needs nothing of SDL or OpenGL; it
@@ -224,14 +240,25 @@ int runProgram(int argc, const char* const* argv, ProgramIo io) {
     content::prices::writeTable(io.out);
     return kExitOk;
   }
-  RunScope scope(f, io.out);
-  if (tour->parsed()) return tourJob(f, io);
-  if (play->parsed()) return playJob(f, io);
-  return runJob(f, io);
+  int status;
+  {
+    RunScope scope(f, io.out);
+    status = tour->parsed() ? tourJob(f, io) : play->parsed() ? playJob(f, io) : runJob(f, io);
+  }
+  return unlessOutputFailed(status, io);
 }
 
 int runProgram(int argc, char** argv) {
-  return runProgram(argc, argv, ProgramIo{std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1, nullptr});
+  int status = runProgram(argc, argv, ProgramIo{std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1, nullptr});
+  // Standard output goes through the C library's buffer, whose last piece is written here
+  // (a failure the job already reported has left std::cout failed).
+  errno = 0;
+  if (std::cout && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+    std::cerr << "waterpark: writing to standard output failed"
+              << (errno ? std::string(": ") + std::strerror(errno) : "") << "\n";
+    return kExitError;
+  }
+  return status;
 }
 
 }  // namespace app

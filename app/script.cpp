@@ -38,7 +38,7 @@ bool ended(Session& s) {
 
 }  // namespace
 
-bool readScriptFile(const std::string& path, std::string& text, std::string& problem) {
+bool readScriptFile(const std::string& path, std::string& text, std::string& problem, size_t maxBytes) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     problem = "it is a folder";
@@ -54,8 +54,10 @@ bool readScriptFile(const std::string& path, std::string& text, std::string& pro
   char buf[64 * 1024];
   while (file.read(buf, sizeof buf) || file.gcount() > 0) {
     text.append(buf, static_cast<size_t>(file.gcount()));
-    if (text.size() > kMaxScriptBytes) {
-      problem = "it is larger than " + std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MiB";
+    if (text.size() > maxBytes) {
+      constexpr size_t kMiB = 1024 * 1024;
+      problem = "it is larger than " +
+                (maxBytes % kMiB == 0 ? std::to_string(maxBytes / kMiB) + " MiB" : std::to_string(maxBytes) + " bytes");
       text.clear();
       return false;
     }

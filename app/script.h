@@ -15,8 +15,13 @@ class Session;
 constexpr size_t kMaxLineBytes = 64 * 1024;
 constexpr size_t kMaxScriptBytes = 64 * 1024 * 1024;
 
-// Reads a script file whole, at most kMaxScriptBytes; false with the reason in `problem`.
-bool readScriptFile(const std::string& path, std::string& text, std::string& problem);
+// Every copy that `include` reads in one run counts: a file that includes itself, or a few that
+// include each other many times, would otherwise read without end.
+constexpr size_t kMaxIncludedBytes = 64 * 1024 * 1024;
+
+// Reads a script file whole, at most `maxBytes`; false with the reason in `problem`.
+bool readScriptFile(const std::string& path, std::string& text, std::string& problem,
+                    size_t maxBytes = kMaxScriptBytes);
 // The folder a path's file lies in ("." for a bare name).
 std::string folderOf(const std::string& path);
 

@@ -64,6 +64,8 @@ class Session {
   // The folder `include` reads relative to: the running script's own.
   std::string scriptDir = ".";
   int includeDepth = 0;
+  // Bytes of every file `include` has read in this run, each copy counted.
+  size_t includedBytes = 0;
   // Set once the frame after the game asked to close has run.
   bool closed = false;
 

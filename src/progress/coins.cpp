@@ -2,6 +2,9 @@
 
 #include <climits>
 
+#include <string>
+
+#include "engine/log.h"
 #include "engine/store.h"
 #include "progress/keys.h"
 
@@ -13,6 +16,9 @@ constexpr const char* kKey = keys::kCash;
 // Writes a total worked out in a wider type, so no sum of two counts can overflow on the way.
 std::optional<int> write(long long total) {
   if (total < 0) return std::nullopt;
+  if (total > INT_MAX)
+    eng::log::error("coins: the balance stops at its largest, " + std::to_string(INT_MAX) + "; " +
+                    std::to_string(total - INT_MAX) + " coins are not added");
   const int value = total > INT_MAX ? INT_MAX : static_cast<int>(total);
   eng::store().setInt(kKey, value);
   return value;

@@ -128,6 +128,7 @@ TEST_F(RunnerTest, FailuresStopTheRunWithFileLineAndStatus) {
       {"jump 3", 2, "unknown command \"jump\"; did you mean dump?"},
       {"quit", 2, "unknown command \"quit\""},
       {"wait abc", 2, "bad seconds \"abc\" for wait"},
+      {std::string("wait 1\0x", 8), 2, "bad seconds \"1\\x00x\" for wait"},
       {"wait -1", 2, "bad seconds \"-1\" for wait"},
       {"wait nan", 2, "bad seconds \"nan\" for wait"},
       {"wait 1e9", 2, "bad seconds \"1e9\" for wait"},
@@ -465,6 +466,19 @@ TEST_F(RunnerTest, IncludeRunsAFileBesideTheScriptAndNamesItInFailures) {
   err.str("");
   EXPECT_EQ(run("include self.txt\n"), app::kExitError);
   EXPECT_NE(err.str().find("include goes deeper than 16 files"), std::string::npos) << err.str();
+
+  // Every copy counts: five files of 5 MiB, each including the next twice, pass 64 MiB long
+  // before their depth or any one file's size would stop them.
+  std::string filler;
+  while (filler.size() < (5u << 20)) filler += "# a comment line of sixty-four bytes, to make a file of megabytes\n";
+  for (int i = 0; i < 5; ++i) {
+    const std::string next = "big" + std::to_string(i + 1) + ".txt";
+    dir.write("big" + std::to_string(i) + ".txt",
+              filler + "\n" + (i < 4 ? "include " + next + "\ninclude " + next + "\n" : std::string()));
+  }
+  err.str("");
+  EXPECT_EQ(run("include big0.txt\n"), app::kExitError);
+  EXPECT_NE(err.str().find("the files included in this run would pass 64 MiB in all"), std::string::npos) << err.str();
 }
 
 // The new commands' mistakes: in the game state (status 1) or in the line itself (status 2).
