@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_alloc.h"
+#include "bench_park.h"
 #include "content/scenes.h"
 #include "engine/animation.h"
 #include "engine/behaviour.h"
@@ -63,13 +64,7 @@ void holdSteering() {
 }
 
 std::unique_ptr<eng::Engine> parkIn(ParkState s) {
-  eng::log::clear();
-  eng::installStore(eng::Store::inMemory());
-  eng::store().setInt("Cash", 1000);
-  auto e = std::make_unique<eng::Engine>();
-  content::registerGameScenes(*e);
-  e->loadSceneNow("Level1");
-  e->stepFrames(2);
+  auto e = bench::freshPark();
   switch (s) {
     case ParkState::Walking: break;
     case ParkState::BumperCars:

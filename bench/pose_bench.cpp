@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_alloc.h"
+#include "bench_park.h"
 #include "content/scenes.h"
 #include "engine/animation.h"
 #include "engine/engine.h"
@@ -23,12 +24,7 @@ bool press(eng::Engine& e, const char* name) {
 }
 
 void BM_PoseEveryFigureOfThePark(benchmark::State& state) {
-  eng::installStore(eng::Store::inMemory());
-  eng::store().setInt("Cash", 1000);
-  auto e = std::make_unique<eng::Engine>();
-  content::registerGameScenes(*e);
-  e->loadSceneNow("Level1");
-  e->stepFrames(2);
+  auto e = bench::freshPark();
   if (eng::Object* zone = e->find("SwingCorselZone"))
     if (eng::Object* walker = e->find("Toby(Clone)")) walker->setPosition(zone->position());
   e->stepFrames(3);
