@@ -25,6 +25,10 @@ struct FigureModel {
   std::string name;
   Skeleton skeleton;  // the body the parts were made for, posed at rest without an animator
   std::vector<FigurePart> parts;
+  // The same figure for far away, on the same bones: the body's and costume's outline and
+  // colours in a few hundred triangles, the face and small trinkets left out. The window draws
+  // these when the figure is small on screen; when empty, `parts` is drawn at every distance.
+  std::vector<FigurePart> farParts;
 };
 
 // Where each part is drawn: the object whose axes the pose is in, and the pose.

@@ -27,13 +27,30 @@ Color mix(Color a, Color b, float t) {
 }
 Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-// Builds the parts of one figure: a mesh per bone, in that bone's axes.
+// How a figure is cut near, where it may fill the screen (the character selection stage), and
+// far, where it is a few dozen pixels tall and its face is a blur.
+constexpr Detail kNear{0.006f, 5, 12, 10};
+constexpr Detail kFar{0.03f, 4, 6, 4};
+// Bands from pole to pole on the trunk's pieces, so that stripes and dots painted on their
+// vertices show close up.
+constexpr int kPatternRows = 8;
+
+// Builds the parts of one figure: a mesh per bone, in that bone's axes. The far figure keeps
+// the body's and costume's outline and colours and leaves out the face and small trinkets.
 class FigureMaker {
  public:
-  FigureMaker(const eng::Skeleton& s, const Body& body, const Costume& costume)
-      : s_(s), b_(body), c_(costume), h_(s.measures.height), g_(body.girth), hs_(s.headSize) {}
+  enum class Range { Near, Far };
+  FigureMaker(const eng::Skeleton& s, const Body& body, const Costume& costume, Range range)
+      : s_(s),
+        b_(body),
+        c_(costume),
+        far_(range == Range::Far),
+        detail_(far_ ? kFar : kNear),
+        h_(s.measures.height),
+        g_(body.girth),
+        hs_(s.headSize) {}
 
-  void make(eng::FigureModel& out) {
+  void make(std::vector<eng::FigurePart>& out) {
     hips(part(out, Bone::Hips));
     spine(part(out, Bone::Spine));
     chest(part(out, Bone::Chest));
@@ -54,16 +71,18 @@ class FigureMaker {
     std::shared_ptr<eng::Mesh> mesh;
     MeshBuilder build;
   };
-  Part part(eng::FigureModel& out, Bone b) {
+  Part part(std::vector<eng::FigurePart>& out, Bone b) {
     auto mesh = std::make_shared<eng::Mesh>();
     mesh->name = std::string(eng::boneName(b));
-    out.parts.push_back({b, mesh});
-    return {mesh, MeshBuilder(*mesh)};
+    out.push_back({b, mesh});
+    return {mesh, MeshBuilder(*mesh, detail_)};
   }
   float len(Bone b) const { return s_.length(b); }
   Vec3 off(Bone b) const { return s_.offset[eng::boneIndex(b)]; }
   bool has(uint32_t extra) const { return (c_.extras & extra) != 0; }
   Color topColour() const { return c_.bareTop ? b_.skin : c_.top; }
+  // Rows a trunk piece needs for the costume's pattern, when it is painted on that piece.
+  int patternRows(bool painted) const { return painted && !far_ && c_.pattern != Pattern::Plain ? kPatternRows : 0; }
 
   // The costume's pattern over the vertices added since `first`; y is measured from `base`.
   void pattern(MeshBuilder& m, size_t first, float base, float span) {
@@ -125,7 +144,7 @@ class FigureMaker {
   void hips(Part p) {
     const float w = h_ * (s_.measures.hips + 0.045f * g_);
     const size_t first = p.build.vertexCount();
-    p.build.ellipsoid({0, 0.005f * h_, 0}, {w, 0.065f * h_, 0.055f * h_ * g_}, c_.bottom);
+    p.build.ellipsoid({0, 0.005f * h_, 0}, {w, 0.065f * h_, 0.055f * h_ * g_}, c_.bottom, {}, patternRows(c_.bareTop));
     if (c_.bareTop) pattern(p.build, first, -0.06f * h_, 0.12f * h_);
     if (has(kTail)) p.build.ellipsoid({0, -0.02f * h_, 0}, {w * 1.05f, 0.07f * h_, 0.06f * h_ * g_}, c_.extraColour);
   }
@@ -134,7 +153,7 @@ class FigureMaker {
     const float up = off(Bone::Chest).y;
     const size_t first = p.build.vertexCount();
     p.build.ellipsoid({0, up * 0.45f, 0.004f * h_}, {0.07f * h_ * g_, up * 0.8f, 0.055f * h_ * g_},
-                      c_.bareTop ? b_.skin : c_.top);
+                      c_.bareTop ? b_.skin : c_.top, {}, patternRows(!c_.bareTop));
     if (!c_.bareTop) pattern(p.build, first, -off(Bone::Chest).y * 0.4f, off(Bone::Chest).y + off(Bone::Neck).y);
   }
 
@@ -142,7 +161,7 @@ class FigureMaker {
     const float up = off(Bone::Neck).y;
     const float w = h_ * (s_.measures.shoulders + 0.01f) * std::sqrt(g_);
     const size_t first = p.build.vertexCount();
-    p.build.ellipsoid({0, up * 0.5f, 0}, {w, up * 0.62f, 0.06f * h_ * g_}, topColour());
+    p.build.ellipsoid({0, up * 0.5f, 0}, {w, up * 0.62f, 0.06f * h_ * g_}, topColour(), {}, patternRows(!c_.bareTop));
     if (!c_.bareTop) pattern(p.build, first, -off(Bone::Chest).y, off(Bone::Chest).y + up);
     const float front = 0.06f * h_ * g_;
     if (has(kCape)) {
@@ -150,14 +169,15 @@ class FigureMaker {
                   c_.extraColour, eng::Quat::euler(-8, 0, 0));
       p.build.box({0, up * 0.95f, -front * 0.6f}, {w * 1.6f, 0.02f * h_, front}, c_.extraColour);
     }
-    if (has(kMedal)) {
+    if (has(kMedal) && !far_) {
       p.build.limb({-w * 0.35f, up * 0.95f, front * 0.6f}, {0, up * 0.35f, front * 1.02f}, 0.006f * h_, 0.006f * h_,
                    Color{0.15f, 0.3f, 0.85f, 1});
       p.build.limb({w * 0.35f, up * 0.95f, front * 0.6f}, {0, up * 0.35f, front * 1.02f}, 0.006f * h_, 0.006f * h_,
                    Color{0.15f, 0.3f, 0.85f, 1});
-      p.build.ellipsoid({0, up * 0.3f, front * 1.05f}, {0.025f * h_, 0.025f * h_, 0.006f * h_}, c_.extraColour);
     }
-    if (has(kWhistle)) {
+    if (has(kMedal))
+      p.build.facing({0, up * 0.3f, front * 1.05f}, {0.025f * h_, 0.025f * h_, 0.006f * h_}, c_.extraColour);
+    if (has(kWhistle) && !far_) {
       p.build.limb({-w * 0.3f, up * 0.95f, front * 0.6f}, {0, up * 0.4f, front * 1.02f}, 0.004f * h_, 0.004f * h_,
                    kDark);
       p.build.ellipsoid({0, up * 0.35f, front * 1.05f}, {0.012f * h_, 0.012f * h_, 0.02f * h_}, c_.extraColour);
@@ -176,7 +196,11 @@ class FigureMaker {
       }
   }
 
-  void neck(Part p) { p.build.limb({0, 0, 0}, {0, off(Bone::Head).y, 0}, 0.03f * h_ * g_, 0.028f * h_ * g_, b_.skin); }
+  // Its ends are inside the chest and the head.
+  void neck(Part p) {
+    p.build.limb({0, 0, 0}, {0, off(Bone::Head).y, 0}, 0.03f * h_ * g_, 0.028f * h_ * g_, b_.skin,
+                 MeshBuilder::kStartInside | MeshBuilder::kEndInside);
+  }
 
   void head(Part p) {
     MeshBuilder& m = p.build;
@@ -187,23 +211,28 @@ class FigureMaker {
     const bool toon = s_.measures.head > 0.25f;
     const float eyeR = hs_ * (toon ? 0.11f : 0.075f);
     const float eyeY = r * 1.08f, eyeX = r * 0.34f, faceZ = r * 0.82f;
-    for (float side : {-1.0f, 1.0f}) {
-      m.ellipsoid({side * eyeX, eyeY, centre.z + faceZ}, {eyeR, eyeR * 1.15f, eyeR * 0.6f}, kEyeWhite);
-      m.ellipsoid({side * eyeX, eyeY - eyeR * 0.1f, centre.z + faceZ + eyeR * 0.45f},
-                  {eyeR * 0.55f, eyeR * 0.65f, eyeR * 0.3f}, b_.eyes);
-      m.ellipsoid({side * eyeX, eyeY - eyeR * 0.1f, centre.z + faceZ + eyeR * 0.62f},
-                  {eyeR * 0.28f, eyeR * 0.33f, eyeR * 0.2f}, kPupil);
-      m.ellipsoid({side * eyeX, eyeY + eyeR * 1.45f, centre.z + faceZ * 0.98f},
-                  {eyeR * 0.9f, eyeR * 0.18f, eyeR * 0.2f}, shade(b_.hair, 0.8f));
-    }
-    m.ellipsoid({0, r * 0.85f, centre.z + r * 0.92f}, {hs_ * 0.05f, hs_ * 0.06f, hs_ * 0.06f}, shade(b_.skin, 0.92f));
-    m.ellipsoid({0, r * 0.52f, centre.z + r * 0.8f}, {hs_ * 0.13f, hs_ * 0.035f, hs_ * 0.04f}, kMouth,
-                eng::Quat::euler(-10, 0, 0));
-    for (float side : {-1.0f, 1.0f})
-      m.ellipsoid({side * r * 0.86f, r * 0.95f, centre.z}, {hs_ * 0.05f, hs_ * 0.1f, hs_ * 0.07f}, b_.skin);
+    if (!far_) features(m, centre, r, eyeX, eyeY, eyeR, faceZ);
     hair(m, centre, r);
     face(m, centre, r, eyeX, eyeY, eyeR, faceZ);
     hat(m, centre, r);
+  }
+
+  // Eyes, brows, nose, mouth and ears.
+  void features(MeshBuilder& m, Vec3 centre, float r, float eyeX, float eyeY, float eyeR, float faceZ) {
+    for (float side : {-1.0f, 1.0f}) {
+      m.facing({side * eyeX, eyeY, centre.z + faceZ}, {eyeR, eyeR * 1.15f, eyeR * 0.6f}, kEyeWhite);
+      m.facing({side * eyeX, eyeY - eyeR * 0.1f, centre.z + faceZ + eyeR * 0.45f},
+               {eyeR * 0.55f, eyeR * 0.65f, eyeR * 0.3f}, b_.eyes);
+      m.facing({side * eyeX, eyeY - eyeR * 0.1f, centre.z + faceZ + eyeR * 0.62f},
+               {eyeR * 0.28f, eyeR * 0.33f, eyeR * 0.2f}, kPupil);
+      m.facing({side * eyeX, eyeY + eyeR * 1.45f, centre.z + faceZ * 0.98f}, {eyeR * 0.9f, eyeR * 0.18f, eyeR * 0.2f},
+               shade(b_.hair, 0.8f));
+    }
+    m.ellipsoid({0, r * 0.85f, centre.z + r * 0.92f}, {hs_ * 0.05f, hs_ * 0.06f, hs_ * 0.06f}, shade(b_.skin, 0.92f));
+    m.facing({0, r * 0.52f, centre.z + r * 0.8f}, {hs_ * 0.13f, hs_ * 0.035f, hs_ * 0.04f}, kMouth,
+             eng::Quat::euler(-10, 0, 0));
+    for (float side : {-1.0f, 1.0f})
+      m.ellipsoid({side * r * 0.86f, r * 0.95f, centre.z}, {hs_ * 0.05f, hs_ * 0.1f, hs_ * 0.07f}, b_.skin);
   }
 
   void hair(MeshBuilder& m, Vec3 c, float r) {
@@ -211,6 +240,11 @@ class FigureMaker {
         c_.hat == Headwear::Helmet)
       return;
     const Color hc = b_.hair;
+    if (far_ && b_.hairStyle == Hair::Curly) {
+      // From afar the curls are one mop, as wide and tall as they reach.
+      m.ellipsoid(c + Vec3{0, r * 0.28f, -r * 0.1f}, {r * 1.0f, r * 0.9f, r * 0.95f}, hc);
+      return;
+    }
     m.ellipsoid(c + Vec3{0, r * 0.22f, -r * 0.1f}, {r * 0.92f, r * 0.86f, r * 0.92f}, hc);
     switch (b_.hairStyle) {
       case Hair::Short: m.ellipsoid(c + Vec3{0, r * 0.75f, r * 0.45f}, {r * 0.6f, r * 0.22f, r * 0.3f}, hc); break;
@@ -236,8 +270,9 @@ class FigureMaker {
       case Hair::Pigtails:
         for (float side : {-1.0f, 1.0f}) {
           m.ellipsoid(c + Vec3{side * r * 1.05f, r * 0.35f, -r * 0.2f}, {r * 0.32f, r * 0.45f, r * 0.32f}, hc);
-          m.ellipsoid(c + Vec3{side * r * 0.92f, r * 0.6f, -r * 0.2f}, {r * 0.12f, r * 0.12f, r * 0.12f},
-                      Color{1, 0.4f, 0.6f, 1});
+          if (!far_)
+            m.ellipsoid(c + Vec3{side * r * 0.92f, r * 0.6f, -r * 0.2f}, {r * 0.12f, r * 0.12f, r * 0.12f},
+                        Color{1, 0.4f, 0.6f, 1});
         }
         break;
       case Hair::Bun:
@@ -249,12 +284,13 @@ class FigureMaker {
 
   void face(MeshBuilder& m, Vec3 c, float r, float eyeX, float eyeY, float eyeR, float faceZ) {
     const float z = c.z + faceZ + eyeR * 0.7f;
+    if (far_) return farFace(m, c, r, eyeX, eyeY, eyeR, z);
     if (has(kSunglasses) || has(kGoggles) || has(kMask)) {
       const Color lens = has(kGoggles) ? kLens : kDark;
       const Color frame = has(kGoggles) ? c_.extraColour : (has(kMask) ? c_.extraColour : kDark);
       if (has(kMask)) m.box({0, eyeY, z - eyeR * 0.3f}, {eyeX * 2 + eyeR * 3.2f, eyeR * 1.6f, eyeR * 0.4f}, frame);
       for (float side : {-1.0f, 1.0f}) {
-        if (!has(kMask)) m.ellipsoid({side * eyeX, eyeY, z}, {eyeR * 1.25f, eyeR * 1.05f, eyeR * 0.3f}, lens);
+        if (!has(kMask)) m.facing({side * eyeX, eyeY, z}, {eyeR * 1.25f, eyeR * 1.05f, eyeR * 0.3f}, lens);
         if (has(kGoggles))
           m.limb({side * eyeX * 0.4f, eyeY, z}, {side * r * 0.95f, eyeY, c.z}, eyeR * 0.3f, eyeR * 0.3f, frame);
       }
@@ -262,7 +298,7 @@ class FigureMaker {
         m.box({0, eyeY + eyeR * 0.5f, z}, {eyeX * 2 + eyeR * 2.4f, eyeR * 0.3f, eyeR * 0.3f}, kDark);
     }
     if (has(kEyePatch)) {
-      m.ellipsoid({-eyeX, eyeY, z}, {eyeR * 1.3f, eyeR * 1.2f, eyeR * 0.35f}, kDark);
+      m.facing({-eyeX, eyeY, z}, {eyeR * 1.3f, eyeR * 1.2f, eyeR * 0.35f}, kDark);
       m.limb({-r * 0.9f, eyeY + eyeR * 2, c.z}, {r * 0.9f, eyeY - eyeR, c.z + r * 0.6f}, eyeR * 0.15f, eyeR * 0.15f,
              kDark);
     }
@@ -271,11 +307,24 @@ class FigureMaker {
       const Vec3 at = c + Vec3{r * 0.6f, r * 0.9f, r * 0.35f};
       for (int i = 0; i < 5; ++i) {
         const float a = static_cast<float>(i) / 5 * 2 * eng::kPi;
-        m.ellipsoid(at + Vec3{std::cos(a) * r * 0.16f, std::sin(a) * r * 0.16f, 0.02f * r},
-                    {r * 0.12f, r * 0.12f, r * 0.06f}, c_.extraColour);
+        m.facing(at + Vec3{std::cos(a) * r * 0.16f, std::sin(a) * r * 0.16f, 0.02f * r},
+                 {r * 0.12f, r * 0.12f, r * 0.06f}, c_.extraColour);
       }
-      m.ellipsoid(at + Vec3{0, 0, r * 0.05f}, {r * 0.09f, r * 0.09f, r * 0.06f}, Color{1, 0.9f, 0.2f, 1});
+      m.facing(at + Vec3{0, 0, r * 0.05f}, {r * 0.09f, r * 0.09f, r * 0.06f}, Color{1, 0.9f, 0.2f, 1});
     }
+  }
+
+  // From afar, glasses, goggles and a mask are one band across the eyes, and a flower one blot.
+  void farFace(MeshBuilder& m, Vec3 c, float r, float eyeX, float eyeY, float eyeR, float z) {
+    if (has(kMask)) {
+      m.box({0, eyeY, z - eyeR * 0.3f}, {eyeX * 2 + eyeR * 3.2f, eyeR * 1.6f, eyeR * 0.4f}, c_.extraColour);
+    } else if (has(kSunglasses) || has(kGoggles)) {
+      m.box({0, eyeY, z - eyeR * 0.1f}, {eyeX * 2 + eyeR * 2.5f, eyeR * 2.1f, eyeR * 0.5f},
+            has(kGoggles) ? kLens : kDark);
+    }
+    if (has(kBeak)) m.ellipsoid({0, r * 0.65f, c.z + r * 0.95f}, {r * 0.35f, r * 0.12f, r * 0.35f}, c_.extraColour);
+    if (has(kFlower))
+      m.facing(c + Vec3{r * 0.6f, r * 0.9f, r * 0.37f}, {r * 0.28f, r * 0.28f, r * 0.08f}, c_.extraColour);
   }
 
   void hat(MeshBuilder& m, Vec3 c, float r) {
@@ -285,25 +334,27 @@ class FigureMaker {
       case Headwear::None: return;
       case Headwear::SailorHat:
         m.cone(top - Vec3{0, r * 0.15f, 0}, {0, r * 0.4f, 0}, r * 0.8f, r * 0.85f, hc);
-        m.cone(top - Vec3{0, r * 0.17f, 0}, {0, r * 0.12f, 0}, r * 0.84f, r * 0.86f, Color{0.1f, 0.15f, 0.4f, 1});
+        if (!far_)
+          m.cone(top - Vec3{0, r * 0.17f, 0}, {0, r * 0.12f, 0}, r * 0.84f, r * 0.86f, Color{0.1f, 0.15f, 0.4f, 1});
         return;
       case Headwear::Cap:
         m.ellipsoid(top - Vec3{0, r * 0.05f, 0}, {r * 0.9f, r * 0.45f, r * 0.92f}, hc);
         m.box(top + Vec3{0, -r * 0.15f, r * 0.95f}, {r * 1.2f, r * 0.05f, r * 0.7f}, hc, eng::Quat::euler(-8, 0, 0));
-        m.ellipsoid(top + Vec3{0, r * 0.05f, r * 0.7f}, {r * 0.3f, r * 0.22f, r * 0.1f}, Color{1, 1, 1, 1});
+        if (!far_) m.facing(top + Vec3{0, r * 0.05f, r * 0.7f}, {r * 0.3f, r * 0.22f, r * 0.1f}, Color{1, 1, 1, 1});
         return;
       case Headwear::PirateHat:
         m.ellipsoid(top, {r * 1.5f, r * 0.12f, r * 1.1f}, hc);
         m.ellipsoid(top + Vec3{0, r * 0.25f, 0}, {r * 0.85f, r * 0.5f, r * 0.8f}, hc);
-        m.ellipsoid(top + Vec3{0, r * 0.35f, r * 0.72f}, {r * 0.18f, r * 0.18f, r * 0.06f}, Color{1, 1, 1, 1});
+        if (!far_) m.facing(top + Vec3{0, r * 0.35f, r * 0.72f}, {r * 0.18f, r * 0.18f, r * 0.06f}, Color{1, 1, 1, 1});
         return;
       case Headwear::CaptainCap:
         m.cone(top - Vec3{0, r * 0.1f, 0}, {0, r * 0.4f, 0}, r * 0.9f, r * 1.05f, hc);
-        m.cone(top - Vec3{0, r * 0.12f, 0}, {0, r * 0.14f, 0}, r * 0.92f, r * 0.93f, kDark);
+        if (!far_) m.cone(top - Vec3{0, r * 0.12f, 0}, {0, r * 0.14f, 0}, r * 0.92f, r * 0.93f, kDark);
         m.box(top + Vec3{0, -r * 0.12f, r * 0.85f}, {r * 1.1f, r * 0.05f, r * 0.5f}, kDark,
               eng::Quat::euler(-12, 0, 0));
-        m.ellipsoid(top + Vec3{0, r * 0.12f, r * 0.92f}, {r * 0.15f, r * 0.12f, r * 0.05f},
-                    Color{0.95f, 0.75f, 0.2f, 1});
+        if (!far_)
+          m.facing(top + Vec3{0, r * 0.12f, r * 0.92f}, {r * 0.15f, r * 0.12f, r * 0.05f},
+                   Color{0.95f, 0.75f, 0.2f, 1});
         return;
       case Headwear::DuckHood:
       case Headwear::FrogHood:
@@ -314,8 +365,8 @@ class FigureMaker {
           for (float side : {-1.0f, 1.0f}) {
             const Vec3 at = c + Vec3{side * r * 0.5f, r * 1.05f, r * 0.25f};
             m.ellipsoid(at, {r * 0.3f, r * 0.3f, r * 0.3f}, hc);
-            m.ellipsoid(at + Vec3{0, 0, r * 0.22f}, {r * 0.17f, r * 0.17f, r * 0.12f}, kEyeWhite);
-            m.ellipsoid(at + Vec3{0, 0, r * 0.32f}, {r * 0.08f, r * 0.1f, r * 0.05f}, kPupil);
+            m.facing(at + Vec3{0, 0, r * 0.22f}, {r * 0.17f, r * 0.17f, r * 0.12f}, kEyeWhite);
+            if (!far_) m.facing(at + Vec3{0, 0, r * 0.32f}, {r * 0.08f, r * 0.1f, r * 0.05f}, kPupil);
           }
         if (c_.hat == Headwear::DuckHood)
           m.ellipsoid(c + Vec3{0, r * 1.2f, -r * 0.2f}, {r * 0.1f, r * 0.35f, r * 0.25f}, hc);
@@ -326,13 +377,15 @@ class FigureMaker {
       case Headwear::Helmet:
         m.ellipsoid(c + Vec3{0, r * 0.2f, -r * 0.2f}, {r * 1.08f, r * 1.08f, r * 0.98f}, Color{0.95f, 0.95f, 0.97f, 1});
         m.cone(c + Vec3{0, -r * 0.55f, 0}, {0, r * 0.18f, 0}, r * 0.95f, r * 0.95f, Color{0.85f, 0.12f, 0.12f, 1});
-        m.ellipsoid(c + Vec3{0, r * 1.25f, 0}, {r * 0.06f, r * 0.25f, r * 0.06f}, Color{0.85f, 0.12f, 0.12f, 1});
+        if (!far_)
+          m.ellipsoid(c + Vec3{0, r * 1.25f, 0}, {r * 0.06f, r * 0.25f, r * 0.06f}, Color{0.85f, 0.12f, 0.12f, 1});
         return;
       case Headwear::Headband: m.cone(c + Vec3{0, r * 0.55f, 0}, {0, r * 0.18f, 0}, r * 0.9f, r * 0.88f, hc); return;
       case Headwear::SunHat:
         m.cone(top - Vec3{0, r * 0.12f, 0}, {0, r * 0.05f, 0}, r * 1.8f, r * 1.7f, hc);
         m.ellipsoid(top, {r * 0.85f, r * 0.45f, r * 0.85f}, hc);
-        m.cone(top - Vec3{0, r * 0.08f, 0}, {0, r * 0.12f, 0}, r * 0.87f, r * 0.84f, Color{1, 0.45f, 0.2f, 1});
+        if (!far_)
+          m.cone(top - Vec3{0, r * 0.08f, 0}, {0, r * 0.12f, 0}, r * 0.87f, r * 0.84f, Color{1, 0.45f, 0.2f, 1});
         return;
     }
   }
@@ -340,32 +393,49 @@ class FigureMaker {
   void upperArm(Part p, bool) {
     const float l = len(Bone::LeftUpperArm);
     const Color c = c_.sleeves ? c_.top : b_.skin;
+    const size_t first = p.build.vertexCount();
     p.build.limb({0, 0, 0}, {0, -l, 0}, 0.032f * h_ * g_, 0.026f * h_ * g_, c);
-    if (!c_.bareTop && !c_.sleeves)
-      p.build.limb({0, 0.005f * h_, 0}, {0, -l * 0.3f, 0}, 0.036f * h_ * g_, 0.033f * h_ * g_, c_.top);
+    if (c_.bareTop || c_.sleeves) return;
+    if (far_) return sleeveOnto(p.build, first, -l * 0.3f, c_.top);
+    p.build.limb({0, 0.005f * h_, 0}, {0, -l * 0.3f, 0}, 0.036f * h_ * g_, 0.033f * h_ * g_, c_.top,
+                 MeshBuilder::kEndInside);
   }
 
+  // From afar a short sleeve or leg of the costume is painted on the limb from its joint, rather
+  // than worn over it.
+  void sleeveOnto(MeshBuilder& m, size_t first, float hem, Color c) {
+    m.recolourFrom(first, [&, skin = b_.skin](Vec3 v) { return v.y > hem ? c : skin; });
+  }
+
+  // The lower limbs start inside the ball the upper ones end in at the elbow and the knee.
   void lowerArm(Part p) {
-    p.build.limb({0, 0, 0}, {0, -len(Bone::LeftLowerArm), 0}, 0.026f * h_ * g_, 0.02f * h_ * g_, b_.skin);
+    p.build.limb({0, 0, 0}, {0, -len(Bone::LeftLowerArm), 0}, 0.026f * h_ * g_, 0.02f * h_ * g_, b_.skin,
+                 MeshBuilder::kStartInside);
   }
 
   void hand(Part p) {
     const float l = 0.09f * h_;
     p.build.ellipsoid({0, -l * 0.45f, 0}, {0.024f * h_ * g_, l * 0.5f, 0.015f * h_ * g_}, b_.skin);
-    p.build.ellipsoid({0, -l * 0.2f, 0.015f * h_}, {0.01f * h_, 0.022f * h_, 0.01f * h_}, b_.skin);
+    if (!far_) p.build.ellipsoid({0, -l * 0.2f, 0.015f * h_}, {0.01f * h_, 0.022f * h_, 0.01f * h_}, b_.skin);
   }
 
   void upperLeg(Part p) {
     const float l = len(Bone::LeftUpperLeg);
     const bool covered = c_.trousers || has(kTail);
     const Color legColour = has(kTail) ? c_.extraColour : (covered ? c_.bottom : b_.skin);
-    p.build.limb({0, 0, 0}, {0, -l, 0}, 0.048f * h_ * g_, 0.036f * h_ * g_, legColour);
-    if (!covered) p.build.limb({0, 0, 0}, {0, -l * 0.35f, 0}, 0.052f * h_ * g_, 0.047f * h_ * g_, c_.bottom);
+    // The hip's ball is inside the hips but for a rim.
+    const size_t first = p.build.vertexCount();
+    p.build.limb({0, 0, 0}, {0, -l, 0}, 0.048f * h_ * g_, 0.036f * h_ * g_, legColour, MeshBuilder::kStartInside);
+    if (covered) return;
+    if (far_) return sleeveOnto(p.build, first, -l * 0.35f, c_.bottom);
+    p.build.limb({0, 0, 0}, {0, -l * 0.35f, 0}, 0.052f * h_ * g_, 0.047f * h_ * g_, c_.bottom,
+                 MeshBuilder::kStartInside | MeshBuilder::kEndInside);
   }
 
   void lowerLeg(Part p) {
     const Color c = has(kTail) ? c_.extraColour : (c_.trousers ? c_.bottom : b_.skin);
-    p.build.limb({0, 0, 0}, {0, -len(Bone::LeftLowerLeg), 0}, 0.036f * h_ * g_, 0.026f * h_ * g_, c);
+    p.build.limb({0, 0, 0}, {0, -len(Bone::LeftLowerLeg), 0}, 0.036f * h_ * g_, 0.026f * h_ * g_, c,
+                 MeshBuilder::kStartInside);
   }
 
   void foot(Part p, bool left) {
@@ -385,6 +455,8 @@ class FigureMaker {
   const eng::Skeleton& s_;
   const Body& b_;
   const Costume& c_;
+  bool far_;
+  Detail detail_;
   float h_, g_, hs_;
 };
 
@@ -412,7 +484,9 @@ std::shared_ptr<const eng::FigureModel> modelOf(int character, int skin) {
     const CharacterInfo& info = roster()[static_cast<size_t>(i)];
     model->name = std::string(info.name) + " " + info.skins[static_cast<size_t>(s)];
     model->skeleton = avatarOf(i)->skeleton;
-    FigureMaker(model->skeleton, bodyOf(i), costumeOf(i, s)).make(*model);
+    for (auto [range, parts] :
+         {std::pair{FigureMaker::Range::Near, &model->parts}, {FigureMaker::Range::Far, &model->farParts}})
+      FigureMaker(model->skeleton, bodyOf(i), costumeOf(i, s), range).make(*parts);
     m = model;
   }
   return m;
