@@ -182,19 +182,24 @@ layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
 layout(location = 3) in vec4 tint;
+layout(location = 4) in float boneSlot;
 uniform mat4 viewProj;
 uniform mat4 lightViewProj;
 uniform mat4 model;
 uniform mat3 normalMatrix;
+uniform bool skinned;
+uniform mat4 bones[17];
 out vec3 worldNormal;
 out vec3 worldPos;
 out vec2 texCoord;
 out vec4 vertexColour;
 out vec4 lightPos;
 void main() {
-  vec4 p = model * vec4(position, 1.0);
+  // A figure's vertex follows its bone, placed in the figure's axes.
+  mat4 local = skinned ? bones[int(boneSlot + 0.5)] : mat4(1.0);
+  vec4 p = model * (local * vec4(position, 1.0));
   worldPos = p.xyz;
-  worldNormal = normalMatrix * normal;
+  worldNormal = normalMatrix * (mat3(local) * normal);
   texCoord = uv;
   vertexColour = tint;
   lightPos = lightViewProj * p;
@@ -284,9 +289,15 @@ void main() {
 
 const char* kDepthVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
+layout(location = 4) in float boneSlot;
 uniform mat4 viewProj;
 uniform mat4 model;
-void main() { gl_Position = viewProj * model * vec4(position, 1.0); }
+uniform bool skinned;
+uniform mat4 bones[17];
+void main() {
+  mat4 local = skinned ? bones[int(boneSlot + 0.5)] : mat4(1.0);
+  gl_Position = viewProj * model * (local * vec4(position, 1.0));
+}
 )";
 
 const char* kDepthFragmentShader = R"(#version 330 core
@@ -328,10 +339,12 @@ SceneView::SceneView() {
   scene_ = link(kVertexShader, kFragmentShader);
   depth_ = link(kDepthVertexShader, kDepthFragmentShader);
   auto at = [this](const char* name) { return glGetUniformLocation(scene_, name); };
-  perDraw_ = {at("model"), at("normalMatrix"), at("colour"), at("followsWorld"),
-              at("tile"),  at("water"),        at("shine"),  at("glows")};
+  perDraw_ = {at("model"), at("normalMatrix"), at("colour"), at("followsWorld"), at("tile"),
+              at("water"), at("shine"),        at("glows"),  at("skinned"),      at("bones")};
   depthModel_ = glGetUniformLocation(depth_, "model");
   depthViewProj_ = glGetUniformLocation(depth_, "viewProj");
+  depthSkinned_ = glGetUniformLocation(depth_, "skinned");
+  depthBones_ = glGetUniformLocation(depth_, "bones");
   glUseProgram(scene_);
   glUniform1i(at("albedo"), 0);
   glUniform1i(at("shadowMap"), 1);
@@ -348,6 +361,7 @@ SceneView::SceneView() {
 SceneView::~SceneView() {
   for (auto& [key, m] : meshes_) release(m);
   for (auto& [key, b] : batches_) release(b.gpu);
+  for (auto& [key, f] : figures_) release(f.mesh);
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
   auto drop = [](Target& t) {
     glDeleteFramebuffers(1, &t.fbo);
@@ -369,6 +383,7 @@ SceneView::~SceneView() {
 void SceneView::release(GpuMesh& m) {
   glDeleteBuffers(1, &m.vertices);
   glDeleteBuffers(1, &m.indices);
+  glDeleteBuffers(1, &m.slots);
   glDeleteVertexArrays(1, &m.vao);
   m = GpuMesh{};
 }
@@ -420,6 +435,46 @@ const SceneView::GpuMesh& SceneView::meshOf(const std::shared_ptr<const eng::Mes
   return m;
 }
 
+const SceneView::GpuFigure& SceneView::figureOf(const std::shared_ptr<const eng::FigureModel>& model) {
+  GpuFigure& f = figures_[model.get()];
+  f.lastFrame = frame_;
+  if (f.mesh.vao && f.owner.lock() == model) return f;
+  f.owner = model;
+  // The parts in the bones' axes, one after another; each vertex keeps its bone's number.
+  eng::Mesh merged;
+  std::vector<float> slots;
+  eng::Pose rest;
+  rest.rest();
+  rest.place(model->skeleton);
+  const eng::Vec3 hips = rest.position[static_cast<size_t>(eng::boneIndex(eng::Bone::Hips))];
+  float farthest = 0;
+  for (const eng::FigurePart& part : model->parts) {
+    if (!part.mesh) continue;
+    const eng::Mesh& mesh = *part.mesh;
+    const size_t n = mesh.vertices.size();
+    if (!std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](uint32_t i) { return i < n; })) continue;
+    const auto b = static_cast<size_t>(eng::boneIndex(part.bone));
+    const auto first = static_cast<uint32_t>(merged.vertices.size());
+    for (const eng::Mesh::Vertex& v : mesh.vertices) {
+      merged.vertices.push_back(v);
+      slots.push_back(static_cast<float>(b));
+      farthest = std::max(farthest, eng::distance(rest.position[b] + rest.rotation[b] * v.position, hips));
+    }
+    for (size_t i = 0; i < mesh.indices.size() / 3 * 3; ++i) merged.indices.push_back(first + mesh.indices[i]);
+  }
+  upload(f.mesh, merged);
+  if (!f.mesh.slots) glGenBuffers(1, &f.mesh.slots);
+  glBindVertexArray(f.mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, f.mesh.slots);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(slots.size() * sizeof(float)), slots.data(), GL_STATIC_DRAW);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+  glEnableVertexAttribArray(4);
+  glBindVertexArray(0);
+  // A limb may swing out from the hips further than it hangs at rest: a margin for any pose.
+  f.reach = farthest * 1.3f;
+  return f;
+}
+
 GLuint SceneView::textureOf(const std::shared_ptr<const eng::Picture>& p) {
   if (!p || p->width < 1 || p->height < 1 ||
       p->rgba.size() < static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4)
@@ -448,6 +503,13 @@ void SceneView::forgetUnused() {
     if (it->second.owner.expired() || frame_ - it->second.lastFrame > kKeepUnusedFrames) {
       release(it->second);
       it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  for (auto it = figures_.begin(); it != figures_.end();)
+    if (it->second.owner.expired() || frame_ - it->second.lastFrame > kKeepUnusedFrames) {
+      release(it->second.mesh);
+      it = figures_.erase(it);
     } else {
       ++it;
     }
@@ -645,7 +707,7 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
     if (castsShadow) casters_.push_back(item);
     if (seen) (c.a < 1 || item.surface->water ? seeThrough_ : opaque_).push_back(item);
   };
-  eng::Pose rest;
+  bones_.clear();
   for (const auto& obj : e.objects()) {
     const eng::Object& o = *obj;
     if (!o.activeInHierarchy()) continue;
@@ -661,18 +723,8 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
       if (!drawnInBatch(o, *r, mesh, m, model, c) && shown) add(m, model, r->material.get(), c);
     }
     if (!shown) continue;
-    // A figure's parts, each where the pose puts its bone (their colours are the vertices').
-    if (const auto* f = o.get<eng::Figure>(); f && f->enabled() && f->model) {
-      const eng::FigurePlacement at = f->placement(rest);
-      const Mat4& owner = worldMatrix(*at.owner);
-      for (const eng::FigurePart& part : f->model->parts) {
-        const GpuMesh& m = meshOf(part.mesh);
-        if (m.count == 0) continue;
-        const auto b = static_cast<size_t>(eng::boneIndex(part.bone));
-        add(m, owner * placement(at.pose->position[b], at.pose->rotation[b], eng::Vec3::one()), nullptr,
-            eng::Color{1, 1, 1, 1});
-      }
-    }
+    if (const auto* f = o.get<eng::Figure>(); f && f->enabled() && f->model)
+      addFigure(*f, eye, reach, view, light, lightViewProj != nullptr);
   }
   settleBatches();
   collectBatches(camera, eye, reach, view, light, lightViewProj != nullptr);
@@ -681,6 +733,39 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
   std::sort(seeThrough_.begin(), seeThrough_.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
+}
+
+// A figure in one draw: its parts where the pose puts their bones, in the pose owner's axes
+// (their colours are the vertices').
+void SceneView::addFigure(const eng::Figure& f, eng::Vec3 eye, float reach, const Frustum& view, const Frustum& light,
+                          bool shadows) {
+  const GpuFigure& g = figureOf(f.model);
+  if (g.mesh.count == 0) return;
+  eng::Pose rest;
+  const eng::FigurePlacement at = f.placement(rest);
+  const Mat4& owner = worldMatrix(*at.owner);
+  Item item;
+  item.model = owner;
+  const eng::Vec3 middle =
+      transformPoint(owner, at.pose->position[static_cast<size_t>(eng::boneIndex(eng::Bone::Hips))]);
+  const float radius = g.reach * largestAxis(owner);
+  item.distance = eng::distance(middle, eye);
+  const bool seen =
+      item.distance - radius < reach && radius * kSpeckFar > item.distance && view.touches(middle, radius);
+  const bool castsShadow = shadows && radius * kSpeckShadowFar > item.distance && light.touches(middle, radius);
+  if (!seen && !castsShadow) return;
+  normalMatrix(owner, item.normals);
+  item.mesh = &g.mesh;
+  item.material = nullptr;
+  item.surface = &content::surfaceOf(std::string_view());
+  item.colour = eng::Color{1, 1, 1, 1};
+  item.bones = static_cast<int>(bones_.size());
+  for (int b = 0; b < eng::kBoneCount; ++b) {
+    const auto i = static_cast<size_t>(b);
+    bones_.push_back(placement(at.pose->position[i], at.pose->rotation[i], eng::Vec3::one()));
+  }
+  if (castsShadow) casters_.push_back(item);
+  if (seen) opaque_.push_back(item);
 }
 
 void SceneView::drawShadows(const Mat4& lightViewProj, int size) {
@@ -710,8 +795,15 @@ void SceneView::drawShadows(const Mat4& lightViewProj, int size) {
   glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
+  bool skinned = false;
+  glUniform1i(depthSkinned_, 0);
   for (const Item& item : casters_) {
     glUniformMatrix4fv(depthModel_, 1, GL_FALSE, item.model.m);
+    if (skinned != (item.bones >= 0)) {
+      skinned = item.bones >= 0;
+      glUniform1i(depthSkinned_, skinned);
+    }
+    if (skinned) glUniformMatrix4fv(depthBones_, eng::kBoneCount, GL_FALSE, bones_[static_cast<size_t>(item.bones)].m);
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
@@ -721,7 +813,15 @@ void SceneView::drawShadows(const Mat4& lightViewProj, int size) {
 }
 
 void SceneView::drawItems(const std::vector<Item>& items) {
+  bool skinned = false;
+  glUniform1i(perDraw_.skinned, 0);
   for (const Item& item : items) {
+    if (skinned != (item.bones >= 0)) {
+      skinned = item.bones >= 0;
+      glUniform1i(perDraw_.skinned, skinned);
+    }
+    if (skinned)
+      glUniformMatrix4fv(perDraw_.bones, eng::kBoneCount, GL_FALSE, bones_[static_cast<size_t>(item.bones)].m);
     glUniformMatrix4fv(perDraw_.model, 1, GL_FALSE, item.model.m);
     glUniformMatrix3fv(perDraw_.normals, 1, GL_FALSE, item.normals);
     glUniform4f(perDraw_.colour, item.colour.r, item.colour.g, item.colour.b, item.colour.a);

@@ -11,6 +11,7 @@
 
 #include "content/surfaces.h"
 #include "engine/engine.h"
+#include "engine/figure.h"
 #include "engine/render.h"
 #include "gl.h"
 
@@ -54,6 +55,7 @@ class SceneView {
   struct GpuMesh {
     std::weak_ptr<const eng::Mesh> owner;
     GLuint vao = 0, vertices = 0, indices = 0;
+    GLuint slots = 0;  // a figure's: the bone each vertex follows
     GLsizei count = 0;
     uint64_t revision = 0;
     uint64_t lastFrame = 0;
@@ -79,10 +81,19 @@ class SceneView {
     const content::Surface* surface;
     eng::Color colour;
     float distance;  // from the eye, for the see-through ones' order
+    int bones = -1;  // a figure's: where its bones' placements start in `bones_`
+  };
+  // A figure's parts in one mesh, each vertex tagged with its bone, so the figure is one draw.
+  struct GpuFigure {
+    std::weak_ptr<const eng::FigureModel> owner;
+    GpuMesh mesh;
+    float reach = 0;  // how far any part may lie from the hips, whatever the pose
+    uint64_t lastFrame = 0;
   };
   // Where the uniforms set for every draw live in the scene's program.
   struct PerDraw {
     GLint model = -1, normals = -1, colour = -1, followsWorld = -1, tile = -1, water = -1, shine = -1, glows = -1;
+    GLint skinned = -1, bones = -1;
   };
   static constexpr uint64_t kKeepUnusedFrames = 600;
   // A solid that has kept its placement, mesh and look this many passes is taken for still
@@ -141,6 +152,9 @@ class SceneView {
   void upload(GpuMesh& m, const eng::Mesh& mesh);
   static void release(GpuMesh& m);
   const GpuMesh& meshOf(const std::shared_ptr<const eng::Mesh>& mesh);
+  const GpuFigure& figureOf(const std::shared_ptr<const eng::FigureModel>& model);
+  void addFigure(const eng::Figure& f, eng::Vec3 eye, float reach, const Frustum& view, const Frustum& light,
+                 bool shadows);
   GLuint textureOf(const std::shared_ptr<const eng::Picture>& p);
   void forgetUnused();
   Target& cameraTarget(const eng::Camera& camera, int width, int height);
@@ -148,7 +162,7 @@ class SceneView {
 
   GLuint scene_ = 0, depth_ = 0;
   PerDraw perDraw_;
-  GLint depthModel_ = -1, depthViewProj_ = -1;
+  GLint depthModel_ = -1, depthViewProj_ = -1, depthSkinned_ = -1, depthBones_ = -1;
   GLuint white_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;
@@ -156,6 +170,8 @@ class SceneView {
   int maxSamples_ = 0;
   std::unordered_map<const eng::Mesh*, GpuMesh> meshes_;
   std::unordered_map<const eng::Picture*, GpuTexture> textures_;
+  std::unordered_map<const eng::FigureModel*, GpuFigure> figures_;
+  std::vector<Mat4> bones_;  // this pass's figures' bone placements, kBoneCount each
   std::unordered_map<const eng::Camera*, Target> targets_;
   struct World {
     Mat4 matrix;
