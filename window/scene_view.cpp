@@ -76,15 +76,31 @@ float largestAxis(const Mat4& m) {
 }  // namespace
 
 // The world matrix: the local transforms up the tree (exact, where the engine's lossy scale
-// would drop a skew). Worked out once a pass; the entries stay from pass to pass, so a frame
-// allocates nothing for them.
-const Mat4& SceneView::worldMatrix(const eng::Object& o) {
+// would drop a skew), and the same from the anchor down. Worked out once a pass; the entries
+// stay from pass to pass, so a frame allocates nothing for them.
+const SceneView::World& SceneView::worldOf(const eng::Object& o) {
   World& w = worlds_[&o];
-  if (w.pass == pass_) return w.matrix;
-  const Mat4 local = placement(o.localPosition, o.localRotation, o.localScale);
-  w.matrix = o.parent() ? worldMatrix(*o.parent()) * local : local;
+  if (w.pass == pass_) return w;
+  const eng::Quat& turn = o.localRotation.get();
+  const bool kept = w.pass + 1 == pass_ && w.position == o.localPosition.get() && w.scale == o.localScale.get() &&
+                    w.rotation.x == turn.x && w.rotation.y == turn.y && w.rotation.z == turn.z &&
+                    w.rotation.w == turn.w;
+  w.steady = kept ? std::min(w.steady + 1, kStillPasses) : 0;
+  w.position = o.localPosition;
+  w.rotation = o.localRotation;
+  w.scale = o.localScale;
   w.pass = pass_;
-  return w.matrix;
+  const Mat4 local = placement(o.localPosition, o.localRotation, o.localScale);
+  const World* up = o.parent() ? &worldOf(*o.parent()) : nullptr;
+  w.matrix = up ? up->matrix * local : local;
+  if (w.steady < kStillPasses) {
+    w.anchor = &o;
+    w.anchored = Mat4::identity();
+  } else {
+    w.anchor = up ? up->anchor : nullptr;
+    w.anchored = up ? up->anchored * local : local;
+  }
+  return w;
 }
 
 namespace {
@@ -496,7 +512,8 @@ GLuint SceneView::textureOf(const std::shared_ptr<const eng::Picture>& p) {
 }
 
 void SceneView::forgetUnused() {
-  worlds_.clear();  // objects gone since leave their entries behind
+  // Objects gone since leave their entries behind.
+  std::erase_if(worlds_, [this](const auto& entry) { return entry.second.pass != pass_; });
   // Only those not drawn in this pass, which no batch holds any more.
   std::erase_if(stills_, [this](const auto& entry) { return entry.second.pass != pass_; });
   for (auto it = meshes_.begin(); it != meshes_.end();)
@@ -523,12 +540,12 @@ void SceneView::forgetUnused() {
 }
 
 bool SceneView::BatchKey::operator==(const BatchKey& o) const {
-  return surface == o.surface && texture == o.texture && glows == o.glows && layer == o.layer && ground == o.ground &&
-         cellX == o.cellX && cellZ == o.cellZ;
+  return anchor == o.anchor && surface == o.surface && texture == o.texture && glows == o.glows && layer == o.layer &&
+         ground == o.ground && cellX == o.cellX && cellZ == o.cellZ;
 }
 
 size_t SceneView::BatchKeyHash::operator()(const BatchKey& k) const {
-  size_t h = std::hash<const void*>()(k.surface);
+  size_t h = std::hash<const void*>()(k.surface) ^ std::hash<const void*>()(k.anchor) * 31;
   for (size_t part : {std::hash<const void*>()(k.texture), static_cast<size_t>(k.glows), static_cast<size_t>(k.layer),
                       static_cast<size_t>(k.ground), static_cast<size_t>(k.cellX), static_cast<size_t>(k.cellZ)})
     h = h * 1000003u ^ part;
@@ -538,12 +555,12 @@ size_t SceneView::BatchKeyHash::operator()(const BatchKey& k) const {
 // Books what a solid looks like this pass; one that stood still long enough joins the batch
 // of its look and square, and one that changed leaves its batch. True when a batch draws it.
 bool SceneView::drawnInBatch(const eng::Object& o, const eng::MeshRenderer& r,
-                             const std::shared_ptr<const eng::Mesh>& mesh, const GpuMesh& m, const Mat4& model,
-                             eng::Color colour) {
+                             const std::shared_ptr<const eng::Mesh>& mesh, const GpuMesh& m, const World& w,
+                             const Mat4& model, eng::Color colour) {
   const content::Surface* surface =
       &content::surfaceOf(r.material ? std::string_view(r.material->name) : std::string_view());
   // The ground itself shades nothing that stands on it (as drawn one by one).
-  const bool ground = surface->followsWorld && transformPoint(model, m.middle).y < 0.5f;
+  const bool ground = !w.anchor && surface->followsWorld && transformPoint(model, m.middle).y < 0.5f;
   // The see-through ones are drawn one by one, far to near.
   const bool mergeable = colour.a >= 1 && !surface->water;
   Still& s = stills_[&o];
@@ -554,7 +571,7 @@ bool SceneView::drawnInBatch(const eng::Object& o, const eng::MeshRenderer& r,
   const bool same = s.pass != 0 && s.mesh == mesh && s.revision == mesh->revision && s.material == mat &&
                     s.texture == texture && s.glows == glows && s.surface == surface && s.layer == o.layer &&
                     s.colour.r == colour.r && s.colour.g == colour.g && s.colour.b == colour.b &&
-                    s.colour.a == colour.a && std::equal(s.model.m, s.model.m + 16, model.m);
+                    s.colour.a == colour.a && s.anchor == w.anchor && std::equal(s.model.m, s.model.m + 16, model.m);
   s.pass = pass_;
   if (!same) {
     if (s.batch) {
@@ -563,6 +580,7 @@ bool SceneView::drawnInBatch(const eng::Object& o, const eng::MeshRenderer& r,
       s.batch = nullptr;
     }
     s.model = model;
+    s.anchor = w.anchor;
     s.mesh = mesh;
     s.revision = mesh->revision;
     s.material = mat;
@@ -576,8 +594,10 @@ bool SceneView::drawnInBatch(const eng::Object& o, const eng::MeshRenderer& r,
   }
   if (s.passes < kStillPasses) ++s.passes;
   if (!s.batch && mergeable && s.passes >= kStillPasses) {
-    const eng::Vec3 at = transformPoint(model, eng::Vec3{});
-    const BatchKey key{surface,
+    // In the world's axes merged by square of the ground; in an anchor's, all together.
+    const eng::Vec3 at = w.anchor ? eng::Vec3{} : transformPoint(model, eng::Vec3{});
+    const BatchKey key{w.anchor,
+                       surface,
                        texture.get(),
                        glows,
                        o.layer,
@@ -660,16 +680,22 @@ void SceneView::collectBatches(const eng::Camera* camera, eng::Vec3 eye, float r
     if (b.gpu.count == 0 || (camera && !camera->sees(key.layer))) continue;
     Item item;
     item.model = Mat4::identity();
-    const float same[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    std::copy(same, same + 9, item.normals);
+    if (key.anchor) {
+      // Every member was met in this pass, so the anchor above them was worked out in it too.
+      auto found = worlds_.find(key.anchor);
+      if (found == worlds_.end() || found->second.pass != pass_) continue;
+      item.model = found->second.matrix;
+    }
+    normalMatrix(item.model, item.normals);
     item.mesh = &b.gpu;
     item.material = &b.look;
     item.colour = b.look.color;
     item.surface = key.surface;
-    item.distance = eng::distance(b.gpu.middle, eye);
-    const float radius = b.gpu.radius;
-    const bool seen = item.distance - radius < reach && view.touches(b.gpu.middle, radius);
-    const bool castsShadow = shadows && !key.ground && light.touches(b.gpu.middle, radius);
+    const eng::Vec3 middle = transformPoint(item.model, b.gpu.middle);
+    const float radius = b.gpu.radius * largestAxis(item.model);
+    item.distance = eng::distance(middle, eye);
+    const bool seen = item.distance - radius < reach && view.touches(middle, radius);
+    const bool castsShadow = shadows && !key.ground && light.touches(middle, radius);
     if (castsShadow) casters_.push_back(item);
     if (seen) opaque_.push_back(item);
   }
@@ -719,8 +745,10 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
       const GpuMesh& m = meshOf(mesh);
       if (m.count == 0) continue;
       const eng::Color c = r->material ? r->material->color : kNoMaterial;
-      const Mat4 model = worldMatrix(o) * translation(r->center) * scaling(r->size);
-      if (!drawnInBatch(o, *r, mesh, m, model, c) && shown) add(m, model, r->material.get(), c);
+      const World& w = worldOf(o);
+      const Mat4 shift = translation(r->center) * scaling(r->size);
+      if (!drawnInBatch(o, *r, mesh, m, w, w.anchored * shift, c) && shown)
+        add(m, w.matrix * shift, r->material.get(), c);
     }
     if (!shown) continue;
     if (const auto* f = o.get<eng::Figure>(); f && f->enabled() && f->model)

@@ -98,12 +98,16 @@ class SceneView {
   static constexpr uint64_t kKeepUnusedFrames = 600;
   // A solid that has kept its placement, mesh and look this many passes is taken for still
   // scenery and drawn merged, in world axes, with its still neighbours of the same look: the
-  // park's scenery then costs a few draws instead of hundreds.
+  // park's scenery then costs a few draws instead of hundreds. A ride's gondola, seats and bars
+  // move, but not against the arm that carries them: what keeps its placement in the axes of
+  // the nearest moving object above it (its anchor) is merged in the anchor's axes and drawn
+  // where the anchor is.
   static constexpr uint32_t kStillPasses = 30;
   // The merged ones are kept to squares of the ground this wide, so what lies out of view or
   // beyond the draw distance is still left out.
   static constexpr float kBatchCell = 100;
   struct BatchKey {
+    const eng::Object* anchor;  // none: the world's axes; only looked up, never followed
     const content::Surface* surface;
     const eng::Picture* texture;  // the material's own, or none
     bool glows;
@@ -124,7 +128,8 @@ class SceneView {
   };
   // What a solid looked like in the passes before, to tell whether it stood still.
   struct Still {
-    Mat4 model;
+    Mat4 model;  // in its anchor's axes
+    const eng::Object* anchor = nullptr;
     std::shared_ptr<const eng::Mesh> mesh;  // kept, so its address is not reused
     uint64_t revision = 0;
     const eng::Material* material = nullptr;
@@ -138,11 +143,20 @@ class SceneView {
     Batch* batch = nullptr;
   };
 
+  struct World {
+    Mat4 matrix;
+    Mat4 anchored;                        // in the anchor's axes
+    const eng::Object* anchor = nullptr;  // the nearest object at or above that moved lately
+    eng::Vec3 position, scale;            // the local placement, to tell whether it moved
+    eng::Quat rotation;
+    uint32_t steady = 0;  // passes the local placement was kept
+    uint64_t pass = 0;    // the pass it was worked out in
+  };
   void drawScene(const eng::Engine& e, const eng::Camera* camera, int width, int height, const eng::RenderQuality& q);
   void collect(const eng::Engine& e, const eng::Camera* camera, eng::Vec3 eye, const Mat4& viewProj, float reach,
                const Mat4* lightViewProj);
   bool drawnInBatch(const eng::Object& o, const eng::MeshRenderer& r, const std::shared_ptr<const eng::Mesh>& mesh,
-                    const GpuMesh& m, const Mat4& model, eng::Color colour);
+                    const GpuMesh& m, const World& w, const Mat4& model, eng::Color colour);
   void settleBatches();
   void rebuild(Batch& b);
   void collectBatches(const eng::Camera* camera, eng::Vec3 eye, float reach, const Frustum& view, const Frustum& light,
@@ -173,11 +187,8 @@ class SceneView {
   std::unordered_map<const eng::FigureModel*, GpuFigure> figures_;
   std::vector<Mat4> bones_;  // this pass's figures' bone placements, kBoneCount each
   std::unordered_map<const eng::Camera*, Target> targets_;
-  struct World {
-    Mat4 matrix;
-    uint64_t pass = 0;  // the pass it was worked out in
-  };
-  const Mat4& worldMatrix(const eng::Object& o);
+  const World& worldOf(const eng::Object& o);
+  const Mat4& worldMatrix(const eng::Object& o) { return worldOf(o).matrix; }
   std::unordered_map<const eng::Object*, World> worlds_;
   uint64_t pass_ = 0;
   std::unordered_map<const eng::Object*, Still> stills_;
