@@ -231,7 +231,8 @@ in vec4 vertexColour;
 in vec4 lightPos;
 uniform vec4 colour;
 uniform sampler2D albedo;
-uniform sampler2DShadow shadowMap;
+uniform sampler2DShadow shadowMap;  // what moves, drawn every frame
+uniform sampler2DShadow stillMap;   // the still scenery, drawn when it or the map's place changes
 uniform int shadowTaps;     // 0: no shadows, 1: one lookup, 2: four around
 uniform float shadowTexel;
 uniform bool followsWorld;
@@ -253,11 +254,13 @@ float sunlight(vec3 n) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0015 * (1.0 - abs(dot(n, sun)));
   // One lookup already blends the four nearest texels; softer shadows take four more around.
-  if (shadowTaps == 1) return texture(shadowMap, vec3(p.xy, p.z - bias));
+  if (shadowTaps == 1)
+    return min(texture(shadowMap, vec3(p.xy, p.z - bias)), texture(stillMap, vec3(p.xy, p.z - bias)));
   float sum = 0.0;
   for (int i = 0; i < 4; ++i) {
     vec2 o = vec2(i == 0 ? 1.0 : (i == 1 ? -1.0 : 0.0), i == 2 ? 1.0 : (i == 3 ? -1.0 : 0.0));
-    sum += texture(shadowMap, vec3(p.xy + o * shadowTexel * 1.2, p.z - bias));
+    vec3 q = vec3(p.xy + o * shadowTexel * 1.2, p.z - bias);
+    sum += min(texture(shadowMap, q), texture(stillMap, q));
   }
   return sum * 0.25;
 }
@@ -364,6 +367,7 @@ SceneView::SceneView() {
   glUseProgram(scene_);
   glUniform1i(at("albedo"), 0);
   glUniform1i(at("shadowMap"), 1);
+  glUniform1i(at("stillMap"), 2);
   glUseProgram(0);
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
@@ -389,8 +393,10 @@ SceneView::~SceneView() {
   };
   for (auto& [camera, t] : targets_) drop(t);
   drop(smooth_);
-  glDeleteFramebuffers(1, &shadowFbo_);
-  glDeleteTextures(1, &shadowMap_);
+  for (ShadowMap* m : {&moving_, &still_}) {
+    glDeleteFramebuffers(1, &m->fbo);
+    glDeleteTextures(1, &m->texture);
+  }
   glDeleteTextures(1, &white_);
   glDeleteProgram(scene_);
   glDeleteProgram(depth_);
@@ -638,11 +644,15 @@ void SceneView::settleBatches() {
     }
     b.seen = 0;
     if (b.members.empty()) {
+      if (!it->first.anchor) ++stillRevision_;
       release(b.gpu);
       it = batches_.erase(it);
       continue;
     }
-    if (b.dirty) rebuild(b);
+    if (b.dirty) {
+      rebuild(b);
+      if (!it->first.anchor) ++stillRevision_;
+    }
     ++it;
   }
 }
@@ -696,7 +706,7 @@ void SceneView::collectBatches(const eng::Camera* camera, eng::Vec3 eye, float r
     item.distance = eng::distance(middle, eye);
     const bool seen = item.distance - radius < reach && view.touches(middle, radius);
     const bool castsShadow = shadows && !key.ground && light.touches(middle, radius);
-    if (castsShadow) casters_.push_back(item);
+    if (castsShadow) (key.anchor ? casters_ : stillCasters_).push_back(item);
     if (seen) opaque_.push_back(item);
   }
 }
@@ -706,6 +716,7 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
   opaque_.clear();
   seeThrough_.clear();
   casters_.clear();
+  stillCasters_.clear();
   ++pass_;
   const Frustum view(viewProj);
   const Frustum light(lightViewProj ? *lightViewProj : viewProj);
@@ -796,28 +807,31 @@ void SceneView::addFigure(const eng::Figure& f, eng::Vec3 eye, float reach, cons
   if (seen) opaque_.push_back(item);
 }
 
-void SceneView::drawShadows(const Mat4& lightViewProj, int size) {
-  if (shadowSize_ != size) {
-    if (!shadowFbo_) {
-      glGenFramebuffers(1, &shadowFbo_);
-      glGenTextures(1, &shadowMap_);
-    }
-    shadowSize_ = size;
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+void SceneView::shapeShadowMap(ShadowMap& m, int size) {
+  if (m.size == size) return;
+  if (!m.fbo) {
+    glGenFramebuffers(1, &m.fbo);
+    glGenTextures(1, &m.texture);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, size, size);
+  m.size = size;
+  m.drawn = false;
+  glBindTexture(GL_TEXTURE_2D, m.texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.texture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+}
+
+void SceneView::drawShadows(ShadowMap& m, const std::vector<Item>& casters, const Mat4& lightViewProj) {
+  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+  glViewport(0, 0, m.size, m.size);
   glClear(GL_DEPTH_BUFFER_BIT);
   glUseProgram(depth_);
   glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
@@ -825,7 +839,7 @@ void SceneView::drawShadows(const Mat4& lightViewProj, int size) {
   glPolygonOffset(1.5f, 3.0f);
   bool skinned = false;
   glUniform1i(depthSkinned_, 0);
-  for (const Item& item : casters_) {
+  for (const Item& item : casters) {
     glUniformMatrix4fv(depthModel_, 1, GL_FALSE, item.model.m);
     if (skinned != (item.bones >= 0)) {
       skinned = item.bones >= 0;
@@ -838,6 +852,7 @@ void SceneView::drawShadows(const Mat4& lightViewProj, int size) {
     stats_.triangles += item.mesh->count / 3;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  m.drawn = true;
 }
 
 void SceneView::drawItems(const std::vector<Item>& items) {
@@ -896,18 +911,19 @@ void SceneView::drawScene(const eng::Engine& e, const eng::Camera* camera, int w
   const float reach = flat ? f : std::min(f, q.drawDistance);
   const Mat4 viewProj = proj * viewMatrix(eye, look);
 
-  // The shadow map covers a square around the part of the ground the view looks at, whole
-  // texels apart from frame to frame so the shadows' edges stand still as the view moves.
+  // The shadow maps cover a square around the part of the ground the view looks at. Its middle
+  // moves in steps of an eighth of the square (whole texels, so the shadows' edges stand still
+  // as the view moves), and the still scenery's map is drawn again only after such a step.
   const bool shadows = q.shadowMapSize > 0 && !flat;
   Mat4 lightViewProj = Mat4::identity();
   if (shadows) {
     const eng::Quat sunTurn = eng::Quat::lookRotation(kSunTravels);
-    const float texel = 2 * q.shadowReach / static_cast<float>(q.shadowMapSize);
+    const float step = 2 * q.shadowReach / 8;
     eng::Vec3 middle = eye + look.forward() * (q.shadowReach * 0.6f);
     const eng::Vec3 across = sunTurn * eng::Vec3::right(), upward = sunTurn * eng::Vec3::up();
-    const float a = std::round(eng::dot(middle, across) / texel) * texel;
-    const float b = std::round(eng::dot(middle, upward) / texel) * texel;
-    const float c = eng::dot(middle, kSunTravels);
+    const float a = std::round(eng::dot(middle, across) / step) * step;
+    const float b = std::round(eng::dot(middle, upward) / step) * step;
+    const float c = std::round(eng::dot(middle, kSunTravels) / step) * step;
     middle = across * a + upward * b + kSunTravels * c;
     const float depth = 400;
     lightViewProj =
@@ -919,7 +935,18 @@ void SceneView::drawScene(const eng::Engine& e, const eng::Camera* camera, int w
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  if (shadows) drawShadows(lightViewProj, q.shadowMapSize);
+  if (shadows) {
+    shapeShadowMap(still_, q.shadowMapSize);
+    shapeShadowMap(moving_, q.shadowMapSize);
+    if (!still_.drawn || stillDrawnFor_ != camera || stillRevision_ != stillDrawnRevision_ ||
+        !std::equal(lightViewProj.m, lightViewProj.m + 16, stillLight_.m)) {
+      drawShadows(still_, stillCasters_, lightViewProj);
+      stillDrawnFor_ = camera;
+      stillDrawnRevision_ = stillRevision_;
+      stillLight_ = lightViewProj;
+    }
+    drawShadows(moving_, casters_, lightViewProj);
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(into));
   glViewport(0, 0, width, height);
@@ -940,7 +967,9 @@ void SceneView::drawScene(const eng::Engine& e, const eng::Camera* camera, int w
   glUniform1f(at("fogFrom"), flat ? 1e6f : reach * 0.45f);
   glUniform1f(at("fogTo"), flat ? 2e6f : reach);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_ : 0);
+  glBindTexture(GL_TEXTURE_2D, shadows ? moving_.texture : 0);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadows ? still_.texture : 0);
   glActiveTexture(GL_TEXTURE0);
 
   drawItems(opaque_);

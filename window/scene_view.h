@@ -161,7 +161,14 @@ class SceneView {
   void rebuild(Batch& b);
   void collectBatches(const eng::Camera* camera, eng::Vec3 eye, float reach, const Frustum& view, const Frustum& light,
                       bool shadows);
-  void drawShadows(const Mat4& lightViewProj, int size);
+  // A map of the depth the sunlight reaches, seen from the sun.
+  struct ShadowMap {
+    GLuint fbo = 0, texture = 0;
+    int size = 0;
+    bool drawn = false;
+  };
+  static void shapeShadowMap(ShadowMap& m, int size);
+  void drawShadows(ShadowMap& m, const std::vector<Item>& casters, const Mat4& lightViewProj);
   void drawItems(const std::vector<Item>& items);
   void upload(GpuMesh& m, const eng::Mesh& mesh);
   static void release(GpuMesh& m);
@@ -178,9 +185,12 @@ class SceneView {
   PerDraw perDraw_;
   GLint depthModel_ = -1, depthViewProj_ = -1, depthSkinned_ = -1, depthBones_ = -1;
   GLuint white_ = 0;
-  GLuint shadowFbo_ = 0, shadowMap_ = 0;
-  int shadowSize_ = 0;
-  Target smooth_;  // the many-sample picture that is resolved into the screen's
+  // The still scenery's shadows are kept from frame to frame; what moves is drawn anew.
+  ShadowMap still_, moving_;
+  Mat4 stillLight_;                                      // the sun's view the still map was drawn in
+  const eng::Camera* stillDrawnFor_ = nullptr;           // only compared
+  uint64_t stillRevision_ = 0, stillDrawnRevision_ = 0;  // counts changes of the still batches
+  Target smooth_;                                        // the many-sample picture that is resolved into the screen's
   int maxSamples_ = 0;
   std::unordered_map<const eng::Mesh*, GpuMesh> meshes_;
   std::unordered_map<const eng::Picture*, GpuTexture> textures_;
@@ -193,7 +203,7 @@ class SceneView {
   uint64_t pass_ = 0;
   std::unordered_map<const eng::Object*, Still> stills_;
   std::unordered_map<BatchKey, Batch, BatchKeyHash> batches_;
-  std::vector<Item> opaque_, seeThrough_, casters_;
+  std::vector<Item> opaque_, seeThrough_, casters_, stillCasters_;
   Stats stats_;
   uint64_t frame_ = 0;
 };
