@@ -381,7 +381,10 @@ SceneView::SceneView() {
 SceneView::~SceneView() {
   for (auto& [key, m] : meshes_) release(m);
   for (auto& [key, b] : batches_) release(b.gpu);
-  for (auto& [key, f] : figures_) release(f.mesh);
+  for (auto& [key, f] : figures_) {
+    release(f.mesh);
+    release(f.far);
+  }
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
   auto drop = [](Target& t) {
     glDeleteFramebuffers(1, &t.fbo);
@@ -457,20 +460,17 @@ const SceneView::GpuMesh& SceneView::meshOf(const std::shared_ptr<const eng::Mes
   return m;
 }
 
-const SceneView::GpuFigure& SceneView::figureOf(const std::shared_ptr<const eng::FigureModel>& model) {
-  GpuFigure& f = figures_[model.get()];
-  f.lastFrame = frame_;
-  if (f.mesh.vao && f.owner.lock() == model) return f;
-  f.owner = model;
-  // The parts in the bones' axes, one after another; each vertex keeps its bone's number.
+// The parts in the bones' axes, one after another; each vertex keeps its bone's number. Gives
+// how far the parts reach from the hips at rest.
+float SceneView::uploadFigure(GpuMesh& m, const eng::FigureModel& model, const std::vector<eng::FigurePart>& parts) {
   eng::Mesh merged;
   std::vector<float> slots;
   eng::Pose rest;
   rest.rest();
-  rest.place(model->skeleton);
+  rest.place(model.skeleton);
   const eng::Vec3 hips = rest.position[static_cast<size_t>(eng::boneIndex(eng::Bone::Hips))];
   float farthest = 0;
-  for (const eng::FigurePart& part : model->parts) {
+  for (const eng::FigurePart& part : parts) {
     if (!part.mesh) continue;
     const eng::Mesh& mesh = *part.mesh;
     const size_t n = mesh.vertices.size();
@@ -484,16 +484,28 @@ const SceneView::GpuFigure& SceneView::figureOf(const std::shared_ptr<const eng:
     }
     for (size_t i = 0; i < mesh.indices.size() / 3 * 3; ++i) merged.indices.push_back(first + mesh.indices[i]);
   }
-  upload(f.mesh, merged);
-  if (!f.mesh.slots) glGenBuffers(1, &f.mesh.slots);
-  glBindVertexArray(f.mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, f.mesh.slots);
+  upload(m, merged);
+  if (!m.slots) glGenBuffers(1, &m.slots);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.slots);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(slots.size() * sizeof(float)), slots.data(), GL_STATIC_DRAW);
   glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
   glEnableVertexAttribArray(4);
   glBindVertexArray(0);
+  return farthest;
+}
+
+const SceneView::GpuFigure& SceneView::figureOf(const std::shared_ptr<const eng::FigureModel>& model) {
+  GpuFigure& f = figures_[model.get()];
+  f.lastFrame = frame_;
+  if (f.mesh.vao && f.owner.lock() == model) return f;
+  f.owner = model;
   // A limb may swing out from the hips further than it hangs at rest: a margin for any pose.
-  f.reach = farthest * 1.3f;
+  f.reach = uploadFigure(f.mesh, *model, model->parts) * 1.3f;
+  if (model->farParts.empty())
+    release(f.far);
+  else
+    uploadFigure(f.far, *model, model->farParts);
   return f;
 }
 
@@ -532,6 +544,7 @@ void SceneView::forgetUnused() {
   for (auto it = figures_.begin(); it != figures_.end();)
     if (it->second.owner.expired() || frame_ - it->second.lastFrame > kKeepUnusedFrames) {
       release(it->second.mesh);
+      release(it->second.far);
       it = figures_.erase(it);
     } else {
       ++it;
@@ -794,7 +807,10 @@ void SceneView::addFigure(const eng::Figure& f, eng::Vec3 eye, float reach, cons
   const bool castsShadow = shadows && radius * kSpeckShadowFar > item.distance && light.touches(middle, radius);
   if (!seen && !castsShadow) return;
   normalMatrix(owner, item.normals);
-  item.mesh = &g.mesh;
+  // Its shadow is always the far one's: the sun's map has too few texels for faces.
+  const bool hasFar = g.far.count > 0;
+  const float pixels = radius * pixelsPerUnit_ / (flatView_ ? 1 : std::max(item.distance, 1e-3f));
+  item.mesh = hasFar && pixels < kFarFigurePixels ? &g.far : &g.mesh;
   item.material = nullptr;
   item.surface = &content::surfaceOf(std::string_view());
   item.colour = eng::Color{1, 1, 1, 1};
@@ -803,8 +819,11 @@ void SceneView::addFigure(const eng::Figure& f, eng::Vec3 eye, float reach, cons
     const auto i = static_cast<size_t>(b);
     bones_.push_back(placement(at.pose->position[i], at.pose->rotation[i], eng::Vec3::one()));
   }
-  if (castsShadow) casters_.push_back(item);
   if (seen) opaque_.push_back(item);
+  if (castsShadow) {
+    if (hasFar) item.mesh = &g.far;
+    casters_.push_back(item);
+  }
 }
 
 void SceneView::shapeShadowMap(ShadowMap& m, int size) {
@@ -910,6 +929,8 @@ void SceneView::drawScene(const eng::Engine& e, const eng::Camera* camera, int w
   const bool flat = camera && camera->orthographicSize > 0;
   const float reach = flat ? f : std::min(f, q.drawDistance);
   const Mat4 viewProj = proj * viewMatrix(eye, look);
+  flatView_ = flat;
+  pixelsPerUnit_ = static_cast<float>(height) * 0.5f * proj.at(1, 1);
 
   // The shadow maps cover a square around the part of the ground the view looks at. Its middle
   // moves in steps of an eighth of the square (whole texels, so the shadows' edges stand still

@@ -86,8 +86,8 @@ class SceneView {
   // A figure's parts in one mesh, each vertex tagged with its bone, so the figure is one draw.
   struct GpuFigure {
     std::weak_ptr<const eng::FigureModel> owner;
-    GpuMesh mesh;
-    float reach = 0;  // how far any part may lie from the hips, whatever the pose
+    GpuMesh mesh, far;  // the far one: the model's coarser parts, or none
+    float reach = 0;    // how far any part may lie from the hips, whatever the pose
     uint64_t lastFrame = 0;
   };
   // Where the uniforms set for every draw live in the scene's program.
@@ -174,6 +174,7 @@ class SceneView {
   static void release(GpuMesh& m);
   const GpuMesh& meshOf(const std::shared_ptr<const eng::Mesh>& mesh);
   const GpuFigure& figureOf(const std::shared_ptr<const eng::FigureModel>& model);
+  float uploadFigure(GpuMesh& m, const eng::FigureModel& model, const std::vector<eng::FigurePart>& parts);
   void addFigure(const eng::Figure& f, eng::Vec3 eye, float reach, const Frustum& view, const Frustum& light,
                  bool shadows);
   GLuint textureOf(const std::shared_ptr<const eng::Picture>& p);
@@ -196,6 +197,10 @@ class SceneView {
   std::unordered_map<const eng::Picture*, GpuTexture> textures_;
   std::unordered_map<const eng::FigureModel*, GpuFigure> figures_;
   std::vector<Mat4> bones_;  // this pass's figures' bone placements, kBoneCount each
+  // A figure whose reach spans fewer pixels than this on the screen is drawn with its far parts.
+  static constexpr float kFarFigurePixels = 70;
+  float pixelsPerUnit_ = 0;  // on the screen, of a thing a unit away (a flat view: anywhere)
+  bool flatView_ = false;
   std::unordered_map<const eng::Camera*, Target> targets_;
   const World& worldOf(const eng::Object& o);
   const Mat4& worldMatrix(const eng::Object& o) { return worldOf(o).matrix; }
