@@ -200,7 +200,6 @@ layout(location = 2) in vec2 uv;
 layout(location = 3) in vec4 tint;
 layout(location = 4) in float boneSlot;
 uniform mat4 viewProj;
-uniform mat4 lightViewProj;
 uniform mat4 model;
 uniform mat3 normalMatrix;
 uniform bool skinned;
@@ -209,7 +208,6 @@ out vec3 worldNormal;
 out vec3 worldPos;
 out vec2 texCoord;
 out vec4 vertexColour;
-out vec4 lightPos;
 void main() {
   // A figure's vertex follows its bone, placed in the figure's axes.
   mat4 local = skinned ? bones[int(boneSlot + 0.5)] : mat4(1.0);
@@ -218,7 +216,6 @@ void main() {
   worldNormal = normalMatrix * (mat3(local) * normal);
   texCoord = uv;
   vertexColour = tint;
-  lightPos = lightViewProj * p;
   gl_Position = viewProj * p;
 }
 )";
@@ -228,7 +225,7 @@ in vec3 worldNormal;
 in vec3 worldPos;
 in vec2 texCoord;
 in vec4 vertexColour;
-in vec4 lightPos;
+uniform mat4 lightViewProj;
 uniform vec4 colour;
 uniform sampler2D albedo;
 uniform sampler2DShadow shadowMap;  // what moves, drawn every frame
@@ -250,7 +247,9 @@ out vec4 result;
 
 float sunlight(vec3 n) {
   if (shadowTaps == 0) return 1.0;
-  vec3 p = lightPos.xyz / lightPos.w * 0.5 + 0.5;
+  // Worked out here rather than handed down from the vertices: every value handed down costs
+  // each triangle's set-up, and the sun's view is flat, so the division is by one.
+  vec3 p = (lightViewProj * vec4(worldPos, 1.0)).xyz * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0015 * (1.0 - abs(dot(n, sun)));
   // One lookup already blends the four nearest texels; softer shadows take four more around.
@@ -875,28 +874,41 @@ void SceneView::drawShadows(ShadowMap& m, const std::vector<Item>& casters, cons
 }
 
 void SceneView::drawItems(const std::vector<Item>& items) {
-  bool skinned = false;
-  glUniform1i(perDraw_.skinned, 0);
+  // Only what differs from the draw before is set again: each change costs the driver a copy of
+  // the program's settings.
+  struct Settings {
+    int skinned = -1, followsWorld = -1, water = -1, glows = -1;
+    float tile = -1, shine = -1;
+    GLuint texture = 0;
+    eng::Color colour{-1, -1, -1, -1};
+  } now;
+  auto change = [](auto& held, auto value) {
+    if (held == value) return false;
+    held = value;
+    return true;
+  };
   for (const Item& item : items) {
-    if (skinned != (item.bones >= 0)) {
-      skinned = item.bones >= 0;
-      glUniform1i(perDraw_.skinned, skinned);
-    }
+    const bool skinned = item.bones >= 0;
+    if (change(now.skinned, int{skinned})) glUniform1i(perDraw_.skinned, skinned);
     if (skinned)
       glUniformMatrix4fv(perDraw_.bones, eng::kBoneCount, GL_FALSE, bones_[static_cast<size_t>(item.bones)].m);
     glUniformMatrix4fv(perDraw_.model, 1, GL_FALSE, item.model.m);
     glUniformMatrix3fv(perDraw_.normals, 1, GL_FALSE, item.normals);
-    glUniform4f(perDraw_.colour, item.colour.r, item.colour.g, item.colour.b, item.colour.a);
+    if (change(now.colour, item.colour))
+      glUniform4f(perDraw_.colour, item.colour.r, item.colour.g, item.colour.b, item.colour.a);
     const content::Surface& s = *item.surface;
     // A texture the game set on the material wins over the look's own.
     const eng::Material* mat = item.material;
     const bool ownTexture = mat && mat->mainTexture;
-    glBindTexture(GL_TEXTURE_2D, textureOf(ownTexture ? mat->mainTexture : s.texture));
-    glUniform1i(perDraw_.followsWorld, s.followsWorld && !ownTexture);
-    glUniform1f(perDraw_.tile, s.tile);
-    glUniform1i(perDraw_.water, s.water);
-    glUniform1f(perDraw_.shine, s.shine);
-    glUniform1i(perDraw_.glows, mat && mat->textures.count(kGlow) > 0);
+    if (change(now.texture, textureOf(ownTexture ? mat->mainTexture : s.texture)))
+      glBindTexture(GL_TEXTURE_2D, now.texture);
+    if (change(now.followsWorld, int{s.followsWorld && !ownTexture}))
+      glUniform1i(perDraw_.followsWorld, now.followsWorld);
+    if (change(now.tile, s.tile)) glUniform1f(perDraw_.tile, s.tile);
+    if (change(now.water, int{s.water})) glUniform1i(perDraw_.water, s.water);
+    if (change(now.shine, s.shine)) glUniform1f(perDraw_.shine, s.shine);
+    if (change(now.glows, int{mat && !mat->textures.empty() && mat->textures.count(kGlow) > 0}))
+      glUniform1i(perDraw_.glows, now.glows);
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
