@@ -198,22 +198,17 @@ layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
 layout(location = 3) in vec4 tint;
-layout(location = 4) in float boneSlot;
 uniform mat4 viewProj;
 uniform mat4 model;
 uniform mat3 normalMatrix;
-uniform bool skinned;
-uniform mat4 bones[17];
 out vec3 worldNormal;
 out vec3 worldPos;
 out vec2 texCoord;
 out vec4 vertexColour;
 void main() {
-  // A figure's vertex follows its bone, placed in the figure's axes.
-  mat4 local = skinned ? bones[int(boneSlot + 0.5)] : mat4(1.0);
-  vec4 p = model * (local * vec4(position, 1.0));
+  vec4 p = model * vec4(position, 1.0);
   worldPos = p.xyz;
-  worldNormal = normalMatrix * (mat3(local) * normal);
+  worldNormal = normalMatrix * normal;
   texCoord = uv;
   vertexColour = tint;
   gl_Position = viewProj * p;
@@ -307,15 +302,9 @@ void main() {
 
 const char* kDepthVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
-layout(location = 4) in float boneSlot;
 uniform mat4 viewProj;
 uniform mat4 model;
-uniform bool skinned;
-uniform mat4 bones[17];
-void main() {
-  mat4 local = skinned ? bones[int(boneSlot + 0.5)] : mat4(1.0);
-  gl_Position = viewProj * model * (local * vec4(position, 1.0));
-}
+void main() { gl_Position = viewProj * model * vec4(position, 1.0); }
 )";
 
 const char* kDepthFragmentShader = R"(#version 330 core
@@ -357,12 +346,10 @@ SceneView::SceneView() {
   scene_ = link(kVertexShader, kFragmentShader);
   depth_ = link(kDepthVertexShader, kDepthFragmentShader);
   auto at = [this](const char* name) { return glGetUniformLocation(scene_, name); };
-  perDraw_ = {at("model"), at("normalMatrix"), at("colour"), at("followsWorld"), at("tile"),
-              at("water"), at("shine"),        at("glows"),  at("skinned"),      at("bones")};
+  perDraw_ = {at("model"), at("normalMatrix"), at("colour"), at("followsWorld"),
+              at("tile"),  at("water"),        at("shine"),  at("glows")};
   depthModel_ = glGetUniformLocation(depth_, "model");
   depthViewProj_ = glGetUniformLocation(depth_, "viewProj");
-  depthSkinned_ = glGetUniformLocation(depth_, "skinned");
-  depthBones_ = glGetUniformLocation(depth_, "bones");
   glUseProgram(scene_);
   glUniform1i(at("albedo"), 0);
   glUniform1i(at("shadowMap"), 1);
@@ -380,10 +367,8 @@ SceneView::SceneView() {
 SceneView::~SceneView() {
   for (auto& [key, m] : meshes_) release(m);
   for (auto& [key, b] : batches_) release(b.gpu);
-  for (auto& [key, f] : figures_) {
-    release(f.mesh);
-    release(f.far);
-  }
+  release(seenFigures_.gpu);
+  release(shadowFigures_.gpu);
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
   auto drop = [](Target& t) {
     glDeleteFramebuffers(1, &t.fbo);
@@ -407,9 +392,19 @@ SceneView::~SceneView() {
 void SceneView::release(GpuMesh& m) {
   glDeleteBuffers(1, &m.vertices);
   glDeleteBuffers(1, &m.indices);
-  glDeleteBuffers(1, &m.slots);
   glDeleteVertexArrays(1, &m.vao);
   m = GpuMesh{};
+}
+
+// The vertices' layout in the bound array buffer, for the bound vertex array.
+void SceneView::attributes() {
+  const auto stride = static_cast<GLsizei>(sizeof(eng::Mesh::Vertex));
+  auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, position)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, normal)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, u)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, color)));
+  for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
 }
 
 void SceneView::upload(GpuMesh& m, const eng::Mesh& mesh) {
@@ -430,13 +425,7 @@ void SceneView::upload(GpuMesh& m, const eng::Mesh& mesh) {
   m.count = sound ? static_cast<GLsizei>(mesh.indices.size() / 3 * 3) : 0;
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.count) * static_cast<GLsizeiptr>(sizeof(uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(eng::Mesh::Vertex));
-  auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, position)));
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, normal)));
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, u)));
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, color)));
-  for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
+  attributes();
   glBindVertexArray(0);
   m.revision = mesh.revision;
   eng::Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
@@ -459,53 +448,87 @@ const SceneView::GpuMesh& SceneView::meshOf(const std::shared_ptr<const eng::Mes
   return m;
 }
 
-// The parts in the bones' axes, one after another; each vertex keeps its bone's number. Gives
-// how far the parts reach from the hips at rest.
-float SceneView::uploadFigure(GpuMesh& m, const eng::FigureModel& model, const std::vector<eng::FigurePart>& parts) {
-  eng::Mesh merged;
-  std::vector<float> slots;
-  eng::Pose rest;
-  rest.rest();
-  rest.place(model.skeleton);
-  const eng::Vec3 hips = rest.position[static_cast<size_t>(eng::boneIndex(eng::Bone::Hips))];
-  float farthest = 0;
+// The parts one after another, in their bones' axes, each vertex with its bone's number.
+void SceneView::FigureMesh::build(const std::vector<eng::FigurePart>& parts) {
+  vertices.clear();
+  bones.clear();
+  indices.clear();
   for (const eng::FigurePart& part : parts) {
     if (!part.mesh) continue;
     const eng::Mesh& mesh = *part.mesh;
     const size_t n = mesh.vertices.size();
     if (!std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](uint32_t i) { return i < n; })) continue;
-    const auto b = static_cast<size_t>(eng::boneIndex(part.bone));
-    const auto first = static_cast<uint32_t>(merged.vertices.size());
-    for (const eng::Mesh::Vertex& v : mesh.vertices) {
-      merged.vertices.push_back(v);
-      slots.push_back(static_cast<float>(b));
-      farthest = std::max(farthest, eng::distance(rest.position[b] + rest.rotation[b] * v.position, hips));
-    }
-    for (size_t i = 0; i < mesh.indices.size() / 3 * 3; ++i) merged.indices.push_back(first + mesh.indices[i]);
+    const auto first = static_cast<uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    bones.insert(bones.end(), n, static_cast<uint8_t>(eng::boneIndex(part.bone)));
+    for (size_t i = 0; i < mesh.indices.size() / 3 * 3; ++i) indices.push_back(first + mesh.indices[i]);
   }
-  upload(m, merged);
-  if (!m.slots) glGenBuffers(1, &m.slots);
-  glBindVertexArray(m.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.slots);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(slots.size() * sizeof(float)), slots.data(), GL_STATIC_DRAW);
-  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
-  glEnableVertexAttribArray(4);
-  glBindVertexArray(0);
-  return farthest;
 }
 
-const SceneView::GpuFigure& SceneView::figureOf(const std::shared_ptr<const eng::FigureModel>& model) {
-  GpuFigure& f = figures_[model.get()];
+const SceneView::FigureMeshes& SceneView::figureOf(const std::shared_ptr<const eng::FigureModel>& model) {
+  FigureMeshes& f = figures_[model.get()];
   f.lastFrame = frame_;
-  if (f.mesh.vao && f.owner.lock() == model) return f;
+  if (f.owner.lock() == model) return f;
   f.owner = model;
-  // A limb may swing out from the hips further than it hangs at rest: a margin for any pose.
-  f.reach = uploadFigure(f.mesh, *model, model->parts) * 1.3f;
-  if (model->farParts.empty())
-    release(f.far);
-  else
-    uploadFigure(f.far, *model, model->farParts);
+  f.near.build(model->parts);
+  f.far.build(model->farParts.empty() ? model->parts : model->farParts);
+  // How far the parts reach from the hips at rest, with a margin for a limb that swings out.
+  eng::Pose rest;
+  rest.rest();
+  rest.place(model->skeleton);
+  const eng::Vec3 hips = rest.position[static_cast<size_t>(eng::boneIndex(eng::Bone::Hips))];
+  float farthest = 0;
+  for (size_t i = 0; i < f.near.vertices.size(); ++i) {
+    const size_t b = f.near.bones[i];
+    farthest =
+        std::max(farthest, eng::distance(rest.position[b] + rest.rotation[b] * f.near.vertices[i].position, hips));
+  }
+  f.reach = farthest * 1.3f;
   return f;
+}
+
+// Appends a figure's mesh, each vertex placed by its bone, to this pass's stream of figures.
+void SceneView::FigureStream::add(const FigureMesh& m, const Mat4& owner, const eng::Pose& pose) {
+  Mat4 place[eng::kBoneCount];
+  float turn[eng::kBoneCount][9];
+  for (size_t b = 0; b < static_cast<size_t>(eng::kBoneCount); ++b) {
+    place[b] = owner * placement(pose.position[b], pose.rotation[b], eng::Vec3::one());
+    normalMatrix(place[b], turn[b]);
+  }
+  const auto first = static_cast<uint32_t>(vertices.size());
+  for (size_t i = 0; i < m.vertices.size(); ++i) {
+    eng::Mesh::Vertex v = m.vertices[i];
+    const size_t b = m.bones[i];
+    const float* t = turn[b];
+    const eng::Vec3 q = v.normal;
+    v.position = transformPoint(place[b], v.position);
+    v.normal = {t[0] * q.x + t[3] * q.y + t[6] * q.z, t[1] * q.x + t[4] * q.y + t[7] * q.z,
+                t[2] * q.x + t[5] * q.y + t[8] * q.z};
+    vertices.push_back(v);
+  }
+  for (uint32_t i : m.indices) indices.push_back(first + i);
+}
+
+// The stream's vertices to its buffers, grown as needed and otherwise written over.
+void SceneView::FigureStream::send() {
+  if (!gpu.vao) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vertices);
+    glGenBuffers(1, &gpu.indices);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    attributes();
+    glBindVertexArray(0);
+  }
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(eng::Mesh::Vertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STREAM_DRAW);
+  glBindVertexArray(0);
+  gpu.count = static_cast<GLsizei>(indices.size());
 }
 
 GLuint SceneView::textureOf(const std::shared_ptr<const eng::Picture>& p) {
@@ -542,8 +565,6 @@ void SceneView::forgetUnused() {
     }
   for (auto it = figures_.begin(); it != figures_.end();)
     if (it->second.owner.expired() || frame_ - it->second.lastFrame > kKeepUnusedFrames) {
-      release(it->second.mesh);
-      release(it->second.far);
       it = figures_.erase(it);
     } else {
       ++it;
@@ -756,7 +777,9 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
     if (castsShadow) casters_.push_back(item);
     if (seen) (c.a < 1 || item.surface->water ? seeThrough_ : opaque_).push_back(item);
   };
-  bones_.clear();
+  seenFigures_.clear();
+  shadowFigures_.clear();
+  float nearestFigure = 1e30f;
   for (const auto& obj : e.objects()) {
     const eng::Object& o = *obj;
     if (!o.activeInHierarchy()) continue;
@@ -775,10 +798,25 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
     }
     if (!shown) continue;
     if (const auto* f = o.get<eng::Figure>(); f && f->enabled() && f->model)
-      addFigure(*f, eye, reach, view, light, lightViewProj != nullptr);
+      addFigure(*f, eye, reach, view, light, lightViewProj != nullptr, nearestFigure);
   }
   settleBatches();
   collectBatches(camera, eye, reach, view, light, lightViewProj != nullptr);
+  auto addStream = [&](FigureStream& stream, std::vector<Item>& into, float distance) {
+    if (stream.indices.empty()) return;
+    stream.send();
+    Item item;
+    item.model = Mat4::identity();
+    normalMatrix(item.model, item.normals);
+    item.mesh = &stream.gpu;
+    item.material = nullptr;
+    item.surface = &content::surfaceOf(std::string_view());
+    item.colour = eng::Color{1, 1, 1, 1};
+    item.distance = distance;
+    into.push_back(item);
+  };
+  addStream(seenFigures_, opaque_, nearestFigure);
+  addStream(shadowFigures_, casters_, 0);
   // The solids from near to far, so what hides behind them is not shaded at all; the
   // see-through ones from far to near, so each blends over what lies behind it.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
@@ -786,43 +824,28 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
 }
 
-// A figure in one draw: its parts where the pose puts their bones, in the pose owner's axes
-// (their colours are the vertices').
+// A figure's parts where the pose puts their bones, into the pass's streams of figures (their
+// colours are the vertices'): all the figures seen are one draw, and their shadows another.
 void SceneView::addFigure(const eng::Figure& f, eng::Vec3 eye, float reach, const Frustum& view, const Frustum& light,
-                          bool shadows) {
-  const GpuFigure& g = figureOf(f.model);
-  if (g.mesh.count == 0) return;
+                          bool shadows, float& nearest) {
+  const FigureMeshes& g = figureOf(f.model);
+  if (g.near.indices.empty()) return;
   eng::Pose rest;
   const eng::FigurePlacement at = f.placement(rest);
   const Mat4& owner = worldMatrix(*at.owner);
-  Item item;
-  item.model = owner;
   const eng::Vec3 middle =
       transformPoint(owner, at.pose->position[static_cast<size_t>(eng::boneIndex(eng::Bone::Hips))]);
   const float radius = g.reach * largestAxis(owner);
-  item.distance = eng::distance(middle, eye);
-  const bool seen =
-      item.distance - radius < reach && radius * kSpeckFar > item.distance && view.touches(middle, radius);
-  const bool castsShadow = shadows && radius * kSpeckShadowFar > item.distance && light.touches(middle, radius);
-  if (!seen && !castsShadow) return;
-  normalMatrix(owner, item.normals);
-  // Its shadow is always the far one's: the sun's map has too few texels for faces.
-  const bool hasFar = g.far.count > 0;
-  const float pixels = radius * pixelsPerUnit_ / (flatView_ ? 1 : std::max(item.distance, 1e-3f));
-  item.mesh = hasFar && pixels < kFarFigurePixels ? &g.far : &g.mesh;
-  item.material = nullptr;
-  item.surface = &content::surfaceOf(std::string_view());
-  item.colour = eng::Color{1, 1, 1, 1};
-  item.bones = static_cast<int>(bones_.size());
-  for (int b = 0; b < eng::kBoneCount; ++b) {
-    const auto i = static_cast<size_t>(b);
-    bones_.push_back(placement(at.pose->position[i], at.pose->rotation[i], eng::Vec3::one()));
+  const float distance = eng::distance(middle, eye);
+  const bool seen = distance - radius < reach && radius * kSpeckFar > distance && view.touches(middle, radius);
+  const bool castsShadow = shadows && radius * kSpeckShadowFar > distance && light.touches(middle, radius);
+  if (seen) {
+    const float pixels = radius * pixelsPerUnit_ / (flatView_ ? 1 : std::max(distance, 1e-3f));
+    seenFigures_.add(pixels < kFarFigurePixels ? g.far : g.near, owner, *at.pose);
+    nearest = std::min(nearest, distance);
   }
-  if (seen) opaque_.push_back(item);
-  if (castsShadow) {
-    if (hasFar) item.mesh = &g.far;
-    casters_.push_back(item);
-  }
+  // The sun's map has too few texels for faces: shadows come from the far parts.
+  if (castsShadow) shadowFigures_.add(g.far, owner, *at.pose);
 }
 
 void SceneView::shapeShadowMap(ShadowMap& m, int size) {
@@ -855,15 +878,8 @@ void SceneView::drawShadows(ShadowMap& m, const std::vector<Item>& casters, cons
   glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
-  bool skinned = false;
-  glUniform1i(depthSkinned_, 0);
   for (const Item& item : casters) {
     glUniformMatrix4fv(depthModel_, 1, GL_FALSE, item.model.m);
-    if (skinned != (item.bones >= 0)) {
-      skinned = item.bones >= 0;
-      glUniform1i(depthSkinned_, skinned);
-    }
-    if (skinned) glUniformMatrix4fv(depthBones_, eng::kBoneCount, GL_FALSE, bones_[static_cast<size_t>(item.bones)].m);
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
@@ -877,7 +893,7 @@ void SceneView::drawItems(const std::vector<Item>& items) {
   // Only what differs from the draw before is set again: each change costs the driver a copy of
   // the program's settings.
   struct Settings {
-    int skinned = -1, followsWorld = -1, water = -1, glows = -1;
+    int followsWorld = -1, water = -1, glows = -1;
     float tile = -1, shine = -1;
     GLuint texture = 0;
     eng::Color colour{-1, -1, -1, -1};
@@ -888,10 +904,6 @@ void SceneView::drawItems(const std::vector<Item>& items) {
     return true;
   };
   for (const Item& item : items) {
-    const bool skinned = item.bones >= 0;
-    if (change(now.skinned, int{skinned})) glUniform1i(perDraw_.skinned, skinned);
-    if (skinned)
-      glUniformMatrix4fv(perDraw_.bones, eng::kBoneCount, GL_FALSE, bones_[static_cast<size_t>(item.bones)].m);
     glUniformMatrix4fv(perDraw_.model, 1, GL_FALSE, item.model.m);
     glUniformMatrix3fv(perDraw_.normals, 1, GL_FALSE, item.normals);
     if (change(now.colour, item.colour))

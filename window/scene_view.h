@@ -55,7 +55,6 @@ class SceneView {
   struct GpuMesh {
     std::weak_ptr<const eng::Mesh> owner;
     GLuint vao = 0, vertices = 0, indices = 0;
-    GLuint slots = 0;  // a figure's: the bone each vertex follows
     GLsizei count = 0;
     uint64_t revision = 0;
     uint64_t lastFrame = 0;
@@ -81,19 +80,36 @@ class SceneView {
     const content::Surface* surface;
     eng::Color colour;
     float distance;  // from the eye, for the see-through ones' order
-    int bones = -1;  // a figure's: where its bones' placements start in `bones_`
   };
-  // A figure's parts in one mesh, each vertex tagged with its bone, so the figure is one draw.
-  struct GpuFigure {
+  // A figure's parts in one mesh, in their bones' axes, each vertex with its bone's number.
+  struct FigureMesh {
+    std::vector<eng::Mesh::Vertex> vertices;
+    std::vector<uint8_t> bones;
+    std::vector<uint32_t> indices;
+    void build(const std::vector<eng::FigurePart>& parts);
+  };
+  struct FigureMeshes {
     std::weak_ptr<const eng::FigureModel> owner;
-    GpuMesh mesh, far;  // the far one: the model's coarser parts, or none
-    float reach = 0;    // how far any part may lie from the hips, whatever the pose
+    FigureMesh near, far;  // the far one: the model's coarser parts, or its parts again
+    float reach = 0;       // how far any part may lie from the hips, whatever the pose
     uint64_t lastFrame = 0;
+  };
+  // A pass's figures, posed into world axes, drawn together. Its lists keep their room from
+  // pass to pass.
+  struct FigureStream {
+    std::vector<eng::Mesh::Vertex> vertices;
+    std::vector<uint32_t> indices;
+    GpuMesh gpu;
+    void clear() {
+      vertices.clear();
+      indices.clear();
+    }
+    void add(const FigureMesh& m, const Mat4& owner, const eng::Pose& pose);
+    void send();
   };
   // Where the uniforms set for every draw live in the scene's program.
   struct PerDraw {
     GLint model = -1, normals = -1, colour = -1, followsWorld = -1, tile = -1, water = -1, shine = -1, glows = -1;
-    GLint skinned = -1, bones = -1;
   };
   static constexpr uint64_t kKeepUnusedFrames = 600;
   // A solid that has kept its placement, mesh and look this many passes is taken for still
@@ -173,10 +189,10 @@ class SceneView {
   void upload(GpuMesh& m, const eng::Mesh& mesh);
   static void release(GpuMesh& m);
   const GpuMesh& meshOf(const std::shared_ptr<const eng::Mesh>& mesh);
-  const GpuFigure& figureOf(const std::shared_ptr<const eng::FigureModel>& model);
-  float uploadFigure(GpuMesh& m, const eng::FigureModel& model, const std::vector<eng::FigurePart>& parts);
+  const FigureMeshes& figureOf(const std::shared_ptr<const eng::FigureModel>& model);
   void addFigure(const eng::Figure& f, eng::Vec3 eye, float reach, const Frustum& view, const Frustum& light,
-                 bool shadows);
+                 bool shadows, float& nearest);
+  static void attributes();
   GLuint textureOf(const std::shared_ptr<const eng::Picture>& p);
   void forgetUnused();
   Target& cameraTarget(const eng::Camera& camera, int width, int height);
@@ -184,7 +200,7 @@ class SceneView {
 
   GLuint scene_ = 0, depth_ = 0;
   PerDraw perDraw_;
-  GLint depthModel_ = -1, depthViewProj_ = -1, depthSkinned_ = -1, depthBones_ = -1;
+  GLint depthModel_ = -1, depthViewProj_ = -1;
   GLuint white_ = 0;
   // The still scenery's shadows are kept from frame to frame; what moves is drawn anew.
   ShadowMap still_, moving_;
@@ -195,8 +211,8 @@ class SceneView {
   int maxSamples_ = 0;
   std::unordered_map<const eng::Mesh*, GpuMesh> meshes_;
   std::unordered_map<const eng::Picture*, GpuTexture> textures_;
-  std::unordered_map<const eng::FigureModel*, GpuFigure> figures_;
-  std::vector<Mat4> bones_;  // this pass's figures' bone placements, kBoneCount each
+  std::unordered_map<const eng::FigureModel*, FigureMeshes> figures_;
+  FigureStream seenFigures_, shadowFigures_;
   // A figure whose reach spans fewer pixels than this on the screen is drawn with its far parts.
   static constexpr float kFarFigurePixels = 70;
   float pixelsPerUnit_ = 0;  // on the screen, of a thing a unit away (a flat view: anywhere)
