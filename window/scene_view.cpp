@@ -66,6 +66,12 @@ eng::Vec3 transformPoint(const Mat4& m, eng::Vec3 p) {
           m.at(2, 0) * p.x + m.at(2, 1) * p.y + m.at(2, 2) * p.z + m.at(2, 3)};
 }
 
+float determinant(const Mat4& m) {
+  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
 float largestAxis(const Mat4& m) {
   float best = 0;
   for (int c = 0; c < 3; ++c)
@@ -435,6 +441,7 @@ void SceneView::upload(GpuMesh& m, const eng::Mesh& mesh) {
   }
   m.middle = n ? (lo + hi) * 0.5f : eng::Vec3{};
   m.radius = n ? eng::distance(lo, hi) * 0.5f : 0;
+  m.closed = sound && eng::closedSolid(mesh);
 }
 
 const SceneView::GpuMesh& SceneView::meshOf(const std::shared_ptr<const eng::Mesh>& mesh) {
@@ -453,6 +460,7 @@ void SceneView::FigureMesh::build(const std::vector<eng::FigurePart>& parts) {
   vertices.clear();
   bones.clear();
   indices.clear();
+  std::vector<uint32_t> open;
   for (const eng::FigurePart& part : parts) {
     if (!part.mesh) continue;
     const eng::Mesh& mesh = *part.mesh;
@@ -461,8 +469,11 @@ void SceneView::FigureMesh::build(const std::vector<eng::FigurePart>& parts) {
     const auto first = static_cast<uint32_t>(vertices.size());
     vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
     bones.insert(bones.end(), n, static_cast<uint8_t>(eng::boneIndex(part.bone)));
-    for (size_t i = 0; i < mesh.indices.size() / 3 * 3; ++i) indices.push_back(first + mesh.indices[i]);
+    std::vector<uint32_t>& into = eng::closedSolid(mesh) ? indices : open;
+    for (size_t i = 0; i < mesh.indices.size() / 3 * 3; ++i) into.push_back(first + mesh.indices[i]);
   }
+  closedIndices = indices.size();
+  indices.insert(indices.end(), open.begin(), open.end());
 }
 
 const SceneView::FigureMeshes& SceneView::figureOf(const std::shared_ptr<const eng::FigureModel>& model) {
@@ -506,7 +517,14 @@ void SceneView::FigureStream::add(const FigureMesh& m, const Mat4& owner, const 
                 t[2] * q.x + t[5] * q.y + t[8] * q.z};
     vertices.push_back(v);
   }
-  for (uint32_t i : m.indices) indices.push_back(first + i);
+  // A mirroring placement turns the faces inside out: their corners are taken the other way.
+  const bool mirrored = determinant(owner) < 0;
+  for (size_t i = 0; i < m.indices.size(); i += 3) {
+    std::vector<uint32_t>& into = i < m.closedIndices ? closed : open;
+    into.push_back(first + m.indices[i]);
+    into.push_back(first + m.indices[i + (mirrored ? 2 : 1)]);
+    into.push_back(first + m.indices[i + (mirrored ? 1 : 2)]);
+  }
 }
 
 // The stream's vertices to its buffers, grown as needed and otherwise written over.
@@ -525,10 +543,14 @@ void SceneView::FigureStream::send() {
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(eng::Mesh::Vertex)), vertices.data(),
                GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+  const auto closedBytes = static_cast<GLsizeiptr>(closed.size() * sizeof(uint32_t));
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, closedBytes + static_cast<GLsizeiptr>(open.size() * sizeof(uint32_t)), nullptr,
                GL_STREAM_DRAW);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, closedBytes, closed.data());
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, closedBytes, static_cast<GLsizeiptr>(open.size() * sizeof(uint32_t)),
+                  open.data());
   glBindVertexArray(0);
-  gpu.count = static_cast<GLsizei>(indices.size());
+  gpu.count = static_cast<GLsizei>(closed.size() + open.size());
 }
 
 GLuint SceneView::textureOf(const std::shared_ptr<const eng::Picture>& p) {
@@ -579,14 +601,15 @@ void SceneView::forgetUnused() {
 }
 
 bool SceneView::BatchKey::operator==(const BatchKey& o) const {
-  return anchor == o.anchor && surface == o.surface && texture == o.texture && glows == o.glows && layer == o.layer &&
-         ground == o.ground && cellX == o.cellX && cellZ == o.cellZ;
+  return anchor == o.anchor && closed == o.closed && surface == o.surface && texture == o.texture && glows == o.glows &&
+         layer == o.layer && ground == o.ground && cellX == o.cellX && cellZ == o.cellZ;
 }
 
 size_t SceneView::BatchKeyHash::operator()(const BatchKey& k) const {
   size_t h = std::hash<const void*>()(k.surface) ^ std::hash<const void*>()(k.anchor) * 31;
   for (size_t part : {std::hash<const void*>()(k.texture), static_cast<size_t>(k.glows), static_cast<size_t>(k.layer),
-                      static_cast<size_t>(k.ground), static_cast<size_t>(k.cellX), static_cast<size_t>(k.cellZ)})
+                      static_cast<size_t>(k.ground) * 2 + static_cast<size_t>(k.closed), static_cast<size_t>(k.cellX),
+                      static_cast<size_t>(k.cellZ)})
     h = h * 1000003u ^ part;
   return h;
 }
@@ -641,6 +664,7 @@ bool SceneView::drawnInBatch(const eng::Object& o, const eng::MeshRenderer& r,
                        glows,
                        o.layer,
                        ground,
+                       m.closed,
                        static_cast<int>(std::floor(at.x / kBatchCell)),
                        static_cast<int>(std::floor(at.z / kBatchCell))};
     Batch& b = batches_[key];
@@ -711,7 +735,13 @@ void SceneView::rebuild(Batch& b) {
                   normals[2] * q.x + normals[5] * q.y + normals[8] * q.z};
       merged.vertices.push_back(v);
     }
-    for (size_t i = 0; i < mesh.indices.size() / 3 * 3; ++i) merged.indices.push_back(first + mesh.indices[i]);
+    // A mirroring placement turns the faces inside out: their corners are taken the other way.
+    const bool mirrored = determinant(s.model) < 0;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      merged.indices.push_back(first + mesh.indices[i]);
+      merged.indices.push_back(first + mesh.indices[i + (mirrored ? 2 : 1)]);
+      merged.indices.push_back(first + mesh.indices[i + (mirrored ? 1 : 2)]);
+    }
   }
   upload(b.gpu, merged);
   b.dirty = false;
@@ -731,6 +761,8 @@ void SceneView::collectBatches(const eng::Camera* camera, eng::Vec3 eye, float r
     }
     normalMatrix(item.model, item.normals);
     item.mesh = &b.gpu;
+    item.culled = key.closed ? b.gpu.count : 0;
+    item.mirrored = determinant(item.model) < 0;
     item.material = &b.look;
     item.colour = b.look.color;
     item.surface = key.surface;
@@ -772,6 +804,8 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
     if (!seen && !castsShadow) return;
     normalMatrix(item.model, item.normals);
     item.mesh = &m;
+    item.culled = m.closed ? m.count : 0;
+    item.mirrored = determinant(model) < 0;
     item.material = material;
     item.colour = c;
     if (castsShadow) casters_.push_back(item);
@@ -803,7 +837,7 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
   settleBatches();
   collectBatches(camera, eye, reach, view, light, lightViewProj != nullptr);
   auto addStream = [&](FigureStream& stream, std::vector<Item>& into, float distance) {
-    if (stream.indices.empty()) return;
+    if (stream.closed.empty() && stream.open.empty()) return;
     stream.send();
     Item item;
     item.model = Mat4::identity();
@@ -813,6 +847,7 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
     item.surface = &content::surfaceOf(std::string_view());
     item.colour = eng::Color{1, 1, 1, 1};
     item.distance = distance;
+    item.culled = static_cast<GLsizei>(stream.closed.size());
     into.push_back(item);
   };
   addStream(seenFigures_, opaque_, nearestFigure);
@@ -870,6 +905,35 @@ void SceneView::shapeShadowMap(ShadowMap& m, int size) {
   glReadBuffer(GL_NONE);
 }
 
+// Draws the item's mesh: its closed solids without their back faces (which a solid's front
+// hides), the rest with both. `faces` is what the culling is set to: 0 off, 1 on, 2 on for a
+// mirrored placement.
+void SceneView::drawMesh(const Item& item, int& faces) {
+  glBindVertexArray(item.mesh->vao);
+  const GLsizei all = item.mesh->count, culled = std::min(item.culled, all);
+  auto cull = [&faces](int to) {
+    if (faces == to) return;
+    if (to == 0)
+      glDisable(GL_CULL_FACE);
+    else if (faces == 0)
+      glEnable(GL_CULL_FACE);
+    if (to != 0) glFrontFace(to == 2 ? GL_CW : GL_CCW);
+    faces = to;
+  };
+  if (culled > 0) {
+    cull(item.mirrored ? 2 : 1);
+    glDrawElements(GL_TRIANGLES, culled, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+  }
+  if (culled < all) {
+    cull(0);
+    glDrawElements(GL_TRIANGLES, all - culled, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(culled) * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+  }
+  stats_.triangles += all / 3;
+}
+
 void SceneView::drawShadows(ShadowMap& m, const std::vector<Item>& casters, const Mat4& lightViewProj) {
   glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
   glViewport(0, 0, m.size, m.size);
@@ -878,14 +942,14 @@ void SceneView::drawShadows(ShadowMap& m, const std::vector<Item>& casters, cons
   glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
+  int faces = 0;
   for (const Item& item : casters) {
     glUniformMatrix4fv(depthModel_, 1, GL_FALSE, item.model.m);
-    glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += item.mesh->count / 3;
+    drawMesh(item, faces);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   m.drawn = true;
 }
 
@@ -898,6 +962,7 @@ void SceneView::drawItems(const std::vector<Item>& items) {
     GLuint texture = 0;
     eng::Color colour{-1, -1, -1, -1};
   } now;
+  int faces = 0;
   auto change = [](auto& held, auto value) {
     if (held == value) return false;
     held = value;
@@ -921,11 +986,10 @@ void SceneView::drawItems(const std::vector<Item>& items) {
     if (change(now.shine, s.shine)) glUniform1f(perDraw_.shine, s.shine);
     if (change(now.glows, int{mat && !mat->textures.empty() && mat->textures.count(kGlow) > 0}))
       glUniform1i(perDraw_.glows, now.glows);
-    glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += item.mesh->count / 3;
+    drawMesh(item, faces);
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
 }
 
 void SceneView::drawScene(const eng::Engine& e, const eng::Camera* camera, int width, int height,

@@ -60,6 +60,7 @@ class SceneView {
     uint64_t lastFrame = 0;
     eng::Vec3 middle;  // of the bounding sphere, in the mesh's axes
     float radius = 0;
+    bool closed = false;  // closed solids only: their back faces need not be drawn
   };
   struct GpuTexture {
     std::shared_ptr<const eng::Picture> picture;  // kept, so its address is not reused
@@ -80,12 +81,17 @@ class SceneView {
     const content::Surface* surface;
     eng::Color colour;
     float distance;  // from the eye, for the see-through ones' order
+    // The first this many indices are closed solids', drawn without their back faces; a
+    // mirroring placement turns which faces are the back ones.
+    GLsizei culled = 0;
+    bool mirrored = false;
   };
   // A figure's parts in one mesh, in their bones' axes, each vertex with its bone's number.
   struct FigureMesh {
     std::vector<eng::Mesh::Vertex> vertices;
     std::vector<uint8_t> bones;
-    std::vector<uint32_t> indices;
+    std::vector<uint32_t> indices;  // the closed parts' first
+    size_t closedIndices = 0;
     void build(const std::vector<eng::FigurePart>& parts);
   };
   struct FigureMeshes {
@@ -98,11 +104,12 @@ class SceneView {
   // pass to pass.
   struct FigureStream {
     std::vector<eng::Mesh::Vertex> vertices;
-    std::vector<uint32_t> indices;
+    std::vector<uint32_t> closed, open;  // the closed parts' triangles and the others'
     GpuMesh gpu;
     void clear() {
       vertices.clear();
-      indices.clear();
+      closed.clear();
+      open.clear();
     }
     void add(const FigureMesh& m, const Mat4& owner, const eng::Pose& pose);
     void send();
@@ -129,6 +136,7 @@ class SceneView {
     bool glows;
     int layer;
     bool ground;
+    bool closed;
     int cellX, cellZ;
     bool operator==(const BatchKey& o) const;
   };
@@ -186,6 +194,7 @@ class SceneView {
   static void shapeShadowMap(ShadowMap& m, int size);
   void drawShadows(ShadowMap& m, const std::vector<Item>& casters, const Mat4& lightViewProj);
   void drawItems(const std::vector<Item>& items);
+  void drawMesh(const Item& item, int& faces);
   void upload(GpuMesh& m, const eng::Mesh& mesh);
   static void release(GpuMesh& m);
   const GpuMesh& meshOf(const std::shared_ptr<const eng::Mesh>& mesh);

@@ -74,7 +74,12 @@ void MeshBuilder::disc(const Place& p, float height, bool up, int segments) {
     vertex(p, {0.5f * std::cos(a), height, 0.5f * std::sin(a)}, n, 0.5f + 0.5f * std::cos(a),
            0.5f + 0.5f * std::sin(a));
   }
-  for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) triangle(middle, first + s, first + s + 1);
+  // Wound to face the way its normal points, as the solid's other faces do.
+  for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
+    if (up)
+      triangle(middle, first + s, first + s + 1);
+    else
+      triangle(middle, first + s + 1, first + s);
 }
 
 MeshBuilder& MeshBuilder::sphere(const Place& p, int rows, int segments) {

@@ -1,5 +1,9 @@
 #include "engine/render.h"
 
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/mesh_build.h"
@@ -15,6 +19,37 @@ const char* shapeName(Shape s) {
     case Shape::Capsule: return "capsule";
   }
   return "box";
+}
+
+bool closedSolid(const Mesh& m) {
+  if (m.indices.empty() || m.indices.size() % 3 != 0) return false;
+  // Corners are matched by place, not by index: a solid's faces carry their own vertices
+  // where the normals break at an edge.
+  std::unordered_map<uint64_t, uint32_t> corner;
+  std::vector<uint32_t> ids(m.vertices.size());
+  auto key = [](Vec3 p) {
+    auto q = [](float f) { return static_cast<uint64_t>(static_cast<int64_t>(std::lround(f * 4096.0f)) & 0x1fffff); };
+    return q(p.x) | q(p.y) << 21 | q(p.z) << 42;
+  };
+  for (size_t i = 0; i < m.vertices.size(); ++i)
+    ids[i] = corner.try_emplace(key(m.vertices[i].position), static_cast<uint32_t>(corner.size())).first->second;
+  // Each edge as it is run: once each way in a closed solid.
+  std::unordered_map<uint64_t, int> runs;
+  double volume = 0;
+  for (size_t t = 0; t < m.indices.size(); t += 3) {
+    if (m.indices[t] >= ids.size() || m.indices[t + 1] >= ids.size() || m.indices[t + 2] >= ids.size()) return false;
+    const uint32_t a = ids[m.indices[t]], b = ids[m.indices[t + 1]], c = ids[m.indices[t + 2]];
+    if (a == b || b == c || c == a) continue;  // no area: shows nothing from either side
+    for (auto [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+      if (++runs[static_cast<uint64_t>(from) << 32 | to] > 1) return false;
+    const Vec3 p = m.vertices[m.indices[t]].position, q = m.vertices[m.indices[t + 1]].position,
+               r = m.vertices[m.indices[t + 2]].position;
+    volume += dot(p, cross(q, r));
+  }
+  for (const auto& [edge, n] : runs)
+    if (!runs.count(edge << 32 | edge >> 32)) return false;
+  // In these left-handed axes a front face's corners turn so that the volume comes out negative.
+  return volume < 0;
 }
 
 const std::shared_ptr<const Mesh>& shapeMesh(Shape s) {

@@ -33,6 +33,11 @@ struct Mesh {
   uint64_t revision = 0;
 };
 
+// True when the mesh is made of closed solids wound as above, their fronts facing out: every
+// edge is shared by two triangles that run it opposite ways. Seen from outside, such a mesh
+// never shows a back face, so a display need not draw them.
+bool closedSolid(const Mesh& m);
+
 // A material: named textures that renderers show, and the plain colour a surface has where
 // no texture covers it.
 struct Material {

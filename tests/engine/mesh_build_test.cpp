@@ -115,4 +115,25 @@ TEST(MeshBuild, BarsRingsAndSweepsReachTheirEnds) {
   EXPECT_TRUE(eng::MeshBuilder("none").sweep({{0, 0, 0}}, section).take().vertices.empty());
 }
 
+// A display may leave out the back faces of closed solids only: a sweep, an open tube, an
+// inside-out box or a torn box must keep both sides. (A cylinder's bottom once faced inwards.)
+TEST(MeshBuild, OnlyClosedSolidsWoundOutwardsAreTakenForClosed) {
+  for (eng::Shape s : {eng::Shape::Box, eng::Shape::Sphere, eng::Shape::Cylinder, eng::Shape::Capsule})
+    EXPECT_TRUE(eng::closedSolid(*eng::shapeMesh(s))) << eng::shapeName(s);
+  EXPECT_TRUE(eng::closedSolid(
+      eng::MeshBuilder("parts").box({{0, 0, 0}}).cone({{3, 0, 0}, {1, 2, 1}}).ring({{0, 5, 0}}, 0.2f).take()));
+  const Mesh box = eng::MeshBuilder("box").box({}).take();
+  Mesh insideOut = box;
+  for (size_t t = 0; t < insideOut.indices.size(); t += 3)
+    std::swap(insideOut.indices[t + 1], insideOut.indices[t + 2]);
+  Mesh torn = box;
+  torn.indices.resize(torn.indices.size() - 3);
+  const std::vector<eng::SectionPoint> halfPipe{{-1, 1}, {-0.7f, 0.3f}, {0, 0}, {0.7f, 0.3f}, {1, 1}};
+  const Mesh sweep = eng::MeshBuilder("slide").sweep({{0, 0, 0}, {0, -1, 5}, {2, -2, 9}}, halfPipe).take();
+  const Mesh tube = eng::MeshBuilder("bar").bar({0, 0, 0}, {0, 4, 1}, 0.1f).take();  // open at its ends
+  const Mesh none;
+  for (const Mesh* open : std::vector<const Mesh*>{&insideOut, &torn, &sweep, &tube, &none})
+    EXPECT_FALSE(eng::closedSolid(*open)) << open->name;
+}
+
 }  // namespace
