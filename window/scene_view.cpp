@@ -221,7 +221,11 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// The fragment shader comes in variants, chosen by the defines put before it: SHADOW_TAPS (0:
+// no shadows, 1: one lookup, 4: four around), WATER and GLOWS. A software renderer runs every
+// branch of a shader for every pixel whichever way it goes, so what a surface does not need is
+// left out of its variant rather than skipped at run time.
+const char* kFragmentShader = R"(
 in vec3 worldNormal;
 in vec3 worldPos;
 in vec2 texCoord;
@@ -231,13 +235,10 @@ uniform vec4 colour;
 uniform sampler2D albedo;
 uniform sampler2DShadow shadowMap;  // what moves, drawn every frame
 uniform sampler2DShadow stillMap;   // the still scenery, drawn when it or the map's place changes
-uniform int shadowTaps;     // 0: no shadows, 1: one lookup, 2: four around
 uniform float shadowTexel;
 uniform bool followsWorld;
 uniform float tile;
-uniform bool water;
 uniform float shine;
-uniform bool glows;
 uniform float time;
 uniform vec3 sun;           // the way the sunlight travels
 uniform vec3 sky;
@@ -247,15 +248,19 @@ uniform float fogTo;
 out vec4 result;
 
 float sunlight(vec3 n) {
-  if (shadowTaps == 0) return 1.0;
+#if SHADOW_TAPS == 0
+  return 1.0;
+#else
   // Worked out here rather than handed down from the vertices: every value handed down costs
   // each triangle's set-up, and the sun's view is flat, so the division is by one.
   vec3 p = (lightViewProj * vec4(worldPos, 1.0)).xyz * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0015 * (1.0 - abs(dot(n, sun)));
-  // One lookup already blends the four nearest texels; softer shadows take four more around.
-  if (shadowTaps == 1)
-    return min(texture(shadowMap, vec3(p.xy, p.z - bias)), texture(stillMap, vec3(p.xy, p.z - bias)));
+#if SHADOW_TAPS == 1
+  // One lookup already blends the four nearest texels.
+  return min(texture(shadowMap, vec3(p.xy, p.z - bias)), texture(stillMap, vec3(p.xy, p.z - bias)));
+#else
+  // Softer shadows take four lookups around.
   float sum = 0.0;
   for (int i = 0; i < 4; ++i) {
     vec2 o = vec2(i == 0 ? 1.0 : (i == 1 ? -1.0 : 0.0), i == 2 ? 1.0 : (i == 3 ? -1.0 : 0.0));
@@ -263,6 +268,8 @@ float sunlight(vec3 n) {
     sum += min(texture(shadowMap, q), texture(stillMap, q));
   }
   return sum * 0.25;
+#endif
+#endif
 }
 
 void main() {
@@ -277,32 +284,34 @@ void main() {
     vec3 a = abs(n);
     uv = (a.y >= a.x && a.y >= a.z ? worldPos.xz : (a.x >= a.z ? worldPos.zy : worldPos.xy)) / tile;
   }
-  if (water) {
-    vec2 q = worldPos.xz;
-    vec2 slope = vec2(sin(q.x * 1.7 + time * 1.9) + 0.6 * sin(q.x * 0.6 + q.y * 1.3 + time * 1.2),
-                      cos(q.y * 1.5 + time * 1.6) + 0.6 * cos(q.x * 1.1 - q.y * 0.7 - time * 1.4));
-    n = normalize(n + vec3(slope.x, 0.0, slope.y) * 0.07);
-    uv += vec2(0.02, 0.013) * time + slope * 0.01;
-  }
+#if WATER
+  vec2 q = worldPos.xz;
+  vec2 slope = vec2(sin(q.x * 1.7 + time * 1.9) + 0.6 * sin(q.x * 0.6 + q.y * 1.3 + time * 1.2),
+                    cos(q.y * 1.5 + time * 1.6) + 0.6 * cos(q.x * 1.1 - q.y * 0.7 - time * 1.4));
+  n = normalize(n + vec3(slope.x, 0.0, slope.y) * 0.07);
+  uv += vec2(0.02, 0.013) * time + slope * 0.01;
+#endif
   vec4 base = colour * vertexColour * texture(albedo, uv);
-  if (glows) {
-    result = vec4(mix(base.rgb, sky, smoothstep(fogFrom, fogTo, dist)), base.a);
-    return;
-  }
+#if GLOWS
+  result = vec4(mix(base.rgb, sky, smoothstep(fogFrom, fogTo, dist)), base.a);
+#else
   float lit = sunlight(n);
   float direct = max(dot(n, -sun), 0.0) * lit;
   vec3 ambient = mix(vec3(0.36, 0.34, 0.30), vec3(0.50, 0.58, 0.68), 0.5 + 0.5 * n.y);
   vec3 c = base.rgb * (ambient + vec3(1.0, 0.96, 0.88) * 0.75 * direct);
   vec3 h = normalize(v - sun);
-  c += vec3(1.0, 0.97, 0.9) * shine * pow(max(dot(n, h), 0.0), water ? 90.0 : 40.0) * lit;
   float alpha = base.a;
-  if (water) {
-    alpha = min(alpha, 0.72);
-    float glance = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    c = mix(c, sky, glance * 0.6);
-    alpha = mix(alpha, 1.0, glance);
-  }
+#if WATER
+  c += vec3(1.0, 0.97, 0.9) * shine * pow(max(dot(n, h), 0.0), 90.0) * lit;
+  alpha = min(alpha, 0.72);
+  float glance = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+  c = mix(c, sky, glance * 0.6);
+  alpha = mix(alpha, 1.0, glance);
+#else
+  c += vec3(1.0, 0.97, 0.9) * shine * pow(max(dot(n, h), 0.0), 40.0) * lit;
+#endif
   result = vec4(mix(c, sky, smoothstep(fogFrom, fogTo, dist)), alpha);
+#endif
 }
 )";
 
@@ -317,8 +326,9 @@ const char* kDepthFragmentShader = R"(#version 330 core
 void main() {}
 )";
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const std::string& text) {
   GLuint s = glCreateShader(kind);
+  const char* source = text.c_str();
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -332,7 +342,7 @@ GLuint compile(GLenum kind, const char* source) {
   return s;
 }
 
-GLuint link(const char* vertex, const char* fragment) {
+GLuint link(const std::string& vertex, const std::string& fragment) {
   GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
@@ -349,18 +359,12 @@ GLuint link(const char* vertex, const char* fragment) {
 }  // namespace
 
 SceneView::SceneView() {
-  scene_ = link(kVertexShader, kFragmentShader);
+  // The plain variant without shadows is made at once, so a driver that cannot take the
+  // shaders fails here rather than in a frame.
+  program(Kind::Solid, 0);
   depth_ = link(kDepthVertexShader, kDepthFragmentShader);
-  auto at = [this](const char* name) { return glGetUniformLocation(scene_, name); };
-  perDraw_ = {at("model"), at("normalMatrix"), at("colour"), at("followsWorld"),
-              at("tile"),  at("water"),        at("shine"),  at("glows")};
   depthModel_ = glGetUniformLocation(depth_, "model");
   depthViewProj_ = glGetUniformLocation(depth_, "viewProj");
-  glUseProgram(scene_);
-  glUniform1i(at("albedo"), 0);
-  glUniform1i(at("shadowMap"), 1);
-  glUniform1i(at("stillMap"), 2);
-  glUseProgram(0);
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
@@ -391,7 +395,8 @@ SceneView::~SceneView() {
     glDeleteTextures(1, &m->texture);
   }
   glDeleteTextures(1, &white_);
-  glDeleteProgram(scene_);
+  for (auto& kind : programs_)
+    for (Program& p : kind) glDeleteProgram(p.id);
   glDeleteProgram(depth_);
 }
 
@@ -953,15 +958,60 @@ void SceneView::drawShadows(ShadowMap& m, const std::vector<Item>& casters, cons
   m.drawn = true;
 }
 
+SceneView::Program& SceneView::program(Kind kind, int taps) {
+  static constexpr int kTaps[3] = {0, 1, 4};
+  Program& p = programs_[static_cast<int>(kind)][taps];
+  if (p.id) return p;
+  const std::string defines = "#version 330 core\n#define SHADOW_TAPS " + std::to_string(kTaps[taps]) +
+                              "\n#define WATER " + (kind == Kind::Water ? "1" : "0") + "\n#define GLOWS " +
+                              (kind == Kind::Glows ? "1" : "0") + "\n";
+  p.id = link(kVertexShader, defines + kFragmentShader);
+  auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.at = {at("model"), at("normalMatrix"), at("colour"), at("followsWorld"), at("tile"), at("shine")};
+  p.viewProj = at("viewProj");
+  p.lightViewProj = at("lightViewProj");
+  p.shadowTexel = at("shadowTexel");
+  p.sun = at("sun");
+  p.sky = at("sky");
+  p.eye = at("eye");
+  p.time = at("time");
+  p.fogFrom = at("fogFrom");
+  p.fogTo = at("fogTo");
+  glUseProgram(p.id);
+  glUniform1i(at("albedo"), 0);
+  glUniform1i(at("shadowMap"), 1);
+  glUniform1i(at("stillMap"), 2);
+  glUseProgram(0);
+  return p;
+}
+
+// A program's settings for the whole pass, the first time the pass uses it.
+void SceneView::useProgram(Program& p) {
+  glUseProgram(p.id);
+  if (p.pass == pass_) return;
+  p.pass = pass_;
+  const PassSettings& f = passSettings_;
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, f.viewProj.m);
+  glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, f.lightViewProj.m);
+  glUniform1f(p.shadowTexel, f.shadowTexel);
+  glUniform3f(p.sun, kSunTravels.x, kSunTravels.y, kSunTravels.z);
+  glUniform3f(p.sky, f.sky.r, f.sky.g, f.sky.b);
+  glUniform3f(p.eye, f.eye.x, f.eye.y, f.eye.z);
+  glUniform1f(p.time, f.time);
+  glUniform1f(p.fogFrom, f.fogFrom);
+  glUniform1f(p.fogTo, f.fogTo);
+}
+
 void SceneView::drawItems(const std::vector<Item>& items) {
   // Only what differs from the draw before is set again: each change costs the driver a copy of
   // the program's settings.
   struct Settings {
-    int followsWorld = -1, water = -1, glows = -1;
+    int followsWorld = -1;
     float tile = -1, shine = -1;
     GLuint texture = 0;
     eng::Color colour{-1, -1, -1, -1};
   } now;
+  const Program* current = nullptr;
   int faces = 0;
   auto change = [](auto& held, auto value) {
     if (held == value) return false;
@@ -969,23 +1019,27 @@ void SceneView::drawItems(const std::vector<Item>& items) {
     return true;
   };
   for (const Item& item : items) {
-    glUniformMatrix4fv(perDraw_.model, 1, GL_FALSE, item.model.m);
-    glUniformMatrix3fv(perDraw_.normals, 1, GL_FALSE, item.normals);
-    if (change(now.colour, item.colour))
-      glUniform4f(perDraw_.colour, item.colour.r, item.colour.g, item.colour.b, item.colour.a);
     const content::Surface& s = *item.surface;
-    // A texture the game set on the material wins over the look's own.
     const eng::Material* mat = item.material;
+    const bool glows = mat && !mat->textures.empty() && mat->textures.count(kGlow) > 0;
+    Program& p = program(glows ? Kind::Glows : (s.water ? Kind::Water : Kind::Solid), taps_);
+    if (&p != current) {
+      useProgram(p);
+      current = &p;
+      now = Settings{};  // each program keeps its own settings
+    }
+    const PerDraw& at = p.at;
+    glUniformMatrix4fv(at.model, 1, GL_FALSE, item.model.m);
+    glUniformMatrix3fv(at.normals, 1, GL_FALSE, item.normals);
+    if (change(now.colour, item.colour))
+      glUniform4f(at.colour, item.colour.r, item.colour.g, item.colour.b, item.colour.a);
+    // A texture the game set on the material wins over the look's own.
     const bool ownTexture = mat && mat->mainTexture;
     if (change(now.texture, textureOf(ownTexture ? mat->mainTexture : s.texture)))
       glBindTexture(GL_TEXTURE_2D, now.texture);
-    if (change(now.followsWorld, int{s.followsWorld && !ownTexture}))
-      glUniform1i(perDraw_.followsWorld, now.followsWorld);
-    if (change(now.tile, s.tile)) glUniform1f(perDraw_.tile, s.tile);
-    if (change(now.water, int{s.water})) glUniform1i(perDraw_.water, s.water);
-    if (change(now.shine, s.shine)) glUniform1f(perDraw_.shine, s.shine);
-    if (change(now.glows, int{mat && !mat->textures.empty() && mat->textures.count(kGlow) > 0}))
-      glUniform1i(perDraw_.glows, now.glows);
+    if (change(now.followsWorld, int{s.followsWorld && !ownTexture})) glUniform1i(at.followsWorld, now.followsWorld);
+    if (change(now.tile, s.tile)) glUniform1f(at.tile, s.tile);
+    if (change(now.shine, s.shine)) glUniform1f(at.shine, s.shine);
     drawMesh(item, faces);
   }
   glDisable(GL_CULL_FACE);
@@ -1062,19 +1116,16 @@ void SceneView::drawScene(const eng::Engine& e, const eng::Camera* camera, int w
   const eng::Color sky = camera ? camera->background : kSky;
   glClearColor(sky.r, sky.g, sky.b, sky.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glUseProgram(scene_);
-  auto at = [this](const char* name) { return glGetUniformLocation(scene_, name); };
-  glUniformMatrix4fv(at("viewProj"), 1, GL_FALSE, viewProj.m);
-  glUniformMatrix4fv(at("lightViewProj"), 1, GL_FALSE, lightViewProj.m);
-  glUniform1i(at("shadowTaps"), shadows ? q.shadowSoftness + 1 : 0);
-  glUniform1f(at("shadowTexel"), shadows ? 1.0f / static_cast<float>(q.shadowMapSize) : 0);
-  glUniform3f(at("sun"), kSunTravels.x, kSunTravels.y, kSunTravels.z);
-  glUniform3f(at("sky"), sky.r, sky.g, sky.b);
-  glUniform3f(at("eye"), eye.x, eye.y, eye.z);
-  glUniform1f(at("time"), static_cast<float>(std::fmod(e.clock.unscaledTime, 3600.0)));
+  taps_ = shadows ? (q.shadowSoftness > 0 ? 2 : 1) : 0;
+  passSettings_.viewProj = viewProj;
+  passSettings_.lightViewProj = lightViewProj;
+  passSettings_.shadowTexel = shadows ? 1.0f / static_cast<float>(q.shadowMapSize) : 0;
+  passSettings_.sky = sky;
+  passSettings_.eye = eye;
+  passSettings_.time = static_cast<float>(std::fmod(e.clock.unscaledTime, 3600.0));
   // A flat view (a map) is seen from afar on purpose: no fog there.
-  glUniform1f(at("fogFrom"), flat ? 1e6f : reach * 0.45f);
-  glUniform1f(at("fogTo"), flat ? 2e6f : reach);
+  passSettings_.fogFrom = flat ? 1e6f : reach * 0.45f;
+  passSettings_.fogTo = flat ? 2e6f : reach;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? moving_.texture : 0);
   glActiveTexture(GL_TEXTURE2);

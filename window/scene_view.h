@@ -116,7 +116,24 @@ class SceneView {
   };
   // Where the uniforms set for every draw live in the scene's program.
   struct PerDraw {
-    GLint model = -1, normals = -1, colour = -1, followsWorld = -1, tile = -1, water = -1, shine = -1, glows = -1;
+    GLint model = -1, normals = -1, colour = -1, followsWorld = -1, tile = -1, shine = -1;
+  };
+  // A variant of the scene's shaders, for one kind of surface and one way of shadowing, made
+  // the first time it is needed.
+  enum class Kind { Solid, Water, Glows };
+  struct Program {
+    GLuint id = 0;
+    PerDraw at;
+    GLint viewProj = -1, lightViewProj = -1, shadowTexel = -1, sun = -1, sky = -1, eye = -1, time = -1, fogFrom = -1,
+          fogTo = -1;
+    uint64_t pass = 0;  // the pass its settings for the whole pass were set in
+  };
+  // What every draw of a pass shares.
+  struct PassSettings {
+    Mat4 viewProj, lightViewProj;
+    float shadowTexel = 0, time = 0, fogFrom = 0, fogTo = 0;
+    eng::Color sky;
+    eng::Vec3 eye;
   };
   static constexpr uint64_t kKeepUnusedFrames = 600;
   // A solid that has kept its placement, mesh and look this many passes is taken for still
@@ -193,6 +210,8 @@ class SceneView {
   };
   static void shapeShadowMap(ShadowMap& m, int size);
   void drawShadows(ShadowMap& m, const std::vector<Item>& casters, const Mat4& lightViewProj);
+  Program& program(Kind kind, int taps);
+  void useProgram(Program& p);
   void drawItems(const std::vector<Item>& items);
   void drawMesh(const Item& item, int& faces);
   void upload(GpuMesh& m, const eng::Mesh& mesh);
@@ -207,8 +226,10 @@ class SceneView {
   Target& cameraTarget(const eng::Camera& camera, int width, int height);
   static void shape(Target& t, int width, int height, int samples, bool texture);
 
-  GLuint scene_ = 0, depth_ = 0;
-  PerDraw perDraw_;
+  Program programs_[3][3];  // by kind, and by shadow lookups: none, one, four
+  int taps_ = 0;            // this pass's way of shadowing
+  PassSettings passSettings_;
+  GLuint depth_ = 0;
   GLint depthModel_ = -1, depthViewProj_ = -1;
   GLuint white_ = 0;
   // The still scenery's shadows are kept from frame to frame; what moves is drawn anew.
