@@ -774,8 +774,12 @@ void SceneView::collectBatches(const eng::Camera* camera, eng::Vec3 eye, float r
     const eng::Vec3 middle = transformPoint(item.model, b.gpu.middle);
     const float radius = b.gpu.radius * largestAxis(item.model);
     item.distance = eng::distance(middle, eye);
-    const bool seen = item.distance - radius < reach && view.touches(middle, radius);
-    const bool castsShadow = shadows && !key.ground && light.touches(middle, radius);
+    // What moves with an anchor is small enough to be a speck far away, as single solids are;
+    // a square of still scenery is not.
+    const bool speck = key.anchor && radius * kSpeckFar <= item.distance;
+    const bool shadowSpeck = key.anchor && radius * kSpeckShadowFar <= item.distance;
+    const bool seen = !speck && item.distance - radius < reach && view.touches(middle, radius);
+    const bool castsShadow = shadows && !key.ground && !shadowSpeck && light.touches(middle, radius);
     if (castsShadow) (key.anchor ? casters_ : stillCasters_).push_back(item);
     if (seen) opaque_.push_back(item);
   }
