@@ -418,7 +418,7 @@ void SceneView::attributes() {
   for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
 }
 
-void SceneView::upload(GpuMesh& m, const eng::Mesh& mesh) {
+void SceneView::upload(GpuMesh& m, const eng::Mesh& mesh, bool askClosed) {
   static_assert(sizeof(eng::Mesh::Vertex) == 12 * sizeof(float), "vertices are read as twelve floats");
   if (!m.vao) {
     glGenVertexArrays(1, &m.vao);
@@ -446,7 +446,7 @@ void SceneView::upload(GpuMesh& m, const eng::Mesh& mesh) {
   }
   m.middle = n ? (lo + hi) * 0.5f : eng::Vec3{};
   m.radius = n ? eng::distance(lo, hi) * 0.5f : 0;
-  m.closed = sound && eng::closedSolid(mesh);
+  m.closed = askClosed && sound && eng::closedSolid(mesh);
 }
 
 const SceneView::GpuMesh& SceneView::meshOf(const std::shared_ptr<const eng::Mesh>& mesh) {
@@ -748,7 +748,7 @@ void SceneView::rebuild(Batch& b) {
       merged.indices.push_back(first + mesh.indices[i + (mirrored ? 1 : 2)]);
     }
   }
-  upload(b.gpu, merged);
+  upload(b.gpu, merged, false);  // its key tells whether its members are closed
   b.dirty = false;
 }
 

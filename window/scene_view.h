@@ -214,7 +214,8 @@ class SceneView {
   void useProgram(Program& p);
   void drawItems(const std::vector<Item>& items);
   void drawMesh(const Item& item, int& faces);
-  void upload(GpuMesh& m, const eng::Mesh& mesh);
+  // `askClosed`: whether to find out if the mesh is made of closed solids (a batch's key knows).
+  void upload(GpuMesh& m, const eng::Mesh& mesh, bool askClosed = true);
   static void release(GpuMesh& m);
   const GpuMesh& meshOf(const std::shared_ptr<const eng::Mesh>& mesh);
   const FigureMeshes& figureOf(const std::shared_ptr<const eng::FigureModel>& model);
