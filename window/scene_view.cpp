@@ -315,11 +315,12 @@ void main() {
 }
 )";
 
+// The sun's view and the model's placement come multiplied: a product in the shader would be
+// worked out again for every vertex.
 const char* kDepthVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
-uniform mat4 viewProj;
-uniform mat4 model;
-void main() { gl_Position = viewProj * model * vec4(position, 1.0); }
+uniform mat4 modelViewProj;
+void main() { gl_Position = modelViewProj * vec4(position, 1.0); }
 )";
 
 const char* kDepthFragmentShader = R"(#version 330 core
@@ -363,8 +364,7 @@ SceneView::SceneView() {
   // shaders fails here rather than in a frame.
   program(Kind::Solid, 0);
   depth_ = link(kDepthVertexShader, kDepthFragmentShader);
-  depthModel_ = glGetUniformLocation(depth_, "model");
-  depthViewProj_ = glGetUniformLocation(depth_, "viewProj");
+  depthPlace_ = glGetUniformLocation(depth_, "modelViewProj");
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
@@ -948,12 +948,11 @@ void SceneView::drawShadows(ShadowMap& m, const std::vector<Item>& casters, cons
   glViewport(0, 0, m.size, m.size);
   glClear(GL_DEPTH_BUFFER_BIT);
   glUseProgram(depth_);
-  glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, lightViewProj.m);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   int faces = 0;
   for (const Item& item : casters) {
-    glUniformMatrix4fv(depthModel_, 1, GL_FALSE, item.model.m);
+    glUniformMatrix4fv(depthPlace_, 1, GL_FALSE, (lightViewProj * item.model).m);
     drawMesh(item, faces);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);

@@ -231,7 +231,7 @@ class SceneView {
   int taps_ = 0;            // this pass's way of shadowing
   PassSettings passSettings_;
   GLuint depth_ = 0;
-  GLint depthModel_ = -1, depthViewProj_ = -1;
+  GLint depthPlace_ = -1;
   GLuint white_ = 0;
   // The still scenery's shadows are kept from frame to frame; what moves is drawn anew.
   ShadowMap still_, moving_;
