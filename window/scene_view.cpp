@@ -197,6 +197,10 @@ const std::string kGlow = "_Illum";
 // A solid farther away than this many times its radius is a speck on the screen.
 constexpr float kSpeckFar = 500;
 constexpr float kSpeckShadowFar = 120;
+// What moves within this many metres of the eye (and every figure) casts into the moving map
+// drawn every frame; what moves farther away into the one drawn every other frame, where a
+// shadow a frame old does not show.
+constexpr float kNearShadows = 30;
 constexpr eng::Color kNoMaterial{0.8f, 0.8f, 0.8f, 1};
 
 const char* kVertexShader = R"(#version 330 core
@@ -233,7 +237,8 @@ in vec4 vertexColour;
 uniform mat4 lightViewProj;
 uniform vec4 colour;
 uniform sampler2D albedo;
-uniform sampler2DShadow shadowMap;  // what moves, drawn every frame
+uniform sampler2DShadow shadowMap;  // what moves near the eye, drawn every frame
+uniform sampler2DShadow otherMap;   // what moves farther away, drawn every other frame
 uniform sampler2DShadow stillMap;   // the still scenery, drawn when it or the map's place changes
 uniform float shadowTexel;
 uniform bool followsWorld;
@@ -258,14 +263,15 @@ float sunlight(vec3 n) {
   float bias = 0.0008 + 0.0015 * (1.0 - abs(dot(n, sun)));
 #if SHADOW_TAPS == 1
   // One lookup already blends the four nearest texels.
-  return min(texture(shadowMap, vec3(p.xy, p.z - bias)), texture(stillMap, vec3(p.xy, p.z - bias)));
+  vec3 q = vec3(p.xy, p.z - bias);
+  return min(min(texture(shadowMap, q), texture(otherMap, q)), texture(stillMap, q));
 #else
   // Softer shadows take four lookups around.
   float sum = 0.0;
   for (int i = 0; i < 4; ++i) {
     vec2 o = vec2(i == 0 ? 1.0 : (i == 1 ? -1.0 : 0.0), i == 2 ? 1.0 : (i == 3 ? -1.0 : 0.0));
     vec3 q = vec3(p.xy + o * shadowTexel * 1.2, p.z - bias);
-    sum += min(texture(shadowMap, q), texture(stillMap, q));
+    sum += min(min(texture(shadowMap, q), texture(otherMap, q)), texture(stillMap, q));
   }
   return sum * 0.25;
 #endif
@@ -390,7 +396,7 @@ SceneView::~SceneView() {
   };
   for (auto& [camera, t] : targets_) drop(t);
   drop(smooth_);
-  for (ShadowMap* m : {&moving_, &still_}) {
+  for (ShadowMap* m : {&moving_[0], &moving_[1], &still_}) {
     glDeleteFramebuffers(1, &m->fbo);
     glDeleteTextures(1, &m->texture);
   }
@@ -780,6 +786,7 @@ void SceneView::collectBatches(const eng::Camera* camera, eng::Vec3 eye, float r
     const bool shadowSpeck = key.anchor && radius * kSpeckShadowFar <= item.distance;
     const bool seen = !speck && item.distance - radius < reach && view.touches(middle, radius);
     const bool castsShadow = shadows && !key.ground && !shadowSpeck && light.touches(middle, radius);
+    item.half = item.distance - radius < kNearShadows ? 0 : 1;
     if (castsShadow) (key.anchor ? casters_ : stillCasters_).push_back(item);
     if (seen) opaque_.push_back(item);
   }
@@ -800,6 +807,7 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
     const eng::Vec3 middle = transformPoint(item.model, m.middle);
     const float radius = m.radius * largestAxis(item.model);
     item.distance = eng::distance(middle, eye);
+    item.half = item.distance - radius < kNearShadows ? 0 : 1;
     // What would cover a pixel or two at its distance is left out; its shadow, smaller still
     // on the map, even sooner.
     const bool seen =
@@ -984,6 +992,7 @@ SceneView::Program& SceneView::program(Kind kind, int taps) {
   glUniform1i(at("albedo"), 0);
   glUniform1i(at("shadowMap"), 1);
   glUniform1i(at("stillMap"), 2);
+  glUniform1i(at("otherMap"), 3);
   glUseProgram(0);
   return p;
 }
@@ -1103,15 +1112,24 @@ void SceneView::drawScene(const eng::Engine& e, const eng::Camera* camera, int w
   glDepthMask(GL_TRUE);
   if (shadows) {
     shapeShadowMap(still_, q.shadowMapSize);
-    shapeShadowMap(moving_, q.shadowMapSize);
-    if (!still_.drawn || stillDrawnFor_ != camera || stillRevision_ != stillDrawnRevision_ ||
-        !std::equal(lightViewProj.m, lightViewProj.m + 16, stillLight_.m)) {
-      drawShadows(still_, stillCasters_, lightViewProj);
-      stillDrawnFor_ = camera;
-      stillDrawnRevision_ = stillRevision_;
-      stillLight_ = lightViewProj;
+    for (ShadowMap& m : moving_) shapeShadowMap(m, q.shadowMapSize);
+    // After the sun's view moved a step or another camera became the view, every map is drawn
+    // anew; otherwise the still one is kept, the near movers' is drawn every frame and the far
+    // movers' every other frame.
+    const bool kept =
+        still_.drawn && stillDrawnFor_ == camera && std::equal(lightViewProj.m, lightViewProj.m + 16, stillLight_.m);
+    if (!kept || stillRevision_ != stillDrawnRevision_) drawShadows(still_, stillCasters_, lightViewProj);
+    stillDrawnFor_ = camera;
+    stillDrawnRevision_ = stillRevision_;
+    stillLight_ = lightViewProj;
+    movingTurn_ ^= 1;
+    for (int half = 0; half < 2; ++half) {
+      if (half == 1 && kept && moving_[half].drawn && movingTurn_ == 1) continue;
+      halfCasters_.clear();
+      for (const Item& item : casters_)
+        if (item.half == half) halfCasters_.push_back(item);
+      drawShadows(moving_[half], halfCasters_, lightViewProj);
     }
-    drawShadows(moving_, casters_, lightViewProj);
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(into));
@@ -1129,8 +1147,10 @@ void SceneView::drawScene(const eng::Engine& e, const eng::Camera* camera, int w
   // A flat view (a map) is seen from afar on purpose: no fog there.
   passSettings_.fogFrom = flat ? 1e6f : reach * 0.45f;
   passSettings_.fogTo = flat ? 2e6f : reach;
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, shadows ? moving_[1].texture : 0);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadows ? moving_.texture : 0);
+  glBindTexture(GL_TEXTURE_2D, shadows ? moving_[0].texture : 0);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadows ? still_.texture : 0);
   glActiveTexture(GL_TEXTURE0);

@@ -85,6 +85,7 @@ class SceneView {
     // mirroring placement turns which faces are the back ones.
     GLsizei culled = 0;
     bool mirrored = false;
+    int half = 0;  // of the moving shadow maps, the one it casts into: 0 near, 1 far
   };
   // A figure's parts in one mesh, in their bones' axes, each vertex with its bone's number.
   struct FigureMesh {
@@ -233,8 +234,11 @@ class SceneView {
   GLuint depth_ = 0;
   GLint depthPlace_ = -1;
   GLuint white_ = 0;
-  // The still scenery's shadows are kept from frame to frame; what moves is drawn anew.
-  ShadowMap still_, moving_;
+  // The still scenery's shadows are kept from frame to frame. What moves casts into one of two
+  // maps: the near movers' drawn every frame, the far movers' every other frame.
+  ShadowMap still_, moving_[2];
+  int movingTurn_ = 0;
+  std::vector<Item> halfCasters_;
   Mat4 stillLight_;                                      // the sun's view the still map was drawn in
   const eng::Camera* stillDrawnFor_ = nullptr;           // only compared
   uint64_t stillRevision_ = 0, stillDrawnRevision_ = 0;  // counts changes of the still batches
