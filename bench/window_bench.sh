@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The window's cost in the park, on whatever OpenGL the display offers (CI: Xvfb with Mesa's
 # software renderer): for the arrival view at the Low and the High quality step, the window
-# plays SECONDS of real time and reports per frame shown the draw calls, the triangles, the
-# main thread's processor time, the frames shown per frame simulated and the process's
-# processor use. A frame is never shown twice: more than one frame shown per frame simulated
+# plays a second to warm up (its first draws make the textures and send the meshes), then
+# SECONDS of real time, and reports per frame shown the draw calls, the triangles, the main
+# thread's processor time, the frames shown per frame simulated and the process's processor
+# use. A frame is never shown twice: more than one frame shown per frame simulated
 # fails the run.
 #   bash bench/window_bench.sh [SECONDS] [BUILD_DIR]
 set -euo pipefail
@@ -17,7 +18,7 @@ run=()
 status=0
 for step in low high; do
   line=$("${run[@]}" "$program" --fresh --width 1280 --height 720 \
-    --script "tests/scripts/window/quality_$step.txt" --measure "$seconds" | grep '^measured ')
+    --script "tests/scripts/window/quality_$step.txt" --warm-up 1 --measure "$seconds" | grep '^measured ')
   echo "$step: $line"
   shown=$(sed -E 's/.* \(([0-9.e+-]+) per simulated frame\).*/\1/' <<<"$line")
   if awk -v s="$shown" 'BEGIN { exit !(s > 1.0001) }'; then

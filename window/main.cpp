@@ -41,6 +41,7 @@ struct Flags : app::CommonFlags {
   int width = 1280, height = 720;
   bool inspector = false;
   float measure = 0;
+  float warmUp = 0;
 };
 
 constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -70,7 +71,9 @@ class Window {
   bool open();
   // Plays until the window closes, or for `seconds` of real time and then reports what the
   // frames cost.
-  int play(double seconds = 0);
+  // Plays until the window closes, or for `seconds` of real time after `warmUp` more, and then
+  // reports what the frames after the warm-up cost.
+  int play(double seconds = 0, double warmUp = 0);
   int screenshot(const std::string& path);
 
  private:
@@ -255,20 +258,31 @@ double processSeconds() {
   return sec(u.ru_utime) + sec(u.ru_stime);
 }
 
-int Window::play(double seconds) {
+int Window::play(double seconds, double warmUp) {
   eng::Engine& e = engine();
   double behind = 0;
   uint64_t last = SDL_GetPerformanceCounter();
-  const uint64_t start = last;
+  uint64_t start = last;
   const double tick = static_cast<double>(SDL_GetPerformanceFrequency());
-  const double threadStart = threadSeconds(), processStart = processSeconds();
+  double threadStart = threadSeconds(), processStart = processSeconds();
   uint64_t simulated = 0, shown = 0;
   long long drawCalls = 0, triangles = 0;
+  bool warming = seconds > 0 && warmUp > 0;
   while (running_) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) handle(ev);
     const uint64_t now = SDL_GetPerformanceCounter();
-    if (seconds > 0 && static_cast<double>(now - start) / tick >= seconds) break;
+    // The warm-up's frames (the first draws make the textures and send the meshes) are played
+    // but not counted.
+    if (warming && static_cast<double>(now - start) / tick >= warmUp) {
+      warming = false;
+      start = now;
+      threadStart = threadSeconds();
+      processStart = processSeconds();
+      simulated = shown = 0;
+      drawCalls = triangles = 0;
+    }
+    if (seconds > 0 && !warming && static_cast<double>(now - start) / tick >= seconds) break;
     behind += static_cast<double>(now - last) / tick;
     last = now;
     int frames = 0;
@@ -388,13 +402,17 @@ int main(int argc, char** argv) {
       ->type_name("SECONDS")
       ->check(CLI::Range(0.0f, 86400.0f).description(""))
       ->needs(shot);
-  cli.add_option("--measure", f.measure,
-                 "play for this many seconds of real time (after the script), then\n"
-                 "report what a frame cost: draw calls, triangles, the main thread's\n"
-                 "time, frames shown per frame simulated and the process's processor use")
+  CLI::Option* measured = cli.add_option("--measure", f.measure,
+                                         "play for this many seconds of real time (after the script), then\n"
+                                         "report what a frame cost: draw calls, triangles, the main thread's\n"
+                                         "time, frames shown per frame simulated and the process's processor use")
+                              ->type_name("SECONDS")
+                              ->check(CLI::Range(0.1f, 3600.0f).description(""))
+                              ->excludes(shot);
+  cli.add_option("--warm-up", f.warmUp, "with --measure: play this many seconds first, not counted (default 0)")
       ->type_name("SECONDS")
-      ->check(CLI::Range(0.1f, 3600.0f).description(""))
-      ->excludes(shot);
+      ->check(CLI::Range(0.0f, 3600.0f).description(""))
+      ->needs(measured);
   cli.add_flag("--inspector", f.inspector, "start with the inspector shown (F1 shows and hides it)");
   cli.add_option("--width", f.width, "window width in pixels (default 1280)")
       ->type_name("N")
@@ -420,6 +438,6 @@ int main(int argc, char** argv) {
   if (!w.open()) return app::kExitError;
   window::AudioOutput sound(f.mute);
   int status = f.script.empty() ? app::kExitOk : app::runScript(*session, script, f.script, std::cerr);
-  if (status == app::kExitOk) status = f.screenshot.empty() ? w.play(f.measure) : w.screenshot(f.screenshot);
+  if (status == app::kExitOk) status = f.screenshot.empty() ? w.play(f.measure, f.warmUp) : w.screenshot(f.screenshot);
   return status;
 }
