@@ -12,7 +12,7 @@
 #include <numbers>
 #include <vector>
 
-#include "bench_alloc.h"
+#include "bench_rounds.h"
 #include "content/scenes.h"
 #include "content/sounds.h"
 #include "engine/audio.h"
@@ -91,10 +91,6 @@ void floorMix(eng::Engine& e, const std::vector<eng::SoundSource*>& sources, Flo
   benchmark::ClobberMemory();
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The mixer's frames and the floor's are timed in alternating rounds and the fastest round of
 // each is kept, so a moment of load on the machine slows neither side alone.
 void BM_ParkMixVsFloor(benchmark::State& state) {
@@ -114,38 +110,18 @@ void BM_ParkMixVsFloor(benchmark::State& state) {
     mixer.mix(kFrames);  // the clips are made on their first hearing
     floorMix(*engine, sources, floor);
   }
-  long long allocations = 0;
-  constexpr int64_t kRounds = 10;
-  const int64_t perRound = std::max<int64_t>(1, state.max_iterations / kRounds);
-  double mixFastest = 0, floorFastest = 0;
-  int64_t inRound = 0;
-  auto start = std::chrono::steady_clock::now();
-  auto closeRound = [&] {
-    const double perFrame = secondsSince(start) / static_cast<double>(inRound);
-    if (mixFastest == 0 || perFrame < mixFastest) mixFastest = perFrame;
-    auto floorStart = std::chrono::steady_clock::now();
-    for (int64_t f = 0; f < inRound; ++f) floorMix(*engine, sources, floor);
-    const double floorPerFrame = secondsSince(floorStart) / static_cast<double>(inRound);
-    if (floorFastest == 0 || floorPerFrame < floorFastest) floorFastest = floorPerFrame;
-    inRound = 0;
-  };
-  for (auto _ : state) {
-    const long long before = bench::allocationsSoFar();
-    mixer.mix(kFrames);
-    allocations += bench::allocationsSoFar() - before;
-    if (++inRound == perRound) {
-      state.PauseTiming();
-      closeRound();
-      state.ResumeTiming();
-      start = std::chrono::steady_clock::now();
-    }
-  }
-  if (inRound > 0) closeRound();
-  state.counters["mix_us"] = mixFastest * 1e6;  // goal: at most 30
-  state.counters["floor_us"] = floorFastest * 1e6;
-  state.counters["ratio_vs_floor"] = mixFastest / floorFastest;
+  const bench::RoundTimes t = bench::timeAgainstFloor(
+      state, [&] { mixer.mix(kFrames); },
+      [&](int64_t frames) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int64_t f = 0; f < frames; ++f) floorMix(*engine, sources, floor);
+        return bench::secondsSince(start);
+      });
+  state.counters["mix_us"] = t.work * 1e6;  // goal: at most 30
+  state.counters["floor_us"] = t.floor * 1e6;
+  state.counters["ratio_vs_floor"] = t.work / t.floor;
   state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(state.iterations());  // goal: 0
+      static_cast<double>(t.allocations) / static_cast<double>(state.iterations());  // goal: 0
   state.counters["sources"] = static_cast<double>(sources.size());
   state.counters["voices"] = static_cast<double>(mixer.voices());
   mixer.removeListener(listener);

@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "bench_alloc.h"
+#include "bench_rounds.h"
 #include "engine/behaviour.h"
 #include "engine/engine.h"
 #include "engine/sequence.h"
@@ -17,6 +17,8 @@
 // Every allocation of the bench binary goes through these, so a frame's allocations can be
 // counted. The other forms of new and delete of the standard library forward to them.
 namespace {
+
+using bench::secondsSince;
 std::atomic<long long> gAllocations{0};
 
 void* allocate(std::size_t n) {
@@ -97,10 +99,6 @@ class Ticker : public eng::Behaviour {
 
 void buildSpinners(eng::Engine& e) {
   for (int i = 0; i < kBehaviours; ++i) e.create("Spinner").add<Spinner>();
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Steps one frame and adds what it allocated to `allocations`.

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_alloc.h"
+#include "bench_rounds.h"
 #include "bench_park.h"
 #include "content/scenes.h"
 #include "engine/animation.h"
@@ -29,11 +29,9 @@
 
 namespace {
 
-constexpr int kWarmUpFrames = 240;
+using bench::secondsSince;
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+constexpr int kWarmUpFrames = 240;
 
 bool press(eng::Engine& e, const char* name) {
   eng::Object* o = e.find(name);
@@ -149,42 +147,22 @@ void plainCall(F&& f) {
 void BM_ParkFrameVsFloor(benchmark::State& state) {
   const auto s = static_cast<ParkState>(state.range(0));
   auto engine = parkIn(s);
-  long long allocations = 0;
-  constexpr int64_t kRounds = 10;
-  double engineFastest = 0, floorFastest = 0;
-  int64_t inRound = 0;
-  auto start = std::chrono::steady_clock::now();
-  auto closeRound = [&] {
-    const double perFrame = secondsSince(start) / static_cast<double>(inRound);
-    if (engineFastest == 0 || perFrame < engineFastest) engineFastest = perFrame;
-    const PlainLists lists = gather(*engine);
-    double accumulator = engine->clock.physicsAccumulator;
-    auto floorStart = std::chrono::steady_clock::now();
-    for (int64_t f = 0; f < inRound; ++f) floorFrame(*engine, lists, accumulator);
-    const double floorPerFrame = secondsSince(floorStart) / static_cast<double>(inRound);
-    if (floorFastest == 0 || floorPerFrame < floorFastest) floorFastest = floorPerFrame;
-    inRound = 0;
-  };
-  const int64_t perRound = std::max<int64_t>(1, state.max_iterations / kRounds);
-  for (auto _ : state) {
-    const long long before = bench::allocationsSoFar();
-    engine->step();
-    allocations += bench::allocationsSoFar() - before;
-    if (++inRound == perRound) {
-      state.PauseTiming();
-      closeRound();
-      state.ResumeTiming();
-      start = std::chrono::steady_clock::now();
-    }
-  }
-  if (inRound > 0) closeRound();
+  const bench::RoundTimes t = bench::timeAgainstFloor(
+      state, [&] { engine->step(); },
+      [&](int64_t frames) {
+        const PlainLists lists = gather(*engine);
+        double accumulator = engine->clock.physicsAccumulator;
+        const auto start = std::chrono::steady_clock::now();
+        for (int64_t f = 0; f < frames; ++f) floorFrame(*engine, lists, accumulator);
+        return bench::secondsSince(start);
+      });
   const int64_t n = state.iterations();
   const PlainLists lists = gather(*engine);
 
-  state.counters["frame_us"] = engineFastest * 1e6;
-  state.counters["floor_us"] = floorFastest * 1e6;
-  state.counters["ratio_vs_floor"] = engineFastest / floorFastest;                                 // goal: at most 1.5
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(n);  // goal: 0
+  state.counters["frame_us"] = t.work * 1e6;
+  state.counters["floor_us"] = t.floor * 1e6;
+  state.counters["ratio_vs_floor"] = t.work / t.floor;  // goal: at most 1.5
+  state.counters["allocs_per_frame"] = static_cast<double>(t.allocations) / static_cast<double>(n);  // goal: 0
   state.counters["behaviours"] =
       static_cast<double>(lists.physics.size() + lists.frame.size() + lists.ik.size() + lists.after.size());
   engine.reset();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_alloc.h"
+#include "bench_rounds.h"
 #include "characters/CameraTarget.h"
 #include "characters/MyCameraRotator.h"
 #include "characters/RadarScript.h"
@@ -160,9 +160,7 @@ Plain plainOf(eng::Engine& e) {
   benchmark::ClobberMemory();
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::secondsSince;
 
 void BM_FairFrameVsPlainWrites(benchmark::State& state) {
   eng::Engine engine;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/store.h"
+#include "bench_rounds.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ std::vector<std::string> benchKeys() {
   return {"Cash", "SelectedCharacter", "ModeNo", "SelectedKidSkin", "GetWatchVideo1", "Kid3Skin2"};
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::secondsSince;
 
 std::string freshFolder() {
   char tmpl[] = "/tmp/store_bench.XXXXXX";

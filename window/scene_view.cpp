@@ -66,6 +66,26 @@ eng::Vec3 transformPoint(const Mat4& m, eng::Vec3 p) {
           m.at(2, 0) * p.x + m.at(2, 1) * p.y + m.at(2, 2) * p.z + m.at(2, 3)};
 }
 
+// Whether every index names a vertex: a mesh with one past its vertices would read beyond them.
+bool indicesInRange(const eng::Mesh& mesh) {
+  const size_t n = mesh.vertices.size();
+  return std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](uint32_t i) { return i < n; });
+}
+
+// A normal through a normal matrix (columns, as `normalMatrix` gives it).
+eng::Vec3 turnNormal(const float t[9], eng::Vec3 q) {
+  return {t[0] * q.x + t[3] * q.y + t[6] * q.z, t[1] * q.x + t[4] * q.y + t[7] * q.z,
+          t[2] * q.x + t[5] * q.y + t[8] * q.z};
+}
+
+// Appends a triangle whose corners are numbered from `first`; a mirroring placement turns the
+// faces inside out, so its corners are taken the other way.
+void appendTriangle(std::vector<uint32_t>& into, uint32_t first, const uint32_t* corners, bool mirrored) {
+  into.push_back(first + corners[0]);
+  into.push_back(first + corners[mirrored ? 2 : 1]);
+  into.push_back(first + corners[mirrored ? 1 : 2]);
+}
+
 float determinant(const Mat4& m) {
   return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
          m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
@@ -413,8 +433,16 @@ void SceneView::release(GpuMesh& m) {
   m = GpuMesh{};
 }
 
-// The vertices' layout in the bound array buffer, for the bound vertex array.
-void SceneView::attributes() {
+// A vertex array with its two buffers, the vertices' layout read from the first: the buffers'
+// contents may be given and given again later, the layout stays.
+void SceneView::makeArrays(GpuMesh& m) {
+  static_assert(sizeof(eng::Mesh::Vertex) == 12 * sizeof(float), "vertices are read as twelve floats");
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vertices);
+  glGenBuffers(1, &m.indices);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
   const auto stride = static_cast<GLsizei>(sizeof(eng::Mesh::Vertex));
   auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, position)));
@@ -422,27 +450,21 @@ void SceneView::attributes() {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, u)));
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(eng::Mesh::Vertex, color)));
   for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
+  glBindVertexArray(0);
 }
 
 void SceneView::upload(GpuMesh& m, const eng::Mesh& mesh, bool askClosed) {
-  static_assert(sizeof(eng::Mesh::Vertex) == 12 * sizeof(float), "vertices are read as twelve floats");
-  if (!m.vao) {
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vertices);
-    glGenBuffers(1, &m.indices);
-  }
+  if (!m.vao) makeArrays(m);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(eng::Mesh::Vertex)),
                mesh.vertices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
   // An index past the vertices would read beyond the buffer: such a mesh draws nothing.
   const size_t n = mesh.vertices.size();
-  const bool sound = std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](uint32_t i) { return i < n; });
+  const bool sound = indicesInRange(mesh);
   m.count = sound ? static_cast<GLsizei>(mesh.indices.size() / 3 * 3) : 0;
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.count) * static_cast<GLsizeiptr>(sizeof(uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
-  attributes();
   glBindVertexArray(0);
   m.revision = mesh.revision;
   eng::Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
@@ -475,11 +497,10 @@ void SceneView::FigureMesh::build(const std::vector<eng::FigurePart>& parts) {
   for (const eng::FigurePart& part : parts) {
     if (!part.mesh) continue;
     const eng::Mesh& mesh = *part.mesh;
-    const size_t n = mesh.vertices.size();
-    if (!std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](uint32_t i) { return i < n; })) continue;
+    if (!indicesInRange(mesh)) continue;
     const auto first = static_cast<uint32_t>(vertices.size());
     vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-    bones.insert(bones.end(), n, static_cast<uint8_t>(eng::boneIndex(part.bone)));
+    bones.insert(bones.end(), mesh.vertices.size(), static_cast<uint8_t>(eng::boneIndex(part.bone)));
     std::vector<uint32_t>& into = eng::closedSolid(mesh) ? indices : open;
     for (size_t i = 0; i < mesh.indices.size() / 3 * 3; ++i) into.push_back(first + mesh.indices[i]);
   }
@@ -493,7 +514,7 @@ const SceneView::FigureMeshes& SceneView::figureOf(const std::shared_ptr<const e
   if (f.owner.lock() == model) return f;
   f.owner = model;
   f.near.build(model->parts);
-  f.far.build(model->farParts.empty() ? model->parts : model->farParts);
+  f.far.build(model->farParts);
   // How far the parts reach from the hips at rest, with a margin for a limb that swings out.
   eng::Pose rest;
   rest.rest();
@@ -521,35 +542,18 @@ void SceneView::FigureStream::add(const FigureMesh& m, const Mat4& owner, const 
   for (size_t i = 0; i < m.vertices.size(); ++i) {
     eng::Mesh::Vertex v = m.vertices[i];
     const size_t b = m.bones[i];
-    const float* t = turn[b];
-    const eng::Vec3 q = v.normal;
     v.position = transformPoint(place[b], v.position);
-    v.normal = {t[0] * q.x + t[3] * q.y + t[6] * q.z, t[1] * q.x + t[4] * q.y + t[7] * q.z,
-                t[2] * q.x + t[5] * q.y + t[8] * q.z};
+    v.normal = turnNormal(turn[b], v.normal);
     vertices.push_back(v);
   }
-  // A mirroring placement turns the faces inside out: their corners are taken the other way.
   const bool mirrored = determinant(owner) < 0;
-  for (size_t i = 0; i < m.indices.size(); i += 3) {
-    std::vector<uint32_t>& into = i < m.closedIndices ? closed : open;
-    into.push_back(first + m.indices[i]);
-    into.push_back(first + m.indices[i + (mirrored ? 2 : 1)]);
-    into.push_back(first + m.indices[i + (mirrored ? 1 : 2)]);
-  }
+  for (size_t i = 0; i < m.indices.size(); i += 3)
+    appendTriangle(i < m.closedIndices ? closed : open, first, &m.indices[i], mirrored);
 }
 
 // The stream's vertices to its buffers, grown as needed and otherwise written over.
 void SceneView::FigureStream::send() {
-  if (!gpu.vao) {
-    glGenVertexArrays(1, &gpu.vao);
-    glGenBuffers(1, &gpu.vertices);
-    glGenBuffers(1, &gpu.indices);
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
-    attributes();
-    glBindVertexArray(0);
-  }
+  if (!gpu.vao) makeArrays(gpu);
   glBindVertexArray(gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(eng::Mesh::Vertex)), vertices.data(),
@@ -629,9 +633,7 @@ size_t SceneView::BatchKeyHash::operator()(const BatchKey& k) const {
 // of its look and square, and one that changed leaves its batch. True when a batch draws it.
 bool SceneView::drawnInBatch(const eng::Object& o, const eng::MeshRenderer& r,
                              const std::shared_ptr<const eng::Mesh>& mesh, const GpuMesh& m, const World& w,
-                             const Mat4& model, eng::Color colour) {
-  const content::Surface* surface =
-      &content::surfaceOf(r.material ? std::string_view(r.material->name) : std::string_view());
+                             const Mat4& model, eng::Color colour, const content::Surface* surface) {
   // The ground itself shades nothing that stands on it (as drawn one by one).
   const bool ground = !w.anchor && surface->followsWorld && transformPoint(model, m.middle).y < 0.5f;
   // The see-through ones are drawn one by one, far to near.
@@ -732,27 +734,19 @@ void SceneView::rebuild(Batch& b) {
   for (const eng::Object* o : b.members) {
     const Still& s = stills_.at(o);
     const eng::Mesh& mesh = *s.mesh;
-    const size_t n = mesh.vertices.size();
-    if (!std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](uint32_t i) { return i < n; })) continue;
+    if (!indicesInRange(mesh)) continue;
     float normals[9];
     normalMatrix(s.model, normals);
     const auto first = static_cast<uint32_t>(merged.vertices.size());
     for (eng::Mesh::Vertex v : mesh.vertices) {
-      const eng::Vec3 p = v.position, q = v.normal;
-      v.position = transformPoint(s.model, p);
+      v.position = transformPoint(s.model, v.position);
       v.color = {v.color.r * s.colour.r, v.color.g * s.colour.g, v.color.b * s.colour.b, v.color.a * s.colour.a};
-      v.normal = {normals[0] * q.x + normals[3] * q.y + normals[6] * q.z,
-                  normals[1] * q.x + normals[4] * q.y + normals[7] * q.z,
-                  normals[2] * q.x + normals[5] * q.y + normals[8] * q.z};
+      v.normal = turnNormal(normals, v.normal);
       merged.vertices.push_back(v);
     }
-    // A mirroring placement turns the faces inside out: their corners are taken the other way.
     const bool mirrored = determinant(s.model) < 0;
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-      merged.indices.push_back(first + mesh.indices[i]);
-      merged.indices.push_back(first + mesh.indices[i + (mirrored ? 2 : 1)]);
-      merged.indices.push_back(first + mesh.indices[i + (mirrored ? 1 : 2)]);
-    }
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+      appendTriangle(merged.indices, first, &mesh.indices[i], mirrored);
   }
   upload(b.gpu, merged, false);  // its key tells whether its members are closed
   b.dirty = false;
@@ -801,7 +795,8 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
   ++pass_;
   const Frustum view(viewProj);
   const Frustum light(lightViewProj ? *lightViewProj : viewProj);
-  auto add = [&](const GpuMesh& m, const Mat4& model, const eng::Material* material, eng::Color c) {
+  auto add = [&](const GpuMesh& m, const Mat4& model, const eng::Material* material, eng::Color c,
+                 const content::Surface* surface) {
     Item item;
     item.model = model;
     const eng::Vec3 middle = transformPoint(item.model, m.middle);
@@ -812,7 +807,7 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
     // on the map, even sooner.
     const bool seen =
         item.distance - radius < reach && radius * kSpeckFar > item.distance && view.touches(middle, radius);
-    item.surface = &content::surfaceOf(material ? std::string_view(material->name) : std::string_view());
+    item.surface = surface;
     // The ground itself shades nothing that stands on it: leaving it out of the shadow map
     // spares filling the whole map every frame.
     const bool ground = item.surface->followsWorld && middle.y < 0.5f;
@@ -844,8 +839,10 @@ void SceneView::collect(const eng::Engine& e, const eng::Camera* camera, eng::Ve
       const eng::Color c = r->material ? r->material->color : kNoMaterial;
       const World& w = worldOf(o);
       const Mat4 shift = translation(r->center) * scaling(r->size);
-      if (!drawnInBatch(o, *r, mesh, m, w, w.anchored * shift, c) && shown)
-        add(m, w.matrix * shift, r->material.get(), c);
+      const content::Surface* surface =
+          &content::surfaceOf(r->material ? std::string_view(r->material->name) : std::string_view());
+      if (!drawnInBatch(o, *r, mesh, m, w, w.anchored * shift, c, surface) && shown)
+        add(m, w.matrix * shift, r->material.get(), c, surface);
     }
     if (!shown) continue;
     if (const auto* f = o.get<eng::Figure>(); f && f->enabled() && f->model)
@@ -893,11 +890,11 @@ void SceneView::addFigure(const eng::Figure& f, eng::Vec3 eye, float reach, cons
   const bool castsShadow = shadows && radius * kSpeckShadowFar > distance && light.touches(middle, radius);
   if (seen) {
     const float pixels = radius * pixelsPerUnit_ / (flatView_ ? 1 : std::max(distance, 1e-3f));
-    seenFigures_.add(pixels < kFarFigurePixels ? g.far : g.near, owner, *at.pose);
+    seenFigures_.add(pixels < kFarFigurePixels ? g.distant() : g.near, owner, *at.pose);
     nearest = std::min(nearest, distance);
   }
   // The sun's map has too few texels for faces: shadows come from the far parts.
-  if (castsShadow) shadowFigures_.add(g.far, owner, *at.pose);
+  if (castsShadow) shadowFigures_.add(g.distant(), owner, *at.pose);
 }
 
 void SceneView::shapeShadowMap(ShadowMap& m, int size) {

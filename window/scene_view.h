@@ -97,8 +97,9 @@ class SceneView {
   };
   struct FigureMeshes {
     std::weak_ptr<const eng::FigureModel> owner;
-    FigureMesh near, far;  // the far one: the model's coarser parts, or its parts again
-    float reach = 0;       // how far any part may lie from the hips, whatever the pose
+    FigureMesh near, far;  // the far one: the model's coarser parts, if it has them
+    const FigureMesh& distant() const { return far.indices.empty() ? near : far; }
+    float reach = 0;  // how far any part may lie from the hips, whatever the pose
     uint64_t lastFrame = 0;
   };
   // A pass's figures, posed into world axes, drawn together. Its lists keep their room from
@@ -198,7 +199,8 @@ class SceneView {
   void collect(const eng::Engine& e, const eng::Camera* camera, eng::Vec3 eye, const Mat4& viewProj, float reach,
                const Mat4* lightViewProj);
   bool drawnInBatch(const eng::Object& o, const eng::MeshRenderer& r, const std::shared_ptr<const eng::Mesh>& mesh,
-                    const GpuMesh& m, const World& w, const Mat4& model, eng::Color colour);
+                    const GpuMesh& m, const World& w, const Mat4& model, eng::Color colour,
+                    const content::Surface* surface);
   void settleBatches();
   void rebuild(Batch& b);
   void collectBatches(const eng::Camera* camera, eng::Vec3 eye, float reach, const Frustum& view, const Frustum& light,
@@ -222,7 +224,7 @@ class SceneView {
   const FigureMeshes& figureOf(const std::shared_ptr<const eng::FigureModel>& model);
   void addFigure(const eng::Figure& f, eng::Vec3 eye, float reach, const Frustum& view, const Frustum& light,
                  bool shadows, float& nearest);
-  static void attributes();
+  static void makeArrays(GpuMesh& m);
   GLuint textureOf(const std::shared_ptr<const eng::Picture>& p);
   void forgetUnused();
   Target& cameraTarget(const eng::Camera& camera, int width, int height);

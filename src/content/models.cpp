@@ -29,10 +29,12 @@ constexpr Color kGlass{0.5f, 0.75f, 0.95f, 1};
 Place at(Vec3 position, Vec3 size, Quat turn = {}) { return {position, size, turn}; }
 
 // A model made in metres for `measure`, shrunk into the unit box that measure stretches back.
-MeshRef fitted(MeshBuilder& b, Vec3 measure) {
+// What `b` built in metres, `measure` across, shrunk into the unit box; `shift` then moves it
+// within the box (a thing built standing on y = 0 is lowered half the box to stand on its base).
+MeshRef fitted(MeshBuilder& b, Vec3 measure, Vec3 shift = {}) {
   const eng::Mesh metres = b.take();
   MeshBuilder unit(metres.name);
-  unit.add(metres, at({}, {1 / measure.x, 1 / measure.y, 1 / measure.z}));
+  unit.add(metres, at(shift, {1 / measure.x, 1 / measure.y, 1 / measure.z}));
   return unit.share();
 }
 
@@ -70,10 +72,7 @@ MeshRef tree() {
     b.paint({0.7f, 0.88f, 0.66f, 1}).sphere(at({-0.6f, 3.3f, -0.4f}, {1.8f, 1.6f, 1.8f}), 6, 10);
     b.paint({0.85f, 1.0f, 0.75f, 1}).sphere(at({0.2f, 5.3f, -0.2f}, {1.2f, 1.2f, 1.2f}), 5, 8);
     // Standing on its base: the unit box's middle is three metres up.
-    const eng::Mesh metres = b.take();
-    MeshBuilder unit("tree");
-    unit.add(metres, at({0, -0.5f, 0}, {1 / 3.0f, 1 / 6.0f, 1 / 3.0f}));
-    return unit.share();
+    return fitted(b, {3, 6, 3}, {0, -0.5f, 0});
   }();
   return kTree;
 }
@@ -295,10 +294,7 @@ MeshRef lamp() {
     b.paint(kWhite).cylinder(at({0, 1.9f, 0}, {0.12f, 3.6f, 0.12f}), 8);
     b.paint({2.2f, 2.1f, 1.6f, 1}).sphere(at({0, 3.8f, 0}, {0.45f, 0.45f, 0.45f}), 8, 10);
     b.paint(kWhite).cone(at({0, 4.05f, 0}, {0.55f, 0.2f, 0.55f}), 10);
-    const eng::Mesh metres = b.take();
-    MeshBuilder unit("lamp");
-    unit.add(metres, at({0, -0.5f, 0}, {1 / 0.3f, 1 / 4.0f, 1 / 0.3f}));
-    return unit.share();
+    return fitted(b, {0.3f, 4, 0.3f}, {0, -0.5f, 0});
   }();
   return kLamp;
 }
@@ -312,10 +308,7 @@ MeshRef bench() {
     for (int i = 0; i < 2; ++i)
       b.paint(kWhite).box(at({0, 0.6f + 0.15f * static_cast<float>(i), -0.27f}, {2, 0.1f, 0.04f}));
     for (float s : {-0.85f, 0.85f}) b.paint(kTyre).box(at({s, 0.22f, 0}, {0.08f, 0.45f, 0.55f}));
-    const eng::Mesh metres = b.take();
-    MeshBuilder unit("bench");
-    unit.add(metres, at({0, -0.5f, 0}, {1 / 2.0f, 1 / 0.8f, 1 / 0.6f}));
-    return unit.share();
+    return fitted(b, {2, 0.8f, 0.6f}, {0, -0.5f, 0});
   }();
   return kBench;
 }
