@@ -163,12 +163,17 @@ SeatKind Animator::seatKind() {
   return seat ? seat->kind : SeatKind::Bench;
 }
 
+bool Animator::offTheGround(const CharacterController* walker) const {
+  if (walker && walker->enabled()) return walker->footing() == Footing::Air || walker->footing() == Footing::Steep;
+  return climb_ < kFallSpeed || climb_ > kRiseSpeed;
+}
+
 Gesture Animator::gestureNow(Motion m) {
   switch (m) {
     case Motion::Locomotion: {
       const CharacterController* walker = walker_.get();
       if (getBool("swim") || (walker && walker->swimming())) return Gesture::Swim;
-      const bool airborne = hasParam("grounded") ? !getBool("grounded") : (climb_ < kFallSpeed || climb_ > kRiseSpeed);
+      const bool airborne = hasParam("grounded") ? !getBool("grounded") : offTheGround(walker);
       if (airborne && airborne_ > 0.15f) return climb_ > 0 ? Gesture::Jump : Gesture::Fall;
       return Gesture::Gait;
     }
@@ -186,20 +191,26 @@ void Animator::evaluate(float dt) {
   if (!humanoid()) return;
   const Skeleton& skeleton = avatar->skeleton;
 
-  // How the figure moves, seen from where it stands frame to frame.
+  // How the figure moves: as its controller published it, or else as seen from where it
+  // stands frame to frame (a figure carried by a path, a tween or a script).
   const Vec3 at = object().position();
-  if (seen_ && dt > 0) {
+  const CharacterController* walker = walker_.get();
+  const bool published = walker && walker->enabled();
+  const float k = clamp01(dt * 10);
+  if (published) {
+    const Vec3 v = walker->velocity();
+    speed_ += (std::sqrt(v.x * v.x + v.z * v.z) - speed_) * k;
+    climb_ += (v.y - climb_) * k;
+  } else if (seen_ && dt > 0) {
     Vec3 v = (at - lastPosition_) / dt;
     if (v.length() > kTeleport) v = {};
-    const float k = clamp01(dt * 10);
     speed_ += (std::sqrt(v.x * v.x + v.z * v.z) - speed_) * k;
     climb_ += (v.y - climb_) * k;
   }
-  if (!seen_) speed_ = climb_ = 0;
+  if (!seen_ && !published) speed_ = climb_ = 0;
   lastPosition_ = at;
   seen_ = true;
-  const bool rising = climb_ < kFallSpeed || climb_ > kRiseSpeed;
-  airborne_ = rising ? airborne_ + dt : 0;
+  airborne_ = offTheGround(walker) ? airborne_ + dt : 0;
 
   // The state: a played one runs its seconds, then the controller's first state takes over.
   Motion motion = Motion::Standing;

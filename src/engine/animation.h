@@ -111,7 +111,8 @@ class Animator : public Behaviour {
   bool posed() const { return posed_; }  // evaluated at least once since it was made
   Vec3 bonePosition(Bone b) const;
   Quat boneRotation(Bone b) const;
-  // Metres per second over the ground, as the figure was seen to move.
+  // Metres per second over the ground, smoothed: as the figure's controller moved it, or as
+  // the figure was seen to move when it has none.
   float speed() const { return speed_; }
 
   // The animation service's steps (see the top of this file).
@@ -128,6 +129,9 @@ class Animator : public Behaviour {
     return g;
   }
   Gesture gestureNow(Motion m);
+  // In the air or sliding down what is too steep to stand on: as its controller says, or as
+  // its own climb or fall tells.
+  bool offTheGround(const CharacterController* walker) const;
   SeatKind seatKind();
 
   // On the service's list while enabled; a copy starts off it whatever the original was.
@@ -152,11 +156,11 @@ class Animator : public Behaviour {
   Pose fadeFrom_;   // the pose when the gesture changed, faded out of
   float fade_ = 1;  // 0 when the gesture just changed, 1 once faded in
   bool posed_ = false;
-  // Where the figure stood last frame, to see how fast it moves.
+  // Where the figure stood last frame, to see how fast a figure without a controller moves.
   Vec3 lastPosition_;
   bool seen_ = false;
   float speed_ = 0, climb_ = 0;  // smoothed, metres per second
-  float airborne_ = 0;           // seconds without ground under it, as far as its motion tells
+  float airborne_ = 0;           // seconds without ground under it
   // The walking character's controller on the same object, whose swimming mode swims.
   Handle<CharacterController> walker_;
   // The seat found up the parents, kept while the tree is unchanged.

@@ -51,6 +51,20 @@ void CharacterController::whenEnabled() {
   verticalSpeed_ = 0;
   grounded_ = false;
   ground_ = {};
+  steep_ = {};
+  footing_ = swimming_ ? Footing::Water : Footing::Air;
+  velocity_ = {};
+  standingOn_ = {};
+}
+
+const char* footingName(Footing f) {
+  switch (f) {
+    case Footing::Ground: return "ground";
+    case Footing::Steep: return "steep";
+    case Footing::Air: return "air";
+    case Footing::Water: return "water";
+  }
+  return "air";
 }
 
 CharacterInput* CharacterController::reader() {
@@ -111,6 +125,7 @@ void CharacterController::fall(const Capsule& c, Vec3& at, float lifted) {
   const float dt = deltaTime();
   const bool wasGrounded = grounded_;
   grounded_ = false;
+  steep_ = {};
   if (verticalSpeed_ > 0) {
     const float rise = verticalSpeed_ * dt;
     const float free = freeAbove(c, at, rise);
@@ -140,6 +155,7 @@ void CharacterController::fall(const Capsule& c, Vec3& at, float lifted) {
   ground_ = {};
   if (hit) {
     // Too steep to stand on: the walker slides down along it.
+    steep_ = &hit->collider->object();
     at.y = from.y - span * hit->fraction;
     const Vec3 n = hit->normal;
     const Vec3 down{0, -drop, 0};
@@ -217,6 +233,7 @@ void CharacterController::everyFrame() {
   Vec3 out = pushOutOfSolids(c, at);
   if (grounded_ && out.y < 0) out.y = 0;
   if (isFinite(out)) at += out;
+  const Vec3 setOut = at;
 
   float turn = 0, fwd = 0, side = 0;
   bool run = false, jump = false;
@@ -261,6 +278,24 @@ void CharacterController::everyFrame() {
   if (!isFinite(at)) putBack(at, "its place is not a number");
   o.setPosition(at);
   leftAt_ = o.position();
+  publish(at - setOut, dt);
+}
+
+void CharacterController::publish(Vec3 moved, float dt) {
+  velocity_ = isFinite(moved) ? moved / dt : Vec3{};
+  if (swimming_) {
+    footing_ = Footing::Water;
+    standingOn_ = {};
+  } else if (grounded_) {
+    footing_ = Footing::Ground;
+    standingOn_ = ground_;
+  } else if (steep_.get()) {
+    footing_ = Footing::Steep;
+    standingOn_ = steep_;
+  } else {
+    footing_ = Footing::Air;
+    standingOn_ = {};
+  }
 }
 
 float CharacterInput::turn() const { return input().virtualAxis("Horizontal"); }
@@ -298,7 +333,10 @@ void CameraRig::inspect(Inspector& in) const {
 
 void CharacterController::inspect(Inspector& in) const {
   in.field("swimming", swimming_);
-  in.field("grounded", grounded_);
+  in.field("grounded", grounded());
+  in.field("footing", footingName(footing_));
+  in.field("standingOn", standingOn_);
+  in.field("velocity", velocity_);
   in.field("verticalSpeed", verticalSpeed_);
   in.field("walkSpeed", walkSpeed);
   in.field("turnSpeed", turnSpeed);

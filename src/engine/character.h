@@ -20,6 +20,15 @@ namespace eng {
 
 class CharacterInput;
 
+// Where the walker's feet are, as the controller decided this frame.
+enum class Footing {
+  Ground,  // standing on ground it can walk on
+  Steep,   // on ground too steep to stand on: sliding down it
+  Air,     // rising from a jump or falling
+  Water,   // swimming
+};
+const char* footingName(Footing f);
+
 class CharacterController : public Behaviour {
  public:
   float walkSpeed = 1.5f;    // metres per second at full stick
@@ -32,8 +41,16 @@ class CharacterController : public Behaviour {
   float radius = 0.25f;
   float height = 1;
 
+  // What the controller decided this frame, published for the animator, the sounds and
+  // scripts to read, so none of them measures the figure's movement again.
   bool swimming() const { return swimming_; }
-  bool grounded() const { return grounded_; }
+  Footing footing() const { return footing_; }
+  bool grounded() const { return footing_ == Footing::Ground; }
+  // Metres per second the walker moved by itself this frame: its walk as the solids let it go,
+  // its jump and its fall, not what carried it or where game code put it.
+  Vec3 velocity() const { return velocity_; }
+  // What its feet touch on ground or steep ground; unset in the air and in the water.
+  const Handle<Object>& standingOn() const { return standingOn_; }
   float verticalSpeed() const { return verticalSpeed_; }
   void enterWater();
   void leaveWater();
@@ -55,9 +72,14 @@ class CharacterController : public Behaviour {
   bool stepOn(const Capsule& c, Vec3& at, Vec3 move);
   void rideGround(Vec3& at);
   void putBack(Vec3& at, const std::string& why);
+  void publish(Vec3 moved, float dt);
 
   bool swimming_ = false;
   bool grounded_ = false;
+  Footing footing_ = Footing::Air;
+  Vec3 velocity_;
+  Handle<Object> standingOn_;
+  Handle<Object> steep_;  // the too-steep ground the last fall met, slid down along
   bool placed_ = false;    // `home_` and `leftAt_` hold values
   bool jumpHeld_ = false;  // the on-screen jump button was down last frame
   float verticalSpeed_ = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/animation.h"
 #include "engine/character.h"
 #include "engine/input.h"
 #include "engine/physics.h"
@@ -210,6 +211,76 @@ TEST_F(Walker, WhatItStandsOnCarriesIt) {
   seconds(2.5f);
   EXPECT_NEAR(walker.position().y, 5.1f, 0.05f);
   EXPECT_NEAR(walker.position().x, 0, 1e-3f);
+}
+
+// What the controller decides is published for the animator, the sounds and scripts: its
+// footing, what it stands on, and the velocity of its own motion (never of what carries it).
+TEST_F(Walker, ItPublishesItsFootingWhatItStandsOnAndItsOwnVelocity) {
+  place({0, 0, 0});
+  frames(2);
+  EXPECT_EQ(controller.footing(), eng::Footing::Ground);
+  EXPECT_TRUE(controller.grounded());
+  EXPECT_EQ(controller.standingOn()->name, "Ground");
+  EXPECT_TRUE(eng::nearlyEqual(controller.velocity(), {}, 1e-5f));
+
+  eng::input().setVirtualAxis("Vertical", 1);
+  frames(10);
+  EXPECT_TRUE(eng::nearlyEqual(controller.velocity(), {1.2f, 0, 0}, 1e-3f))
+      << testing::PrintToString(controller.velocity());
+  eng::input().clear();
+
+  eng::input().tap("Space");
+  frames(3);
+  EXPECT_EQ(controller.footing(), eng::Footing::Air);
+  EXPECT_FALSE(controller.grounded());
+  EXPECT_EQ(controller.standingOn().get(), nullptr);
+  EXPECT_GT(controller.velocity().y, 3);
+  seconds(2);
+  EXPECT_EQ(controller.footing(), eng::Footing::Ground);
+
+  solidAt("Roof", {10, 2, 0}, {4, 0.2f, 4}, {0, 0, 65});
+  place({10.2f, 4.5f, 0});
+  bool slid = false;
+  for (int f = 0; f < 120 && !slid; ++f) {
+    frames(1);
+    slid = controller.footing() == eng::Footing::Steep && controller.standingOn()->name == "Roof";
+  }
+  EXPECT_TRUE(slid) << "on the steep roof, sliding down it";
+  seconds(2);
+  EXPECT_EQ(controller.footing(), eng::Footing::Ground);
+
+  controller.enterWater();
+  frames(1);
+  EXPECT_EQ(controller.footing(), eng::Footing::Water);
+  EXPECT_EQ(controller.standingOn().get(), nullptr);
+  controller.leaveWater();
+
+  Object& floor = solidAt("CabinFloor", {20, 0.05f, 0}, {2, 0.1f, 2});
+  place({20, 0.5f, 0});
+  seconds(1);
+  eng::tweenMoveBy(floor, {4, 0, 0}, eng::TweenSettings{2, 0, eng::Ease::Linear, eng::Loop::None, ""});
+  seconds(1);
+  EXPECT_GT(walker.position().x, 21.5f) << "carried along";
+  EXPECT_EQ(controller.standingOn()->name, "CabinFloor");
+  EXPECT_TRUE(eng::nearlyEqual(controller.velocity(), {}, 1e-3f)) << testing::PrintToString(controller.velocity());
+}
+
+// The walker's figure walks at the speed its controller walks it: carried on a moving floor it
+// stands, though it moves through the world as fast as a run.
+TEST_F(Walker, ItsFigureWalksAtItsControllersSpeedNotAtWhatCarriesIt) {
+  auto& figure = walker.add<eng::Animator>();
+  figure.controller = std::make_shared<const eng::AnimController>(
+      "Locomotion", std::vector<eng::AnimState>{{"Locomotion", eng::Motion::Locomotion}});
+  figure.avatar = std::make_shared<const eng::Avatar>("Body", eng::Skeleton::build({.height = 1.2f}));
+  Object& floor = solidAt("Conveyor", {0, 0.05f, 0}, {40, 0.1f, 4});
+  place({-15, 0.5f, 0});
+  seconds(1);
+  eng::tweenMoveBy(floor, {30, 0, 0}, eng::TweenSettings{10, 0, eng::Ease::Linear, eng::Loop::None, ""});
+  seconds(2);
+  EXPECT_LT(figure.speed(), 0.05f) << "carried at 3 m/s, it stands";
+  eng::input().setVirtualAxis("Vertical", 1);
+  seconds(1);
+  EXPECT_NEAR(figure.speed(), 1.2f, 0.05f) << "walking on the moving floor";
 }
 
 TEST_F(Walker, PutInsideASolidItIsPushedOutAndNeverThroughTheGround) {
