@@ -126,6 +126,13 @@ void CharacterController::fall(const Capsule& c, Vec3& at, float lifted) {
   const bool wasGrounded = grounded_;
   grounded_ = false;
   steep_ = {};
+  auto standOn = [this](Object& ground, float height) {
+    grounded_ = true;
+    verticalSpeed_ = 0;
+    groundHeight_ = height;
+    ground_ = &ground;
+    groundAt_ = ground.position();
+  };
   if (verticalSpeed_ > 0) {
     const float rise = verticalSpeed_ * dt;
     const float free = freeAbove(c, at, rise);
@@ -145,11 +152,7 @@ void CharacterController::fall(const Capsule& c, Vec3& at, float lifted) {
     if (auto under = raycastPast(object(), at + Vec3{0, 0.05f, 0}, -Vec3::up(), 0.1f);
         under && std::fabs(under->point.y - at.y) < 0.02f)
       at.y = under->point.y;
-    grounded_ = true;
-    verticalSpeed_ = 0;
-    groundHeight_ = hit->point.y;
-    ground_ = &hit->collider->object();
-    groundAt_ = hit->collider->object().position();
+    standOn(hit->collider->object(), hit->point.y);
     return;
   }
   ground_ = {};
@@ -160,6 +163,13 @@ void CharacterController::fall(const Capsule& c, Vec3& at, float lifted) {
     const Vec3 n = hit->normal;
     const Vec3 down{0, -drop, 0};
     at = slide(c, at, down - n * dot(down, n));
+    // Slid into the foot of the slope, it stands on what it came down onto there; left
+    // hanging in the wedge, it would fall for ever a skin above the ground and never jump.
+    if (auto under = raycastPast(object(), at + Vec3{0, 0.05f, 0}, -Vec3::up(), 0.1f);
+        under && std::fabs(under->point.y - at.y) < 0.02f) {
+      at.y = under->point.y;
+      standOn(under->collider->object(), under->point.y);
+    }
     return;
   }
   at.y = from.y - lifted - drop;

@@ -96,28 +96,32 @@ struct StepCase {
   const char* what;
   float height;
   bool climbs;
+  float deck = 0;  // the edge stands on a deck this high, the walker with it
 };
 
 class Steps : public Walker, public testing::WithParamInterface<StepCase> {};
 
 TEST_P(Steps, EdgesUpToAStepHighAreSteppedOntoHigherOnesStop) {
   const StepCase& c = GetParam();
-  solidAt("Step", {3, c.height / 2, 0}, {2, c.height, 4});
-  place({0, 0, 0});
+  if (c.deck > 0) solidAt("Deck", {2, c.deck - 0.1f, 0}, {8, 0.2f, 4});
+  solidAt("Step", {3, c.deck + c.height / 2, 0}, {2, c.height, 4});
+  place({0, c.deck, 0});
   eng::input().setVirtualAxis("Vertical", 1);
   seconds(3);
   if (c.climbs) {
-    EXPECT_NEAR(walker.position().y, c.height, 1e-3f) << c.what;
+    EXPECT_NEAR(walker.position().y, c.deck + c.height, 1e-3f) << c.what;
     EXPECT_GT(walker.position().x, 2.5f) << c.what;
   } else {
-    EXPECT_NEAR(walker.position().y, 0, 1e-3f) << c.what;
+    EXPECT_NEAR(walker.position().y, c.deck, 1e-3f) << c.what;
     EXPECT_LT(walker.position().x, 2.0f) << c.what;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, Steps,
                          testing::Values(StepCase{"a kerb", 0.15f, true}, StepCase{"a step", 0.34f, true},
-                                         StepCase{"a bench", 0.5f, false}, StepCase{"a wall", 2, false}));
+                                         StepCase{"a bench", 0.5f, false}, StepCase{"a wall", 2, false},
+                                         StepCase{"a kerb on a deck 2 m up", 0.2f, true, 2},
+                                         StepCase{"a bench on a deck 2 m up", 0.5f, false, 2}));
 
 TEST_F(Walker, AWalkOffAnEdgeFallsAndAGentleSlopeIsWalkedUpAndDown) {
   solidAt("Deck", {0, 1.9f, 0}, {4, 0.2f, 4});
@@ -308,6 +312,123 @@ TEST_F(Walker, BelowTheWorldItIsPutBackAtItsStartWithAnErrorLine) {
   walker.setPosition({NAN, 0, 0});
   frames(1);
   EXPECT_TRUE(eng::isFinite(walker.position()));
+}
+
+TEST_F(Walker, WalkingOffAKerbItStaysOnTheGroundEveryFrame) {
+  solidAt("Kerb", {0, 0.1f, 0}, {4, 0.2f, 4});
+  place({1, 0.2f, 0});
+  seconds(0.5f);
+  ASSERT_TRUE(controller.grounded());
+  eng::input().setVirtualAxis("Vertical", 1);
+  for (int frame = 0; frame < 120; ++frame) {
+    frames(1);
+    ASSERT_TRUE(controller.grounded()) << "frame " << frame << " at " << testing::PrintToString(walker.position());
+  }
+  EXPECT_GT(walker.position().x, 2.5f);
+  EXPECT_NEAR(walker.position().y, 0, 1e-3f) << "down off the kerb";
+}
+
+struct SlopeCase {
+  float degrees;
+  bool stoodOn;
+};
+
+class Slopes : public Walker, public testing::WithParamInterface<SlopeCase> {};
+
+// Either side of the controller's 50 degree limit: dropped onto a slope, the walker keeps its
+// place on the gentler one and slides down the steeper one to the ground.
+TEST_P(Slopes, AtMostTheSlopeLimitIsStoodOnSteeperIsSlidDown) {
+  const SlopeCase& c = GetParam();
+  solidAt("Slope", {0, 2, 0}, {10, 0.4f, 4}, {0, 0, c.degrees});
+  place({0, 5, 0});
+  seconds(1.5f);
+  const Vec3 landed = walker.position();
+  seconds(2);
+  if (c.stoodOn) {
+    EXPECT_TRUE(controller.grounded()) << c.degrees;
+    EXPECT_GT(landed.y, 1.5f) << c.degrees;
+    EXPECT_TRUE(eng::nearlyEqual(walker.position(), landed, 2e-3f))
+        << c.degrees << " degrees: from " << testing::PrintToString(landed) << " to "
+        << testing::PrintToString(walker.position());
+  } else {
+    EXPECT_NEAR(walker.position().y, 0, 1e-3f) << c.degrees << " degrees: slid down to the ground";
+    EXPECT_TRUE(controller.grounded()) << c.degrees << " degrees: at the foot of the slope it stands";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Degrees, Slopes, testing::Values(SlopeCase{45, true}, SlopeCase{55, false}));
+
+TEST_F(Walker, InACornerOnePushOutClearsBothWalls) {
+  solidAt("WallX", {1.15f, 1, 0}, {0.3f, 2, 6});  // its face at x = 1
+  solidAt("WallZ", {0, 1, 1.15f}, {6, 2, 0.3f});  // its face at z = 1
+  place({-2, 0, -2});
+  frames(2);
+  place({0.85f, 0, 0.8f});  // into the first by 0.1, the second by 0.05
+  frames(1);
+  const Vec3 p = walker.position();
+  EXPECT_LE(p.x, 0.75f + 2e-3f) << testing::PrintToString(p);
+  EXPECT_LE(p.z, 0.75f + 2e-3f) << testing::PrintToString(p);
+  EXPECT_NEAR(p.y, 0, 1e-3f);
+}
+
+TEST_F(Walker, AfterWalkingAwayAFallBelowTheWorldPutsItBackAtItsStartPoint) {
+  place({26, 0, 0});  // 4 m short of the ground's edge
+  frames(2);
+  eng::input().setVirtualAxis("Vertical", 1);
+  eng::input().press("Left Shift");
+  for (int frame = 0; frame < 600 && walker.position().y > -20; ++frame) frames(1);
+  ASSERT_LT(walker.position().y, -20) << "it walked off the edge and fell";
+  eng::input().clear();
+  for (int frame = 0; frame < 600 && walker.position().y < -1; ++frame) frames(1);
+  EXPECT_TRUE(eng::nearlyEqual(walker.position(), {26, 0, 0}, 1e-3f)) << testing::PrintToString(walker.position());
+  EXPECT_TRUE(controller.grounded());
+}
+
+TEST_F(Walker, AFloorMovingSidewaysCarriesIt) {
+  Object& floor = solidAt("Raft", {0, 0.05f, 0}, {2, 0.1f, 2});
+  place({0, 0.5f, 0});
+  seconds(1);
+  ASSERT_NEAR(walker.position().y, 0.1f, 1e-3f);
+  eng::tweenMoveBy(floor, {3, 0, -2}, eng::TweenSettings{2, 0, eng::Ease::Linear, eng::Loop::None, ""});
+  seconds(2.5f);
+  EXPECT_NEAR(walker.position().x, 3, 0.05f);
+  EXPECT_NEAR(walker.position().z, -2, 0.05f);
+  EXPECT_NEAR(walker.position().y, 0.1f, 1e-3f);
+}
+
+class SwimmerMoved : public Walker, public testing::WithParamInterface<float> {};
+
+// Moved off its water line (a wave, game code), a swimmer floats back to it at a swimmer's pace.
+TEST_P(SwimmerMoved, ItFloatsBackToItsWaterLine) {
+  place({0, 0.5f, 0});
+  frames(1);
+  walker.setPosition({0, 0.5f, 0});
+  controller.enterWater();
+  frames(2);
+  walker.setPosition({0, 0.5f + GetParam(), 0});
+  frames(1);
+  EXPECT_LE(std::fabs(walker.position().y - (0.5f + GetParam())), 2.0f / 60 + 1e-4f) << "not in one jump";
+  EXPECT_GT(std::fabs(walker.position().y - (0.5f + GetParam())), 1e-3f) << "on its way back";
+  seconds(1);
+  EXPECT_NEAR(walker.position().y, 0.5f, 1e-4f);
+  EXPECT_TRUE(controller.swimming());
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, SwimmerMoved, testing::Values(0.8f, -0.3f));
+
+TEST_F(Walker, HoldingSpaceJumpsOnce) {
+  place({0, 0, 0});
+  frames(2);
+  eng::input().press("Space");
+  int takeOffs = 0;
+  bool wasGrounded = controller.grounded();
+  for (int frame = 0; frame < 240; ++frame) {
+    frames(1);
+    takeOffs += wasGrounded && !controller.grounded();
+    wasGrounded = controller.grounded();
+  }
+  EXPECT_EQ(takeOffs, 1);
+  EXPECT_NEAR(walker.position().y, 0, 1e-4f);
 }
 
 }  // namespace
