@@ -76,6 +76,9 @@ void ScreenUi::draw(const eng::Engine& e, const eng::Screen& screen, float point
   const eng::Button* hovered = eng::buttonAt(placed, pointerX, pointerY);
   for (const eng::PlacedElement& p : placed) {
     const eng::Object& o = *p.object;
+    if (p.veil > 0)
+      list.AddRectFilled({0, 0}, {static_cast<float>(screen.width), static_cast<float>(screen.height)},
+                         IM_COL32(0, 0, 0, static_cast<int>(std::lround(p.veil * 255))));
     const ImVec2 a{p.box.x, p.box.y}, b{p.box.x + p.box.w, p.box.y + p.box.h};
     const eng::Button* button = o.get<eng::Button>();
     const bool live = button && button->activeAndEnabled() && button->interactable;

@@ -54,6 +54,8 @@ eng::Object& inPortrait(eng::Object& o, eng::UiAnchor anchor, float x, float y) 
 
 eng::Object& asScreen(eng::Object& panel) {
   if (eng::UiRect* rect = panel.get<eng::UiRect>()) rect->screen = true;
+  // A screen hides what is behind it: nothing of it shows through.
+  if (eng::Image* image = panel.get<eng::Image>()) image->color.a = 1;
   return panel;
 }
 

@@ -163,6 +163,25 @@ std::shared_ptr<const eng::Picture> parkMapPicture() {
   return kMap;
 }
 
+std::shared_ptr<const eng::Picture> promoPlaceholderPicture() {
+  static const auto kCard = [] {
+    const int n = kPromoPlaceholderSize;
+    Canvas c(n, n);
+    const float m = n / 2.0f;
+    c.box(m, m, m, m, 0, hexColour(0xa5d8ff), n * 0.18f);
+    c.box(m, m * 0.62f, m, m * 0.62f, 0, hexColour(0x8cc8f5), n * 0.18f, 0.7f);
+    // A faint wheel and three dots: something is on its way.
+    c.ring(m, m * 0.9f, n * 0.26f, n * 0.035f, {1, 1, 1});
+    for (int i = 0; i < 6; ++i) {
+      const float a = eng::kPi / 3 * static_cast<float>(i);
+      c.bar(m, m * 0.9f, m + n * 0.26f * std::cos(a), m * 0.9f + n * 0.26f * std::sin(a), n * 0.02f, {1, 1, 1});
+    }
+    for (int i = -1; i <= 1; ++i) c.disc(m + static_cast<float>(i) * n * 0.14f, n * 0.82f, n * 0.045f, {1, 1, 1});
+    return shared(c.take(), "promotion placeholder");
+  }();
+  return kCard;
+}
+
 eng::Picture appIcon(int width, int height, uint32_t seed) {
   Canvas c(std::max(width, 1), std::max(height, 1));
   const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());

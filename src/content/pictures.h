@@ -14,6 +14,9 @@ std::shared_ptr<const eng::Picture> coinPicture();
 // and the water park with its pool; made once and shared. The start points are marked on it
 // by the screen.
 std::shared_ptr<const eng::Picture> parkMapPicture();
+// The promotion panel's card while no app's icon is there: a pale tile with a faint wheel.
+constexpr int kPromoPlaceholderSize = 120;
+std::shared_ptr<const eng::Picture> promoPlaceholderPicture();
 // An app icon of `width` x `height`: a rounded tile in a colour of `seed` with a wheel on it.
 // The same seed and size give the same pixels.
 eng::Picture appIcon(int width, int height, uint32_t seed);

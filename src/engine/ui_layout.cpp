@@ -24,7 +24,7 @@ struct Frame {
 struct Layout {
   std::vector<PlacedElement> out;
   // Screens' panels met while placing the rest, placed after it (in the order met), so they
-  // cover everything of their canvas however deep they sit.
+  // cover everything of every canvas however deep they sit.
   std::vector<std::pair<Object*, Frame>> screens;
   ScreenBox whole;  // the screen
   bool portrait;
@@ -59,7 +59,7 @@ void place(Layout& l, Object& o, const Frame& f, bool deferred = false) {
     const float cy = f.box.y + (1 - anchor.y) * f.box.h - y * f.scale;
     box = {cx - w * scale / 2, cy - h * scale / 2, w * scale, h * scale};
   }
-  l.out.push_back({&o, box, scale});
+  l.out.push_back({&o, box, scale, deferred && !rect->fill ? kScreenVeil : 0.0f});
   placeChildren(l, o, {box, scale, false});
 }
 
@@ -84,11 +84,11 @@ std::vector<PlacedElement> layOutUi(const Engine& e, const Screen& screen) {
     const UiRect& ref = *canvas.get<UiRect>();
     const float shorter = std::max(std::min(ref.width, ref.height), 1.0f);
     placeChildren(l, canvas, {safe, std::min(safe.w, safe.h) / shorter, true});
-    for (size_t i = 0; i < l.screens.size(); ++i) {
-      auto [panel, frame] = l.screens[i];
-      place(l, *panel, frame, true);
-    }
-    l.screens.clear();
+  }
+  // After every canvas, so that no other canvas's HUD draws over a screen.
+  for (size_t i = 0; i < l.screens.size(); ++i) {
+    auto [panel, frame] = l.screens[i];
+    place(l, *panel, frame, true);
   }
   return std::move(l.out);
 }

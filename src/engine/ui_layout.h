@@ -39,11 +39,17 @@ struct PlacedElement {
   Object* object;
   ScreenBox box;
   float scale;  // pixels per canvas unit (texts scale by it)
+  // How much of what was drawn before it is darkened (0 … 1) before it is drawn: a panel that
+  // stands for a screen dims the game behind it, so the player sees what is in front.
+  float veil = 0;
 };
+
+// The dimming behind a panel that stands for a screen and does not fill it.
+constexpr float kScreenVeil = 0.55f;
 
 // The active elements of every active canvas, in drawing order: parents before their children,
 // earlier siblings before later ones (later ones cover earlier ones), and the panels that stand
-// for a screen after everything else of their canvas.
+// for a screen after everything else of every canvas.
 std::vector<PlacedElement> layOutUi(const Engine& e, const Screen& screen);
 
 // Whether an element takes a touch that lands on it: a visible image, a button, a slider or an

@@ -1,6 +1,8 @@
 // Every screen of the game, with each of its panels and dialogs open, on a wide, a squarer and a
 // portrait screen: nothing a player can press overlaps another, lies off screen or under
-// something drawn over it, is too small for a thumb, or has a caption that does not fit.
+// something drawn over it, is too small for a thumb, or has a caption that does not fit, and no
+// panel or picture covers a text.
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -99,6 +101,16 @@ std::string describe(const eng::ScreenBox& b) {
   return s.str();
 }
 
+// Where a label's text is drawn: its lines, centred on its box.
+eng::ScreenBox textBox(const eng::PlacedElement& p, const eng::Label& label) {
+  const float scale = std::max(p.scale, 0.01f);
+  const eng::TextLayout text = eng::layOutText(label.text, p.box.w / scale, p.box.h / scale, label.maxSize);
+  float w = 0;
+  for (const std::string& line : text.lines) w = std::max(w, eng::textWidth(line, text.size) * scale);
+  const float h = text.size * scale * static_cast<float>(text.lines.size());
+  return {p.box.x + (p.box.w - w) / 2, p.box.y + (p.box.h - h) / 2, w, h};
+}
+
 // What is wrong with the screen as laid out: one line per fault.
 std::vector<std::string> faults(const std::vector<eng::PlacedElement>& placed, const eng::Screen& screen) {
   std::vector<std::string> out;
@@ -139,6 +151,17 @@ std::vector<std::string> faults(const std::vector<eng::PlacedElement>& placed, c
         out.push_back(name + " and the text of " + q.object->name + " overlap");
       else if (later && visibleImage(*q.object) && !pressable(*q.object))
         out.push_back(name + " lies under " + q.object->name);
+    }
+  }
+  // A panel or picture drawn over a text the player should read hides it.
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const eng::Label* label = shownLabel(*placed[i].object);
+    if (!label || !reachable(i)) continue;
+    const eng::ScreenBox text = textBox(placed[i], *label);
+    for (size_t j = i + 1; j < placed.size(); ++j) {
+      const eng::PlacedElement& q = placed[j];
+      if (related(placed[i].object, q.object) || !visibleImage(*q.object) || pressable(*q.object)) continue;
+      if (q.box.overlaps(text)) out.push_back(q.object->name + " covers the text of " + placed[i].object->name);
     }
   }
   return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "content/pictures.h"
 #include "platform/platform.h"
 #include "promo_fixture.h"
 
@@ -87,7 +88,7 @@ TEST_F(FeedTest, AFirstStartWithoutTheServerOnlyLogsTheErrorAndWritesNothing) {
             (std::vector<std::string>{"SelfCrossPromo: data path: " + cache(),
                                       "SelfCrossPromo: WWW error: Cannot resolve destination host"}));
   EXPECT_TRUE(std::filesystem::is_empty(folder_));
-  EXPECT_FALSE(promoImage().picture);
+  EXPECT_EQ(promoImage().picture, content::promoPlaceholderPicture());  // the scene's drawn card
   EXPECT_TRUE(promoImage().enabled());
   EXPECT_TRUE(testing_support::isActive("ClosePromoButton"));
 }
