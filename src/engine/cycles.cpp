@@ -41,6 +41,11 @@ void breathe(Pose& p, float t, float amount) {
 
 void stand(const Skeleton&, const MotionInput& in, Pose& p) { breathe(p, in.time, 1); }
 
+// The thigh's swing either way at the height of a stride, and the knee's least bend, in
+// degrees, by how far the walk has become a run: the pose and the cadence both take them.
+float strideSwing(float run) { return lerpf(26, 40, run); }
+float strideKnee(float run) { return lerpf(6, 20, run); }
+
 // Idle, walk and run in one cycle whose sizes follow the speed, so the blend between them is
 // continuous: at rest the legs stand still and only the breath moves the figure.
 void gait(const Skeleton& s, const MotionInput& in, Pose& p) {
@@ -49,10 +54,10 @@ void gait(const Skeleton& s, const MotionInput& in, Pose& p) {
   breathe(p, in.time, 1 - walk);
   const float a = kTurn * in.phase;
   const float sa = std::sin(a), ca = std::cos(a);
-  const float stride = walk * lerpf(26, 40, run);
+  const float stride = walk * strideSwing(run);
   set(p, Bone::LeftUpperLeg, left(-stride * sa));
   set(p, Bone::RightUpperLeg, right(stride * sa));
-  const float kneeBase = walk * lerpf(6, 20, run), kneeSwing = walk * lerpf(35, 75, run);
+  const float kneeBase = walk * strideKnee(run), kneeSwing = walk * lerpf(35, 75, run);
   set(p, Bone::LeftLowerLeg, Quat::euler(kneeBase + kneeSwing * std::max(0.0f, ca), 0, 0));
   set(p, Bone::RightLowerLeg, Quat::euler(kneeBase + kneeSwing * std::max(0.0f, -ca), 0, 0));
   const float swing = stride * lerpf(0.6f, 1.1f, run);
@@ -176,10 +181,12 @@ const char* seatKindName(SeatKind k) {
 
 float gaitCadence(const Skeleton& s, float speed) {
   const float run = clamp01((speed - 1.4f) / 1.6f);
-  const float stride = std::max(14.0f, lerpf(26, 40, run)) * kDegToRad;
-  const float leg = std::max(0.1f, s.offset[boneIndex(Bone::Hips)].y);
-  // Two steps a cycle, each as long as the legs' spread at full stride.
-  const float perCycle = 4 * leg * std::sin(stride);
+  const float stride = std::max(14.0f, strideSwing(run)) * kDegToRad;
+  // Two steps a cycle, each as long as the feet are apart at full stride: each thigh swung
+  // out by the stride, and the shin below it at the knee's least bend.
+  const float reach =
+      s.length(Bone::LeftUpperLeg) + s.length(Bone::LeftLowerLeg) * std::cos(strideKnee(run) * kDegToRad);
+  const float perCycle = 4 * std::max(0.1f, reach) * std::sin(stride);
   return std::max(speed / perCycle, 0.0f);
 }
 

@@ -2,6 +2,9 @@
 // gestures a controller plays, and the IK pass's goals, look-at and bone rotations in the pose.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "characters/AudienceIKScript.h"
 #include "engine/animation.h"
 #include "engine/character.h"
@@ -205,4 +208,117 @@ TEST_F(Figures, TheIkPassPinsHandsAndFeetAndThenTheLookAtAndBoneRotationsApply) 
   EXPECT_TRUE(eng::nearlyEqual(a.pose().local[eng::boneIndex(Bone::Head)], eng::Quat::euler(25, 0, 0)));
 }
 
+// Sets limb goals and the look-at in the IK pass, as a rig does.
+struct Goals : eng::Behaviour {
+  eng::Animator* a = nullptr;
+  std::optional<Vec3> rightHand;  // a position goal only: the hand's turn stays the animation's
+  std::optional<Vec3> lookAt;     // at full weight
+  void ikPass() override {
+    if (rightHand) {
+      a->setIkPositionWeight(Limb::RightHand, 1);
+      a->setIkPosition(Limb::RightHand, *rightHand);
+    }
+    if (lookAt) {
+      a->setLookAtWeight(1);
+      a->setLookAtPosition(*lookAt);
+    }
+  }
+};
+
+TEST_F(Figures, AHandPulledToAGoalKeepsTheTurnTheAnimationGaveIt) {
+  auto seated =
+      std::make_shared<const eng::AnimController>("Bench", std::vector<eng::AnimState>{{"Bench", eng::Motion::Seated}});
+  eng::Animator& free = figure("Free", seated);
+  eng::Animator& held = figure("Held", seated);
+  auto& goals = held.object().add<Goals>();
+  goals.a = &held;
+  for (eng::Animator* a : {&free, &held}) a->object().setEulerAngles({0, 30, 0});
+  frames(2);
+  const Vec3 shoulder = held.bonePosition(Bone::RightUpperArm);
+  goals.rightHand = shoulder + held.object().rotation() * Vec3{0.25f, -0.15f, 0.35f};
+  frames(1);
+  EXPECT_LT(eng::distance(held.bonePosition(Bone::RightHand), *goals.rightHand), 1e-3f) << "the hand is on its goal";
+  EXPECT_GT(eng::distance(held.bonePosition(Bone::RightHand), free.bonePosition(Bone::RightHand)), 0.1f);
+  EXPECT_LT(eng::angleBetween(held.boneRotation(Bone::RightHand), free.boneRotation(Bone::RightHand)), 0.1f)
+      << "the limb solve turns the arm, not the hand";
+}
+
+TEST_F(Figures, AFullLookAtATargetAQuarterTurnAsideFacesIt) {
+  auto standing = std::make_shared<const eng::AnimController>(
+      "Stand", std::vector<eng::AnimState>{{"Stand", eng::Motion::Standing}});
+  for (float aside : {45.0f, -45.0f}) {
+    eng::Animator& a = figure("Looker", standing);
+    a.object().setEulerAngles({0, 20, 0});
+    auto& goals = a.object().add<Goals>();
+    goals.a = &a;
+    frames(2);
+    const Vec3 head = a.bonePosition(Bone::Head);
+    const Vec3 way = eng::Quat::euler(0, 20 + aside, 0) * Vec3::forward();
+    goals.lookAt = head + way * 20;
+    frames(1);
+    const Vec3 facing = a.boneRotation(Bone::Head).forward();
+    EXPECT_LT(std::acos(std::min(1.0f, eng::dot(facing, way))) / eng::kDegToRad, 2.0f)
+        << aside << " degrees aside: the head faces " << testing::PrintToString(facing);
+    engine().destroy(a.object());
+    frames(1);
+  }
+}
+
+TEST_F(Figures, TheFirstFrameOfANewGestureStaysNearThePoseItLeft) {
+  eng::Animator& a = figure("Jumper", locomotion);
+  frames(60);
+  const Vec3 hand = footFromRoot(a, Bone::LeftHand), knee = footFromRoot(a, Bone::LeftLowerLeg);
+  a.play("TK_IP_jump");
+  frames(1);
+  EXPECT_LT(eng::distance(footFromRoot(a, Bone::LeftHand), hand), 0.1f) << "the arm only starts to rise";
+  EXPECT_LT(eng::distance(footFromRoot(a, Bone::LeftLowerLeg), knee), 0.05f) << "the knee only starts to bend";
+  frames(23);
+  EXPECT_GT(eng::distance(footFromRoot(a, Bone::LeftHand), hand), 0.5f) << "and within a quarter second it is up";
+}
+
+TEST_F(Figures, AJumpPlayedAfterStandingAWhileRunsItsWholeLength) {
+  eng::Animator& a = figure("Jumper", locomotion);
+  seconds(2);
+  a.play("TK_IP_jump");
+  float highestHand = -1e9f;
+  int framesInJump = 0;
+  for (int f = 0; f < 60; ++f) {
+    frames(1);
+    if (a.stateName() != "TK_IP_jump") break;
+    ++framesInJump;
+    highestHand = std::max(highestHand, a.bonePosition(Bone::LeftHand).y - a.bonePosition(Bone::Head).y);
+  }
+  EXPECT_NEAR(framesInJump, 48, 1) << "0.8 s at 60 frames a second";
+  EXPECT_GT(highestHand, 0.1f) << "the arms went up above the head";
+}
+
+// Moved along at a walk and at a run, the figure covers two steps' length of ground per
+// cycle of its gait, a step being how far apart its feet are when its thighs swing furthest:
+// more, and the feet slide forward on the ground; less, and they slide back.
+TEST_F(Figures, TheGroundCoveredPerGaitCycleIsTwoStrides) {
+  for (float speed : {1.2f, 3.5f}) {
+    eng::Animator& a = figure("Walker", locomotion);
+    float kneeForward = -1e9f, spread = 0, lastZ = 0;
+    std::vector<int> forwardCrossings;
+    for (int f = 0; f < 60 * 6; ++f) {
+      a.object().localPosition += Vec3{0, 0, speed / 60};
+      frames(1);
+      if (f < 60) continue;  // up to speed
+      const float z = footFromRoot(a, Bone::LeftFoot).z - footFromRoot(a, Bone::RightFoot).z;
+      if (const float knee = footFromRoot(a, Bone::LeftLowerLeg).z; knee > kneeForward) {
+        kneeForward = knee;
+        spread = z;
+      }
+      if (lastZ < 0 && z >= 0) forwardCrossings.push_back(f);
+      lastZ = z;
+    }
+    ASSERT_GE(forwardCrossings.size(), 2u) << speed;
+    const float cycle = static_cast<float>(forwardCrossings.back() - forwardCrossings.front()) /
+                        static_cast<float>(forwardCrossings.size() - 1) / 60;
+    EXPECT_NEAR(speed * cycle / (2 * spread), 1, 0.03f)
+        << speed << " m/s: " << speed * cycle << " m per cycle, the feet " << spread << " m apart";
+    engine().destroy(a.object());
+    frames(1);
+  }
+}
 }  // namespace
