@@ -19,6 +19,7 @@
 #include "content/builders.h"
 #include "content/models.h"
 #include "content/prices.h"
+#include "content/sliding_door.h"
 #include "content/sound_cues.h"
 #include "content/sounds.h"
 
@@ -108,8 +109,10 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
   ls.time = kLiftTime;
   ls.UpAmount = kTowerHeight;
   ls.easeType = eng::Ease::EaseInOutSine;
-  // The doorway, in the cabin's own axes (its z is the tower's up, its -y the tower's forward).
-  addZone(cabin, {0, 1.0f, 1.3f}, {2.2f, 0.6f, 2.6f});
+  // The doorway and the cabin behind it up to the back door, in the cabin's own axes (its z is
+  // the tower's up, its -y the tower's forward): the ticket dialog shows from the first step
+  // in, however fast, and stays while the walker is inside.
+  addZone(cabin, {0, 0.225f, 1.3f}, {2.2f, 2.75f, 2.6f});
 
   Object& shell = inCabin(e, "CabinShell", cabin, tower, {0, 1.3f, 0});
   shell.localScale = {2.4f, 2.6f, 2.4f};
@@ -128,23 +131,33 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
   frameLook.material = material("LiftFrame");
   frameLook.mesh = models::cabinFrame();
 
+  // Each door is two leaves that slide apart (sliding_door.h); shut, they close the cabin's
+  // front and back, so a walker holding its way into the cabin stops at the back door.
   auto doorController = std::make_shared<const eng::AnimController>(eng::AnimController{"LiftDoor"});
-  Object& front = inCabin(e, "FrontDoor", cabin, tower, {0, 1.3f, -1.2f});
-  front.add<eng::Animator>().controller = doorController;
-  auto& frontLook = front.add<eng::MeshRenderer>();
-  frontLook.material = material("LiftDoor");
-  frontLook.mesh = models::door({2.2f, 2.5f, 0.08f});
-  Object& back = inCabin(e, "BackDoor", cabin, tower, {0, 1.3f, 1.2f});
-  back.add<eng::Animator>().controller = doorController;
-  auto& backLook = back.add<eng::MeshRenderer>();
-  backLook.material = material("LiftDoor");
-  backLook.mesh = models::door({2.2f, 2.5f, 0.08f});
-  for (auto [door, flag] : {std::pair<Object*, const char*>{&front, "Opendoor"}, {&back, "Openbackdoor"}}) {
-    eng::SoundSource& slide = placedSound(*door, "LiftDoors", 0.7f, 3, 30);
-    slide.loop = false;
-    slide.playWhenEnabled = false;
-    door->add<DoorSound>().flag = flag;
-  }
+  auto door = [&](const char* name, const char* flag, float z) -> Object& {
+    Object& d = inCabin(e, name, cabin, tower, {0, 1.3f, z});
+    d.add<eng::Animator>().controller = doorController;
+    auto& slider = d.add<SlidingDoor>();
+    slider.flag = flag;
+    for (float side : {-1.0f, 1.0f}) {
+      Object& leaf = e.create(side < 0 ? "LeftLeaf" : "RightLeaf", &d);
+      leaf.localPosition = {side * slider.leafWidth / 2, 0, 0};
+      auto& look = leaf.add<eng::MeshRenderer>();
+      look.material = material("LiftDoor");
+      const Vec3 measure{slider.leafWidth, 2.5f, 0.08f};
+      look.mesh = models::door(measure);
+      look.size = measure;
+      leaf.add<eng::BoxCollider>().size = measure;
+      (side < 0 ? slider.leftLeaf : slider.rightLeaf) = leaf;
+    }
+    eng::SoundSource& sound = placedSound(d, "LiftDoors", 0.7f, 3, 30);
+    sound.loop = false;
+    sound.playWhenEnabled = false;
+    d.add<DoorSound>().flag = flag;
+    return d;
+  };
+  Object& front = door("FrontDoor", "Opendoor", -1.2f);
+  Object& back = door("BackDoor", "Openbackdoor", 1.2f);
   ls.FrontDoor = front;
   ls.BackDoor = back;
 
@@ -169,10 +182,12 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
   ticket.CameraObj = cam;
   ticket._attractionObject = cabin;
 
-  // The walk-in zones: in front of the front door, the middle of the cabin, the back door's
-  // threshold (only reached through the middle).
+  // The walk-in zones: in front of the front door (far enough out that the door has parted
+  // before a runner reaches it), the back of the cabin, the back door's threshold. The ticket
+  // zone's middle lies clear of the cabin zone, so a walker who stops there is only offered
+  // the ticket.
   zone(inCabin(e, "Lift" + n + "EnterZone", cabin, tower, {0, 0, -3}), "enterLift", {0, 1.3f, 0}, {3, 2.6f, 2});
-  zone(inCabin(e, "Lift" + n + "CabinZone", cabin, tower, {0, 0, 0.3f}), "inLift", {0, 1.3f, 0}, {1.6f, 2.6f, 0.8f});
+  zone(inCabin(e, "Lift" + n + "CabinZone", cabin, tower, {0, 0, 0.7f}), "inLift", {0, 1.3f, 0}, {1.6f, 2.6f, 0.5f});
   zone(inCabin(e, "Lift" + n + "ExitZone", cabin, tower, {0, 0, 1.05f}), "exitUser", {0, 1.3f, 0}, {1.6f, 2.6f, 0.3f});
   return cabin;
 }
@@ -195,11 +210,22 @@ void tower(ParkContent& park, const TowerPlan& plan) {
   Object& t = e.create("SlideTower" + n, &park.world);
   t.localPosition = plan.base;
 
-  visual(e, "TowerFrame", t, {0, kTowerHeight / 2, 0}, {3.2f, kTowerHeight, 3.2f}, "TowerSteel");
-  // The frame is solid at its four corner posts, around the shaft the cabin runs in.
+  // An open frame round the shaft the cabin runs in, so the cabin, its doors and whoever rides
+  // in it show from outside: four solid corner posts, tied by beams every 3 m above the
+  // cabin's doorway (none across the back at the deck, where the back door lets out).
   for (int k = 0; k < 4; ++k)
-    solidBox(e, "TowerPost" + std::to_string(k), t, {k % 2 ? 1.5f : -1.5f, kTowerHeight / 2, k / 2 ? 1.5f : -1.5f},
-             {0.2f, kTowerHeight, 0.2f});
+    solid(visual(e, "TowerPost" + std::to_string(k), t, {k % 2 ? 1.5f : -1.5f, kTowerHeight / 2, k / 2 ? 1.5f : -1.5f},
+                 {0.2f, kTowerHeight, 0.2f}, "TowerSteel"));
+  Object& frame = e.create("TowerFrame", &t);
+  for (int level = 1; level <= 4; ++level) {
+    const float y = 3.0f * static_cast<float>(level);
+    const std::string l = std::to_string(level);
+    for (float side : {-1.0f, 1.0f})
+      visual(e, (side < 0 ? "BeamLeft" : "BeamRight") + l, frame, {side * 1.5f, y, 0}, {0.12f, 0.12f, 2.8f},
+             "TowerSteel");
+    visual(e, "BeamFront" + l, frame, {0, y, -1.5f}, {2.8f, 0.12f, 0.12f}, "TowerSteel");
+    if (y < kTowerHeight) visual(e, "BeamBack" + l, frame, {0, y, 1.5f}, {2.8f, 0.12f, 0.12f}, "TowerSteel");
+  }
   solid(visual(e, "TopDeck", t, {0, kTowerHeight - 0.1f, 4.5f}, {4, 0.2f, 7}, "DeckBoards"));
   // Railings along the deck's sides and its far end, where the slide begins.
   for (float side : {-1.0f, 1.0f})

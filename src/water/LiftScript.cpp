@@ -16,6 +16,25 @@ LiftScript::LiftScript() {
   op("closeBackDoor", &LiftScript::closeBackDoor);
 }
 
+void LiftScript::noteBottom() {
+  if (bottomNoted_) return;
+  bottom_ = object().localPosition;
+  bottomNoted_ = true;
+}
+
+void LiftScript::whenStarted() { noteBottom(); }
+
+bool LiftScript::standsAt(float d) const {
+  if (eng::runningTweens(object()) > 0) return false;
+  const eng::Vec3 place = bottom_ + (object().localRotation.get() * eng::Vec3{0, 0, d});
+  return eng::distance(object().localPosition, place) < 1e-3f;
+}
+
+const char* LiftScript::stand() const {
+  if (!bottomNoted_ || standsAt(0)) return "bottom";
+  return standsAt(UpAmount) ? "top" : "moving";
+}
+
 void LiftScript::trip(float d, const char* completion) {
   eng::tweenMoveBy(object(), {0, 0, d}, eng::TweenSettings{time, 0, easeType, eng::Loop::None, completion});
 }
@@ -37,14 +56,31 @@ void LiftScript::showCamera(bool on) {
     eng::log::error("LiftScript on " + object().name + ": no LiftCam");
 }
 
-void LiftScript::LiftUPFunction() { trip(UpAmount, "closeFrontDoorAndOpenBackDoor"); }
+void LiftScript::LiftUPFunction() {
+  noteBottom();
+  if (!standsAt(0)) {
+    eng::log::info("LiftScript on " + object().name + ": the cabin is not at the bottom; it goes on as it was");
+    return;
+  }
+  trip(UpAmount, "closeFrontDoorAndOpenBackDoor");
+}
 
 void LiftScript::LiftFunction(eng::Object& obj) {
+  noteBottom();
+  if (!standsAt(0)) {
+    eng::log::info("LiftScript on " + object().name + ": the cabin is not at the bottom; it goes on as it was");
+    return;
+  }
   trip(UpAmount, "closeFrontDoorAndOpenBackDoor");
   inLiftObject = obj;
 }
 
 void LiftScript::LiftDown() {
+  noteBottom();
+  if (!standsAt(UpAmount)) {
+    eng::log::info("LiftScript on " + object().name + ": the cabin is not up; it stays where it is");
+    return;
+  }
   trip(-UpAmount, "HideExitPoint");
   setDoor(BackDoor, "Openbackdoor", false);
   eng::log::info("HERE");
@@ -84,4 +120,5 @@ void LiftScript::inspect(eng::Inspector& in) const {
   in.field("BackDoor", BackDoor);
   in.field("LiftCam", LiftCam);
   in.field("inLiftObject", inLiftObject);
+  in.field("stand", stand());
 }

@@ -76,10 +76,41 @@ TEST_F(LiftAlone, DoorOperationsAndTheCabinCamera) {
 
 TEST_F(LiftAlone, ADoorWithoutAnimatorIsAnErrorAndTheTripStillRuns) {
   lift.BackDoor = engine().create("BareDoor");
+  lift.LiftUPFunction();
+  seconds(2.2f);
   lift.LiftDown();
   EXPECT_TRUE(eng::log::contains("HERE"));
   seconds(2.2f);
-  EXPECT_TRUE(nearlyEqual(cabin.position(), Vec3{3, 1, -2} - Vec3{0, 7.5f, 0}));
+  EXPECT_TRUE(nearlyEqual(cabin.position(), Vec3{3, 1, -2}, 1e-5f));
+}
+
+// A second trip added to the first would leave the cabin a tower's height out of place for
+// the rest of the visit, and its slide out of reach.
+TEST_F(LiftAlone, OnlyACabinAtTheBottomGoesUpAndOnlyOneAtTheTopGoesDown) {
+  const Vec3 bottom = cabin.position(), top = bottom + Vec3{0, 7.5f, 0};
+  lift.LiftDown();  // at the bottom
+  EXPECT_EQ(eng::log::count("HERE"), 0u);
+  seconds(2.2f);
+  EXPECT_TRUE(nearlyEqual(cabin.position(), bottom));
+  EXPECT_STREQ(lift.stand(), "bottom");
+
+  lift.LiftUPFunction();
+  lift.LiftUPFunction();  // the same frame: one trip
+  seconds(1);
+  EXPECT_STREQ(lift.stand(), "moving");
+  lift.LiftDown();  // on the way up
+  lift.LiftFunction(cam);
+  seconds(1.2f);
+  EXPECT_TRUE(nearlyEqual(cabin.position(), top, 1e-5f)) << cabin.position().y;
+  EXPECT_STREQ(lift.stand(), "top");
+  EXPECT_EQ(eng::log::count("HERE"), 0u);
+
+  lift.LiftUPFunction();  // already up
+  lift.LiftDown();
+  lift.LiftDown();
+  EXPECT_EQ(eng::log::count("HERE"), 1u);
+  seconds(2.2f);
+  EXPECT_TRUE(nearlyEqual(cabin.position(), bottom, 1e-5f)) << cabin.position().y;
 }
 
 class LiftInPark : public TowerPark {};
@@ -156,13 +187,21 @@ TEST_F(LiftInPark, WalkInTripAndTheCabinZoneActsOnce) {
   EXPECT_FALSE(cabinZone->activeSelf());
 }
 
-TEST_F(LiftInPark, ExitZoneSendsTheCabinDown) {
+TEST_F(LiftInPark, TheExitZoneSendsDownOnlyACabinThatIsUp) {
   load();
   const Vec3 start = lift().position();
   walkTo({4, 0, 0});
+  EXPECT_EQ(eng::log::count("HERE"), 0u);
+  seconds(2.2f);
+  EXPECT_TRUE(nearlyEqual(lift().position(), start, 1e-5f));
+
+  walkTo(kAway);
+  liftScript().LiftUPFunction();
+  seconds(2.2f);
+  walkTo({4, 10, 0});  // the zone rode up with the cabin
   EXPECT_EQ(eng::log::count("HERE"), 1u);
   seconds(2.2f);
-  EXPECT_TRUE(nearlyEqual(lift().position(), start - Vec3{0, 10, 0}, 1e-4f));
+  EXPECT_TRUE(nearlyEqual(lift().position(), start, 1e-5f));
 }
 
 }  // namespace

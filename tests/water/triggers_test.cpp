@@ -91,7 +91,9 @@ TEST_F(Triggers, TheExitWaterZoneStopsAllSoundsEvenWhileWalking) {
 TEST_F(Triggers, TheLiftZonesActOnTheLiftOfTheirParent) {
   walkTo({0, 0, -4});
   EXPECT_TRUE(doorBool("FrontDoor", "Opendoor"));
-  walkTo({4, 0, 0});
+  liftScript().LiftUPFunction();
+  seconds(2.2f);
+  walkTo({4, 10, 0});  // the exit zone, up with the cabin
   EXPECT_EQ(eng::log::count("HERE"), 1u);
 }
 

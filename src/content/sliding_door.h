@@ -1,0 +1,31 @@
+#pragma once
+// A lift door that slides: its two leaves part sideways while the door's animator holds its
+// boolean `flag` true, and meet again when it turns false. The leaves are solid wherever they
+// stand, so a walker goes through the doorway only once they have drawn aside.
+#include <string>
+
+#include "engine/behaviour.h"
+#include "engine/object.h"
+
+namespace content {
+
+class SlidingDoor : public eng::Behaviour {
+ public:
+  std::string flag;
+  eng::Handle<eng::Object> leftLeaf, rightLeaf;
+  float leafWidth = 1.1f;
+  float travel = 1.05f;  // how far each leaf draws aside, metres
+  float seconds = 0.4f;  // from shut to open, of game time
+
+  void whenStarted() override;
+  void everyFrame() override;
+  void inspect(eng::Inspector& in) const override;
+
+  float openness() const { return open_; }
+
+ private:
+  void place();
+  float open_ = 0;  // 0 shut … 1 open
+};
+
+}  // namespace content
