@@ -174,7 +174,7 @@ void addAnimal(ParkContent& park, std::string_view kind, Vec3 at, float size, co
   Object& cam = e.create(name + "Camera", &animal);
   cam.localPosition = {0, size + 2.5f, -6};
   cam.lookAt(animal.toWorld({0, size, 2}));
-  viewCamera(cam);
+  viewCamera(cam, kAttractionCameraDepth);
   cam.setActive(false);
 
   Object& zoneObj = zoneBox(e, name + "Zone", park.world, at + Vec3{-4, 0, 4}, {3, 2.5f, 3});

@@ -144,7 +144,7 @@ constexpr Cockpit kCarCockpit{{-0.35f, 0.45f, -0.2f}};
 
 Object& sharedVehicleCamera(ParkContent& park) {
   Object& cam = park.engine.create("VehicleCamera", &park.world);
-  viewCamera(cam);
+  viewCamera(cam, kAttractionCameraDepth);
   auto& follow = cam.add<eng::VehicleCamera>();
   follow.distance = 7;
   follow.height = 3;

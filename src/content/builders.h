@@ -73,8 +73,12 @@ eng::Object& solidBox(eng::Engine& e, const std::string& name, eng::Object& pare
 eng::Object& model(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
                    const std::string& look, std::shared_ptr<const eng::Mesh> mesh);
 // A camera on `o` for the screen: it shows every layer but the radar's marks ("Radar") and the
-// hidden ones ("Invisible"). Higher `depth` wins over the other active cameras.
+// hidden ones ("Invisible"). `depth` decides only between cameras switched on in one frame.
 eng::Camera& viewCamera(eng::Object& o, int depth = 0);
+// The depth of an attraction's own camera (the one its zone hands to the manager): a ticket
+// switches it on in the same frame as the shared swing camera, and for the vehicles as the
+// walking view again, and the attraction's own is the one to be seen.
+constexpr int kAttractionCameraDepth = 1;
 // Makes `o` a trigger volume: a box of `size` about `center`, in o's own axes.
 eng::BoxCollider& addZone(eng::Object& o, eng::Vec3 center, eng::Vec3 size);
 // A trigger volume of `size` standing on a new object at `localAt` below `parent`.

@@ -163,7 +163,7 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
 
   Object& cam = inCabin(e, "LiftCam", cabin, tower, {0, 2.3f, -1.0f});
   cam.lookAt(tower.toWorld({0, 0.9f, 0.4f}));
-  viewCamera(cam);
+  viewCamera(cam, kAttractionCameraDepth);
   cam.setActive(false);
   ls.LiftCam = cam;
 

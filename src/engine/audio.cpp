@@ -16,11 +16,6 @@ namespace {
 constexpr size_t kMaxOneShots = 64;
 constexpr size_t kPlayingRoom = 256;
 
-const std::string* cameraTypeName() {
-  static const std::string* name = detail::internTypeName(typeid(Camera).name());
-  return name;
-}
-
 // Frames of the mix that the frame clock has reached.
 uint64_t dueFrames(const Clock& c) { return static_cast<uint64_t>(std::llround(c.unscaledTime * kSampleRate)); }
 
@@ -30,6 +25,7 @@ uint64_t dueFrames(const Clock& c) { return static_cast<uint64_t>(std::llround(c
 class AudioService : public Service {
  public:
   AudioService() { mixer.mixed_ = dueFrames(Engine::current().clock); }
+  void viewDecided(const Camera* view) override { mixer.hearFrom(view); }
   void frameEnds() override {
     const uint64_t due = dueFrames(Engine::current().clock);
     mixer.mix(due > mixer.mixed_ ? static_cast<size_t>(due - mixer.mixed_) : 0);
@@ -138,22 +134,8 @@ void Mixer::silence(SoundSource& s) {
 
 size_t Mixer::voices() const { return playing_.size() + oneShots_.size(); }
 
-Mixer::Ear Mixer::ear() const {
-  // The screen's camera, as the window draws it: the enabled one of highest depth on an active
-  // object that draws to no image. Compared by type name, so the walk stays a pointer test per
-  // component.
-  const std::string* cameraName = cameraTypeName();
-  const Camera* best = nullptr;
-  for (const auto& o : Engine::current().objects()) {
-    if (!o->activeInHierarchy()) continue;
-    for (const auto& c : o->components())
-      if (&c->typeName() == cameraName) {
-        const auto* cam = static_cast<const Camera*>(c.get());
-        if (cam->enabled() && cam->target.slot() == 0 && (!best || cam->depth >= best->depth)) best = cam;
-      }
-  }
-  if (!best) return {};
-  return {true, best->object().position(), best->object().right()};
+void Mixer::hearFrom(const Camera* view) {
+  ear_ = view ? Ear{true, view->object().position(), view->object().right()} : Ear{};
 }
 
 Mixer::Gains Mixer::gainsFor(const SoundSource& s, float v, const Ear& e) const {
@@ -236,7 +218,7 @@ void Mixer::mix(size_t frames) {
     std::fill_n(left_.begin(), frames, 0.0f);
     std::fill_n(right_.begin(), frames, 0.0f);
   }
-  const Ear e = hearing_ ? ear() : Ear{};
+  const Ear e = hearing_ ? ear_ : Ear{};
   const bool paused = timeScale() == 0;
   for (size_t i = 0; i < playing_.size();) {
     SoundSource* s = playing_[i].get();

@@ -47,8 +47,8 @@ class SoundSource : public Behaviour {
   bool loop = false;
   // Starts playing each time the source becomes active and enabled.
   bool playWhenEnabled = false;
-  // Heard from its place in the scene: panned, and quieter with its distance from the camera
-  // that shows the scene: full volume up to minDistance, then minDistance / distance, and out of
+  // Heard from its place in the scene: panned, and quieter with its distance from the view
+  // (the camera the player sees, render.h screenCamera): full volume up to minDistance, then minDistance / distance, and out of
   // earshot past maxDistance. Otherwise heard as it is, in both ears.
   bool spatial = false;
   float minDistance = 1, maxDistance = 50;
@@ -95,6 +95,7 @@ class SoundSource : public Behaviour {
 };
 
 class AudioService;
+class Camera;
 
 // Hears each frame's block of the mix: `frames` stereo frames of interleaved 16-bit samples.
 class AudioListener {
@@ -117,6 +118,10 @@ class Mixer {
   // Silence, with every source going on as before (--mute).
   bool muted = false;
   float volume = 1;  // the listener's master volume, 0 … 1
+
+  // Where placed sources are heard from: the frame's view, as the engine tells it every frame
+  // (null: no camera shows the scene, and placed sources are heard as they are).
+  void hearFrom(const Camera* view);
 
   // Mixes the next `frames` frames into the block that block() returns. The engine calls it
   // at the end of each frame; with nobody listening the sources only move on in their clips.
@@ -149,7 +154,6 @@ class Mixer {
     float gain[kChannels] = {0, 0};
     bool fresh = true;
   };
-  Ear ear() const;
   Gains gainsFor(const SoundSource& s, float volume, const Ear& ear) const;
   // Adds `frames` of the clip from `cursor` to the block, ramping from `gain` to `to`; returns
   // false once a clip that does not loop has ended.
@@ -158,6 +162,7 @@ class Mixer {
   std::vector<Handle<SoundSource>> playing_;
   std::vector<OneShot> oneShots_;
   std::vector<AudioListener*> listeners_;
+  Ear ear_;
   std::vector<float> left_, right_;
   std::vector<int16_t> out_;
   size_t outFrames_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/class_wide.h"
 #include "engine/engine_hooks.h"
 #include "engine/log.h"
+#include "engine/render.h"
 
 namespace eng {
 
@@ -686,6 +687,8 @@ void Engine::step() {
   runEndOfFrame();
   flushDestructions();
   if (pendingScene_ >= 0) performLoad();
+  const Camera* view = screenCamera(*this);
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].service->viewDecided(view);
   for (size_t i = 0; i < services_.size(); ++i) services_[i].service->frameEnds();
 }
 

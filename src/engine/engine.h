@@ -48,7 +48,8 @@
 //   5. animation services, then the IK pass of enabled rigs, then the services' IK solve
 //   6. after-updates steps (cameras)
 //   7. end of frame: sequences waiting for it, pending destructions, a pending scene load
-//      (followed by the destructions its creation steps asked for); services hear the end
+//      (followed by the destructions its creation steps asked for); services are told the
+//      frame's view, then hear the end
 // Button presses and input changes arrive between frames. Behaviours enabled during a frame
 // start at the next one; a behaviour switched off during a step walk misses the rest of it.
 #include <functional>
@@ -66,6 +67,8 @@
 
 namespace eng {
 
+class Camera;
+
 // A facility that lives as long as the engine (physics world, input, ad stand-ins, ...).
 // It hears of the frame's phases; per-scene state should be dropped in sceneUnloaded().
 class Service {
@@ -76,6 +79,9 @@ class Service {
   virtual void frame() {}  // after the per-frame steps of behaviours
   virtual void animate() {}
   virtual void afterIk() {}  // after the IK pass of the rigs
+  // The frame's view (render.h screenCamera), once the frame's cameras have moved and a pending
+  // scene has loaded; null when no camera draws to the screen. Told before frameEnds().
+  virtual void viewDecided(const Camera* view) { (void)view; }
   virtual void frameEnds() {}
   virtual void sceneUnloaded() {}
 };

@@ -1,5 +1,6 @@
 #include "engine/render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
@@ -78,13 +79,28 @@ void Camera::inspect(Inspector& in) const {
 }
 
 namespace {
+
 uint64_t gSwitchings = 0;  // counts every switching on in the process, so the last one is known
+
+// The cameras that are on, so the view is found without walking the scene.
+class CamerasOn : public Service {
+ public:
+  std::vector<Handle<Camera>> cameras;
+};
+
+CamerasOn& camerasOn(const Engine& e) { return const_cast<Engine&>(e).service<CamerasOn>(); }
+
 }  // namespace
 
 void Camera::whenEnabled() {
   onSinceFrame_ = currentFrame();
   onSinceOrder_ = ++gSwitchings;
+  auto& on = camerasOn(engine()).cameras;
+  const Handle<Camera> me(this);
+  if (std::find(on.begin(), on.end(), me) == on.end()) on.push_back(me);
 }
+
+void Camera::whenDisabled() { std::erase(camerasOn(engine()).cameras, Handle<Camera>(this)); }
 
 void Camera::takeView() {
   if (!enabled()) setEnabled(true);
@@ -92,14 +108,16 @@ void Camera::takeView() {
 }
 
 Camera* screenCamera(const Engine& e) {
-  Camera* best = nullptr;
   auto ahead = [](const Camera& a, const Camera& b) {
     if (a.onSinceFrame() != b.onSinceFrame()) return a.onSinceFrame() > b.onSinceFrame();
     if (a.depth != b.depth) return a.depth > b.depth;
     return a.onSinceOrder() > b.onSinceOrder();
   };
-  for (Camera* c : e.findAll<Camera>())
-    if (c->enabled() && c->target.slot() == 0 && (!best || ahead(*c, *best))) best = c;
+  Camera* best = nullptr;
+  for (const Handle<Camera>& h : camerasOn(e).cameras) {
+    Camera* c = h.get();
+    if (c && c->activeAndEnabled() && c->target.slot() == 0 && (!best || ahead(*c, *best))) best = c;
+  }
   return best;
 }
 

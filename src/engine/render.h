@@ -69,18 +69,14 @@ class MeshRenderer : public Component {
 };
 
 // What the player sees through: an object carrying a camera looks along its forward (z) axis.
-// Cameras are switched by activating their objects (or enabling the camera). Of the active
-// ones drawing to the screen, the one switched on last is the player's view: a camera the game
-// switches on for a moment (a ride's, the lift's, a slide's chase camera) is the view for that
-// moment, and when it goes off the one switched on before it is the view again. Only between
-// cameras switched on in the same frame (a scene's own, as it loads) does the higher `depth`
-// win, and the later in the scene when two tie. A camera with a `target` draws into that UI
-// image instead (a map or a picture-in-picture).
+// Cameras are switched by activating their objects (or enabling the camera). A camera with a
+// `target` draws into that UI image instead (a map or a picture-in-picture).
 class Camera : public Behaviour {
  public:
   float fieldOfView = 60;      // vertical, degrees
   float orthographicSize = 0;  // above 0: a flat view, this many metres from its centre to the top
   float nearClip = 0.3f, farClip = 1000;
+  // Decides only between cameras switched on in the same frame: the higher is the view.
   int depth = 0;
   uint32_t layers = ~0u;                     // bit n set: the camera shows objects of layer n
   Color background{0.56f, 0.79f, 0.96f, 1};  // where nothing is drawn: the sky
@@ -90,6 +86,7 @@ class Camera : public Behaviour {
   // that starts following through it).
   void takeView();
   void whenEnabled() override;
+  void whenDisabled() override;
   void inspect(Inspector& in) const override;
   // When it was last switched on: the frame, and the order among all switchings.
   uint64_t onSinceFrame() const { return onSinceFrame_; }
@@ -98,7 +95,15 @@ class Camera : public Behaviour {
  private:
   uint64_t onSinceFrame_ = 0, onSinceOrder_ = 0;
 };
-// The active camera that draws to the screen, or null when none is active.
+
+// The view: the camera the player sees this frame, or null when no camera draws to the screen.
+// This is the one rule (the window draws through it, the mixer hears from it, scripts read it):
+// of the switched-on cameras that draw to no image, the one switched on in the latest frame;
+// among those switched on in that same frame, the higher `depth`, then the one switched on
+// last. So a camera the game switches on for a moment (a ride's, the lift's, a slide's chase
+// camera) is the view for that moment, and when it goes off the one switched on before it is
+// the view again. The engine tells its services the view at the end of every frame
+// (Service::viewDecided). It walks only the cameras that are on and allocates nothing.
 Camera* screenCamera(const Engine& e);
 
 // What a quality level (0, the cheapest, to 5) asks of the picture. The settings' Low, Medium

@@ -126,6 +126,39 @@ TEST_F(MixerTest, SpatialSourcesArePannedAndFallOffWithDistance) {
   }
 }
 
+// Placed sources are heard from the view (render.h screenCamera), never from a camera the
+// mixer would pick by itself: here a deeper camera switched on earlier, and a map's.
+TEST_F(MixerTest, PlacedSourcesAreHeardFromTheViewThePlayerSees) {
+  eng::Camera& earlier = camera();
+  earlier.depth = 3;
+  eng::Object& mapImage = engine().create("Map");
+  eng::Camera& map = engine().create("MapCam").add<eng::Camera>();
+  map.depth = 9;
+  map.target = &mapImage.add<eng::Image>();
+  frames(1);
+  eng::Camera& view = engine().create("View").add<eng::Camera>();
+  view.object().localPosition = {100, 0, 0};
+  eng::SoundSource& atView = source("AtView", level(10));
+  atView.object().localPosition = {100, 0, 0};
+  eng::SoundSource& atEarlier = source("AtEarlier", level(10));
+  for (eng::SoundSource* s : {&atView, &atEarlier}) {
+    s->spatial = true;
+    s->maxDistance = 10;
+  }
+  atView.play();
+  frames(2);
+  ASSERT_EQ(eng::screenCamera(engine()), &view);
+  const size_t from = capture.frames() - 800;
+  EXPECT_NEAR(capture.peak(from, from + 800), 0.5f * std::cos(std::numbers::pi_v<float> / 4) * 32767, 2);
+  atView.stop();
+  atEarlier.play();
+  frames(2);
+  EXPECT_EQ(capture.peak(capture.frames() - 800, capture.frames()), 0) << "100 m from the view: out of earshot";
+  view.object().setActive(false);
+  frames(2);
+  EXPECT_GT(capture.peak(capture.frames() - 800, capture.frames()), 10000) << "the earlier camera is the view again";
+}
+
 TEST_F(MixerTest, AMovingSourceRampsAcrossTheBlockInsteadOfJumping) {
   camera();
   eng::SoundSource& s = source("S", level(1));
