@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "engine/render.h"
 #include "engine/store.h"
 #include "engine/ui.h"
 #include "fields.h"
@@ -220,6 +221,14 @@ Outcome expectPlayer(Session&, Args& a) {
   return {};
 }
 
+Outcome expectView(Session& s, Args& a) {
+  std::string want = a.name("the view's object name");
+  const eng::Camera* view = eng::screenCamera(s.engine());
+  std::string now = view ? view->object().name : "none";
+  if (now != want) return failed("expected view " + quoted(want) + " but found " + quoted(now));
+  return {};
+}
+
 std::vector<std::string> expectationNames() {
   std::vector<std::string> names;
   for (const Expectation* e : allExpectations()) names.emplace_back(e->name);
@@ -258,7 +267,7 @@ constexpr Command kCore[] = {
     {"release", "release AXIS", "let go of it (back to 0)", release},
     {"show", "show",
      "print the screen: the scene, open dialogs, labels, buttons with\ntheir captions, Cash, the player's state, "
-     "the time scale, and in\nthe park the walker's place and the zones near it",
+     "the view, the time scale,\nand in the park the walker's place and the zones near it",
      show},
     {"expect", "expect WHAT ...", "check something; stops the script when it does not hold (below)", expect},
 };
@@ -275,6 +284,7 @@ constexpr Expectation kCoreExpectations[] = {
      "the player is: menu, walking, swimming, sliding, flying, in lift,\ndriving car, riding KIND (e.g. riding Swing), "
      "or none",
      expectPlayer},
+    {"view", "view NAME", "the camera the player sees this frame is on the object NAME (or none)", expectView},
 };
 
 }  // namespace

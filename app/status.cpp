@@ -5,6 +5,7 @@
 
 #include "content/panels.h"
 #include "engine/engine.h"
+#include "engine/render.h"
 #include "engine/scan.h"
 #include "engine/time.h"
 #include "engine/ui.h"
@@ -92,6 +93,8 @@ void printStatus(const eng::Engine& engine, std::ostream& out) {
   }
   out << "Cash: " << coins::balance() << '\n';
   out << "player: " << park::playerState() << '\n';
+  const eng::Camera* view = eng::screenCamera(engine);
+  out << "view: " << (view ? printable(view->object().name) : std::string("none")) << '\n';
   out << "time scale: " << number(engine.clock.timeScale) << '\n';
   if (const GameManagerScript* gm = GameManagerScript::instance.get(); gm && !gm->doomed())
     if (const eng::Object* walker = gm->SelectedCharacter.get(); eng::isLive(walker)) {

@@ -273,7 +273,7 @@ TEST_F(Binary, TheSameSeedAndScriptGiveTheSameOutput) {
 // shown after each command.
 std::string withoutScreens(const std::string& play) {
   static const char* kScreen[] = {
-      "scene: ",      "label ",     "button ", "buttons: ",          "open: ", "Cash: ", "player: ",
+      "scene: ",      "label ",     "button ", "buttons: ",          "open: ", "Cash: ", "player: ", "view: ",
       "time scale: ", "position: ", "near: ",  "the main menu opens"};
   std::string out;
   size_t at = 0;

@@ -118,6 +118,7 @@ TEST_F(RunnerTest, FailuresStopTheRunWithFileLineAndStatus) {
       {"expect active HiddenButton true", 1, "expected \"HiddenButton\" active but found it inactive or missing"},
       {"expect active Title false", 1, "expected \"Title\" inactive but found it active"},
       {"expect player walking", 1, "expected player \"walking\" but found \"menu\""},
+      {"expect view PlayerView", 1, "expected view \"PlayerView\" but found \"none\""},
       {"press HiddenButton", 1, "expected a button \"HiddenButton\" on screen but found none"},
       {"press Disabled", 1,
        "expected a button \"Disabled\" on screen but found \"Disabled\" without a button that takes touches"},
@@ -274,7 +275,7 @@ TEST_F(RunnerTest, PlayShowsTheStateAfterEachCommandAndGoesOnAfterErrors) {
   EXPECT_NE(text.find("scene: Menu\nlabel Title \"Hello world\"\nlabel CoinText \" 0\"\nlabel Counter \"\"\n"
                       "button 1: GoButton (no caption)\nbutton 2: NextButton (no caption)\n"
                       "button 3: LaterButton (no caption)\nbutton -: Disabled (no caption) (cannot be pressed)\n"
-                      "Cash: 0\nplayer: menu\ntime scale: 1\n"),
+                      "Cash: 0\nplayer: menu\nview: none\ntime scale: 1\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("> press 1\nGO 1\nscene: Menu\n"), std::string::npos) << text;
