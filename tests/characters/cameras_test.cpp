@@ -1,11 +1,15 @@
-// The orbit, fixed-offset, look-at, turn and zoom cameras.
+// The orbit, fixed-offset, look-at, turn and zoom cameras, and the walking view on its own.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "characters/CameraController.h"
 #include "characters/CameraTarget.h"
 #include "characters/MyCameraRotator.h"
+#include "characters/WalkingView.h"
 #include "characters/camerarotate.h"
 #include "characters/camerazoom.h"
+#include "engine/character.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics.h"
@@ -157,6 +161,66 @@ TEST_F(HandCameras, LookAtAndFixedOffsetFollowTheirFigures) {
   figure.setPosition({-1, 0, 0});
   frames(1);
   EXPECT_TRUE(eng::nearlyEqual(follow.position(), {-1, 2, -4}));
+}
+
+// The walking view on its own: a rig follows the walker, the view hangs below the rig.
+class WalkingViewTest : public testing_support::EngineTest {
+ protected:
+  WalkingViewTest() {
+    eng::input().clear();
+    walker.tag = "Player";
+    rig.add<eng::CameraRig>().target = walker;
+    view.setRotation(Quat::euler(15, 0, 0));
+  }
+  ~WalkingViewTest() override { eng::input().clear(); }
+  float reach() const { return eng::distance(walker.position() + Vec3{0, walkingView.height, 0}, view.position()); }
+  Object& walker = engine().create("Walker");
+  Object& rig = engine().create("Rig");
+  Object& view = engine().create("View", &rig);
+  WalkingView& walkingView = view.add<WalkingView>();
+};
+
+// Dragged upwards or downwards, both orbits go the same way round their targets.
+TEST_F(WalkingViewTest, AVerticalDragTiltsItAsTheOrbitCameraIsTilted) {
+  Object& orbitCam = engine().create("OrbitCam");
+  orbitCam.setRotation(Quat::euler(15, 0, 0));
+  auto& orbit = orbitCam.add<MyCameraRotator>();
+  orbit.target = walker;
+  frames(2);
+  for (float drag : {0.3f, -0.3f}) {
+    const float viewHeight = view.position().y, orbitHeight = orbitCam.position().y;
+    eng::input().setVirtualAxis("Mouse Y", drag);
+    frames(5);
+    eng::input().setVirtualAxis("Mouse Y", 0);
+    const float viewRose = view.position().y - viewHeight, orbitRose = orbitCam.position().y - orbitHeight;
+    EXPECT_GT(std::fabs(orbitRose), 0.1f) << drag;
+    EXPECT_GT(viewRose * orbitRose, 0) << "a drag of " << drag << ": the view rose " << viewRose
+                                       << " m, the orbit camera " << orbitRose << " m";
+  }
+}
+
+TEST_F(WalkingViewTest, BackingOutFromAWallItGainsAtMostItsEaseSpeedAFrame) {
+  Object& wall = engine().create("Wall");
+  wall.setPosition({0, 1, -3});  // 3 m behind the walker, who faces +z
+  wall.add<eng::BoxCollider>().size = {6, 6, 0.4f};
+  frames(2);
+  ASSERT_LT(reach(), 3);
+  engine().destroy(wall);
+  frames(1);
+  float last = reach(), mostGained = 0, mostLost = 0;
+  int easing = 0;
+  for (int f = 0; f < 120; ++f) {
+    frames(1);
+    const float now = reach();
+    mostGained = std::max(mostGained, now - last);
+    mostLost = std::max(mostLost, last - now);
+    easing += now > last + 1e-4f;
+    last = now;
+  }
+  EXPECT_LE(mostGained, walkingView.easeOutSpeed / 60 + 1e-4f);
+  EXPECT_LT(mostLost, 1e-4f);
+  EXPECT_GT(easing, 30) << "it eased out over many frames";
+  EXPECT_NEAR(last, 6.7f, 1e-3f) << "back at the wanted distance";
 }
 
 }  // namespace
