@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "child.h"
@@ -21,6 +22,7 @@
 #include "park/SoundManager.h"
 #include "script.h"
 #include "session.h"
+#include "support/wav_file.h"
 
 namespace {
 
@@ -31,19 +33,12 @@ using app_test::ScratchDir;
 constexpr size_t kFrame = eng::kSampleRate / 60;
 constexpr size_t k50ms = eng::kSampleRate / 20;
 
-// The samples of a WAV file the recorder wrote, interleaved left and right; empty when the
-// file is not one.
+// The samples of a WAV file the recorder wrote, interleaved left and right; a failure of the
+// test, and no samples, when any field of its header is not as the recorder writes it.
 std::vector<int16_t> readWav(const std::string& path) {
-  const std::string bytes = readFile(path);
-  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0 ||
-      bytes.compare(36, 4, "data") != 0)
-    return {};
-  uint32_t size;
-  std::memcpy(&size, bytes.data() + 40, 4);
-  if (size != bytes.size() - 44) return {};
-  std::vector<int16_t> samples(size / 2);
-  std::memcpy(samples.data(), bytes.data() + 44, size);
-  return samples;
+  testing_support::WavFile w = testing_support::readWav(path);
+  EXPECT_EQ(w.problem, "") << path;
+  return std::move(w.samples);
 }
 
 // The loudest sample in stereo frames [from, to).

@@ -194,6 +194,49 @@ TEST_F(MixerTest, TimeScaleZeroHoldsLoopsWhereTheyStandButNotOneShotsOrMusic) {
   EXPECT_NEAR(ride.time() - rideAt, 800.0 / 48000, 1e-9);
 }
 
+// What does not loop is not held by a pause: a one-shot, or a source's clip played once, goes
+// on being heard to its end while the game stands still.
+TEST_F(MixerTest, WhatDoesNotLoopPlaysOnThroughAPause) {
+  for (bool oneShot : {true, false}) {
+    SCOPED_TRACE(oneShot ? "a one-shot" : "a clip played once");
+    eng::SoundSource& s = source("S", level(0.5f), false);
+    if (oneShot)
+      s.playOneShot(level(0.5f));
+    else
+      s.play();
+    frames(6);
+    eng::setTimeScale(0);
+    const size_t from = capture.frames();
+    frames(12);  // 0.1 s into the clip, 0.2 s of pause
+    EXPECT_EQ(capture.peak(from, from + 9600), std::lrint(0.5f * 32767)) << "heard all through the pause";
+    frames(12);
+    EXPECT_EQ(capture.peak(from + 19200, from + 24000), 0) << "and over by its end";
+    EXPECT_EQ(eng::mixer().voices(), 0u);
+    eng::setTimeScale(1);
+    engine().destroy(s.object());
+    frames(1);
+  }
+}
+
+TEST_F(MixerTest, TheFirstBlockAfterAPauseRampsUpFromSilence) {
+  eng::SoundSource& ride = source("Ride", level(10));
+  ride.play();
+  frames(6);
+  eng::setTimeScale(0);
+  frames(6);
+  eng::setTimeScale(1);
+  const size_t from = capture.frames();
+  frames(1);
+  const int full = static_cast<int>(std::lrint(0.5f * 32767));
+  EXPECT_LE(capture.peak(from, from + 1), 30) << "it starts from silence";
+  EXPECT_NEAR(capture.peak(from + 799, from + 800), full, 30) << "and is up by the block's end";
+  int fall = 0;
+  for (size_t i = from + 1; i < from + 800; ++i) fall = std::max(fall, capture.peak(i - 1, i) - capture.peak(i, i + 1));
+  EXPECT_LE(fall, 0) << "rising all the way";
+  EXPECT_LE(capture.peak(from + 399, from + 400), full * 0.55f) << "a ramp, not a jump";
+  EXPECT_GE(capture.peak(from + 399, from + 400), full * 0.45f);
+}
+
 TEST_F(MixerTest, SourcesStopWithTheirObjectsAndTheirOneShotsToo) {
   eng::SoundSource& a = source("A", level(10));
   eng::SoundSource& b = source("B", level(10));
