@@ -129,8 +129,8 @@ void ShowAds_Kestrix::HandleShowResult(eng::ShowResult result) {
   switch (result) {
     case eng::ShowResult::Finished:
       eng::log::info("The ad was successfully shown.");
-      Data_Kestrix::RewardedAdWatched();
-      eng::platform().toast("Reward hase added");
+      // Announced only when it was given: a video whose purpose has no reward here earns nothing.
+      if (Data_Kestrix::RewardedAdWatched()) eng::platform().toast("Reward hase added");
       break;
     case eng::ShowResult::Skipped:
       eng::log::info("The ad was skipped before reaching the end.");

@@ -18,6 +18,7 @@
 #include "content/ad_kit.h"
 #include "characters/IKScriptSelection.h"
 #include "content/builders.h"
+#include "content/coin_feedback.h"
 #include "content/figures/figures.h"
 #include "content/icons.h"
 #include "engine/render.h"
@@ -126,6 +127,7 @@ void buildCharacterSelectionScene(eng::Engine& e) {
   inPortrait(title, eng::UiAnchor::top(), 0, -125);
   pin(uiCoinIcon(e, "CoinIcon", canvas, 420, 310, 56, 56).object(), eng::UiAnchor::topRight());
   eng::Label& coins = uiLabel(e, "CoinText", canvas, 530, 310, 150, 56, "");
+  coins.object().add<CoinCounter>();
   pin(coins.object(), eng::UiAnchor::topRight());
 
   auto& screen = e.create("CharacterSelection").add<CharacterSelectionNew>();

@@ -4,11 +4,12 @@
 //   "CloseStoreButton"; in the no-connection panel "StoreErrorPanel": "CloseStoreErrorButton".
 // Labels: "StoreTitleText", "StoreCoinText" (the coins), per slot "WatchCountText<n>" (videos
 //   finished), "WatchTargetText<n>" (" / " and the target), "RewardText<n>" (coins it pays),
-//   "StoreErrorText".
+//   "StoreErrorText", "StoreShortText" (how many coins a purchase just lacked).
 #include <array>
 #include <string>
 
 #include "content/builders.h"
+#include "content/coin_feedback.h"
 #include "content/prices.h"
 #include "menus/WatchVideoStore.h"
 
@@ -19,6 +20,10 @@ eng::Object& coinStorePanel(eng::Engine& e, eng::Object& canvas) {
   uiLabel(e, "StoreTitleText", panel, 0, 250, 700, 60, "Get more coins");
   uiCoinIcon(e, "StoreCoinIcon", panel, -420, 250, 48, 48);
   eng::Label& coins = uiLabel(e, "StoreCoinText", panel, -330, 250, 140, 48, "");
+  coins.object().add<CoinCounter>();
+  // Opened because coins were short, the store says how many.
+  uiLabel(e, "StoreShortText", panel, 0, 200, 700, 36, "").object().add<CoinShortNotice>().object().get<eng::Label>()->color =
+      kShortRed;
 
   auto& shop = e.create("WatchVideoStore", &panel).add<WatchVideoStore>();
   for (size_t i = 0; i < prices::kStoreSlots.size(); ++i) {

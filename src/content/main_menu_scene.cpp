@@ -15,6 +15,7 @@
 #include "ads/ShowAds_Kestrix.h"
 #include "content/ad_kit.h"
 #include "content/builders.h"
+#include "content/coin_feedback.h"
 #include "content/sounds.h"
 #include "engine/audio.h"
 #include "menus/MainMenuScript.h"
@@ -40,6 +41,7 @@ void buildMainMenuScene(eng::Engine& e) {
   pin(uiCoinIcon(e, "CoinIcon", canvas, -580, 310, 56, 56).object(), eng::UiAnchor::topLeft());
   eng::Label& coins = uiLabel(e, "CoinText", canvas, -480, 310, 160, 56, "0");
   pin(coins.object(), eng::UiAnchor::topLeft());
+  coins.object().add<CoinCounter>();
 
   // Play in the middle, the small buttons along the bottom, the free video on the left and the
   // promotion card on the right, clear of each other; taller than wide, all in one column.

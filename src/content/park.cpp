@@ -5,7 +5,8 @@
 //   "PauseDial": "ResumeButton", "HomeButton", "RestartButton"; in the ticket dialog
 //   "TicketBoxDialouge": "BuyTicketButton", "WatchVideoTicketButton", "CloseTicketButton";
 //   "ExitButton" (shown while riding). The tube buttons of "TubeSelectionPanel" come with the
-//   water park.
+//   water park. The coin store "StorePanel" (coin_store.cpp) opens over a dialog whose ticket or
+//   tube the coins did not cover.
 // Labels: "CoinText" (the balance on screen), in the ticket dialog "ObjectiveText",
 //   "PriceText"; "PauseTitleText", "TubeTitleText"; every button also
 //   shows its caption as a label of the same name.
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "characters/WalkingView.h"
+#include "content/coin_feedback.h"
 #include "content/ad_kit.h"
 #include "content/builders.h"
 #include "content/icons.h"
@@ -205,6 +207,7 @@ void hud(eng::Engine& e, eng::Object& canvas, GameManagerScript& gm) {
   // they leave in it.
   gm.cashText = &uiLabel(e, "CoinText", hud, -480, 310, 160, 56, "0");
   pin(gm.cashText->object(), eng::UiAnchor::topLeft());
+  gm.cashText->object().add<CoinCounter>();
   eng::Button& pause = uiButton(e, "PauseButton", hud, 590, 310, 80, 80, "II");
   pin(pause.object(), eng::UiAnchor::topRight());
   pause.bind(gm, "PauseGame");
@@ -346,6 +349,8 @@ void buildParkScene(eng::Engine& e) {
   eng::Object& canvas = uiCanvas(e);
   hud(e, canvas, gm);
   dialogs(e, canvas, gm);
+  // A ticket or a tube the coins do not cover offers the coin store over its dialog.
+  canvas.add<StoreOnShortfall>().store = coinStorePanel(e, canvas).handle();
   // Leaving a ride ends a round of play: the exit button shows the game-end interstitial, and
   // the manager switches the caller off again 2 s later.
   gm.ExitButton->get<eng::Button>()->onPressCode.push_back([caller = adCaller.handle()] {

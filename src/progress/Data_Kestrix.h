@@ -18,6 +18,8 @@ class Data_Kestrix : public eng::Behaviour {
   static int VideoType;
 
   void whenStarted() override;
-  static void RewardedAdWatched();
+  // Whether a reward was credited: a code without one, or whose target is not in the scene,
+  // gives nothing.
+  static bool RewardedAdWatched();
   void inspect(eng::Inspector& in) const override;
 };

@@ -4,14 +4,19 @@
 
 #include <string>
 
+#include "engine/class_wide.h"
 #include "engine/log.h"
 #include "engine/store.h"
+#include "engine/time.h"
 #include "progress/keys.h"
 
 namespace coins {
 
 namespace {
 constexpr const char* kKey = keys::kCash;
+
+Shortfall shortfall;
+const eng::ClassWide kept{shortfall};
 
 // Writes a total worked out in a wider type, so no sum of two counts can overflow on the way.
 std::optional<int> write(long long total) {
@@ -31,8 +36,13 @@ std::optional<int> credit(int amount) { return write(static_cast<long long>(bala
 
 std::optional<int> spend(int price) {
   const int cash = balance();
-  if (cash < price) return std::nullopt;
+  if (cash < price) {
+    shortfall = {shortfall.count + 1, price, cash, eng::unscaledTime()};
+    return std::nullopt;
+  }
   return write(static_cast<long long>(cash) - price);
 }
+
+const Shortfall& lastShortfall() { return shortfall; }
 
 }  // namespace coins

@@ -16,4 +16,15 @@ std::optional<int> credit(int amount);
 // is left, written; a balance short of the price writes nothing and gives nothing.
 std::optional<int> spend(int price);
 
+// The last purchase that the balance did not cover, for the screens that tell the player why
+// nothing was bought; `count` grows by one with each, so a screen sees every new one.
+struct Shortfall {
+  long long count = 0;
+  int price = 0;
+  int balance = 0;
+  double at = 0;  // unscaled seconds of the run, when it happened
+  int missing() const { return price - balance; }
+};
+const Shortfall& lastShortfall();
+
 }  // namespace coins

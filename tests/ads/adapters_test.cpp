@@ -5,6 +5,8 @@
 #include "ads/Lovin_Kestrix.h"
 #include "ads/ShowAds_Kestrix.h"
 #include "ads_fixture.h"
+#include "menus/WatchVideoStore.h"
+#include "progress/Data_Kestrix.h"
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "platform/platform.h"
@@ -122,34 +124,47 @@ class RewardedButton : public AdsWorld {
 struct RewardCase {
   const char* name;
   eng::ShowResult result;
+  int videoType;
   const char* line;
-  const char* toast;
-  bool rewarded;
+  std::vector<std::string> toasts;
+  int cash;  // after the video, from none
 };
 
 class RewardedResult : public RewardedButton, public testing::WithParamInterface<RewardCase> {};
 
 TEST_P(RewardedResult, EndsWithItsLineAndToast) {
   const RewardCase& c = GetParam();
+  if (c.videoType == video_type::kStoreSlot) {
+    auto& shop = engine().create("Store").add<WatchVideoStore>();
+    shop.numberOfvideo = {1};
+    shop.reward = {20};
+    shop.ShowRewardedAd(1);
+  }
+  Data_Kestrix::VideoType = c.videoType;
   eng::videoAds().ready = true;
   eng::videoAds().nextResult = c.result;
   kit->ShowRewardedAd();
   EXPECT_TRUE(toasts().empty());
   frames(eng::videoAds().framesToFinish + 1);
   EXPECT_TRUE(eng::log::contains(c.line));
-  EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
-  EXPECT_EQ(eng::log::contains("Reward Received and Video Type0"), c.rewarded);
+  EXPECT_EQ(toasts(), c.toasts);
+  EXPECT_EQ(eng::log::contains("Reward Received and Video Type" + std::to_string(c.videoType)),
+            c.result == eng::ShowResult::Finished);
+  EXPECT_EQ(eng::store().getInt("Cash", 0), c.cash);
   EXPECT_EQ(shown(), Shown{"video rewardedVideo"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, RewardedResult,
-                         testing::Values(RewardCase{"finished", eng::ShowResult::Finished,
-                                                    "The ad was successfully shown.", "Reward hase added", true},
-                                         RewardCase{"skipped", eng::ShowResult::Skipped,
+                         testing::Values(RewardCase{"finished", eng::ShowResult::Finished, video_type::kStoreSlot,
+                                                    "The ad was successfully shown.", {"Reward hase added"}, 20},
+                                         // No purpose pending: nothing is given, so nothing is announced.
+                                         RewardCase{"finished_for_nothing", eng::ShowResult::Finished, 0,
+                                                    "The ad was successfully shown.", {}, 0},
+                                         RewardCase{"skipped", eng::ShowResult::Skipped, video_type::kStoreSlot,
                                                     "The ad was skipped before reaching the end.",
-                                                    "try again to get reward", false},
-                                         RewardCase{"failed", eng::ShowResult::Failed, "The ad failed to be shown.",
-                                                    "The ad failed to load", false}),
+                                                    {"try again to get reward"}, 0},
+                                         RewardCase{"failed", eng::ShowResult::Failed, video_type::kStoreSlot,
+                                                    "The ad failed to be shown.", {"The ad failed to load"}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardedButton, WithBothNetworksEmptyATostSaysSoAndNothingIsRewarded) {

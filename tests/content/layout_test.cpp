@@ -51,6 +51,8 @@ const State kStates[] = {
     {"Level1", "paused", {"PauseButton"}},
     {"Level1", "ticket", {"+TicketBoxDialouge"}},
     {"Level1", "tubes", {"+TubeSelectionPanel"}},
+    {"Level1", "ticket short of coins", {"+TicketBoxDialouge", "+StorePanel"}},
+    {"Level1", "no connection", {"+StorePanel", "+StoreErrorPanel"}},
     {"Level1", "riding", {"-PlayerContols", "+ExitButton"}},
     {"Level1", "at the car", {"+CarEnterButton"}},
     {"Level1", "driving", {"-PlayerContols", "+CarControls", "+CarEnterButton"}},
