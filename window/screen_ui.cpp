@@ -30,9 +30,8 @@ eng::ScreenBox boxOf(const std::vector<eng::PlacedElement>& placed, const eng::O
 
 void drawLabel(ImDrawList& list, ImFont* font, const eng::PlacedElement& p, const eng::Label& label) {
   if (label.text.empty()) return;
-  const float scale = std::max(p.scale, 0.01f);
-  const eng::TextLayout text = eng::layOutText(label.text, p.box.w / scale, p.box.h / scale, label.maxSize);
-  const float size = text.size * scale;
+  const eng::TextLayout text = eng::layOutLabel(p, label);
+  const float size = text.size * std::max(p.scale, 0.01f);
   const float o = std::max(1.0f, size / 18);
   float y = p.box.y + (p.box.h - size * static_cast<float>(text.lines.size())) / 2;
   for (const std::string& line : text.lines) {

@@ -93,6 +93,11 @@ std::vector<PlacedElement> layOutUi(const Engine& e, const Screen& screen) {
   return std::move(l.out);
 }
 
+TextLayout layOutLabel(const PlacedElement& p, const Label& label) {
+  const float scale = std::max(p.scale, 0.01f);
+  return layOutText(label.text, p.box.w / scale, p.box.h / scale, label.maxSize);
+}
+
 bool takesTouches(const Object& o) {
   const Image* image = o.get<Image>();
   const Button* button = o.get<Button>();

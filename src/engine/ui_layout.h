@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "engine/ui_text.h"
 
 namespace eng {
 
@@ -43,6 +44,11 @@ struct PlacedElement {
   // stands for a screen dims the game behind it, so the player sees what is in front.
   float veil = 0;
 };
+
+// How a label's text is laid out on its placed element: in the element's box, in canvas units
+// (sizes times `scale` are pixels). The window draws these lines, centred on the box, and the
+// layout checks measure the same ones.
+TextLayout layOutLabel(const PlacedElement& p, const Label& label);
 
 // The dimming behind a panel that stands for a screen and does not fill it.
 constexpr float kScreenVeil = 0.55f;

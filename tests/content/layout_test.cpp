@@ -103,10 +103,10 @@ std::string describe(const eng::ScreenBox& b) {
   return s.str();
 }
 
-// Where a label's text is drawn: its lines, centred on its box.
+// Where a label's text is drawn: the lines the window draws, centred on its box.
 eng::ScreenBox textBox(const eng::PlacedElement& p, const eng::Label& label) {
   const float scale = std::max(p.scale, 0.01f);
-  const eng::TextLayout text = eng::layOutText(label.text, p.box.w / scale, p.box.h / scale, label.maxSize);
+  const eng::TextLayout text = eng::layOutLabel(p, label);
   float w = 0;
   for (const std::string& line : text.lines) w = std::max(w, eng::textWidth(line, text.size) * scale);
   const float h = text.size * scale * static_cast<float>(text.lines.size());
@@ -137,7 +137,7 @@ std::vector<std::string> faults(const std::vector<eng::PlacedElement>& placed, c
       out.push_back(name + " lies off screen at " + describe(b));
     if (std::min(b.w, b.h) / units < kThumb - 0.01f) out.push_back(name + " is smaller than a thumb: " + describe(b));
     if (const eng::Label* caption = shownLabel(*p.object)) {
-      if (!eng::layOutText(caption->text, b.w / p.scale, b.h / p.scale, caption->maxSize).fits)
+      if (!eng::layOutLabel(p, *caption).fits)
         out.push_back(name + "'s caption \"" + caption->text + "\" does not fit it");
     }
     for (size_t m = n + 1; m < pressables.size(); ++m) {
@@ -155,11 +155,16 @@ std::vector<std::string> faults(const std::vector<eng::PlacedElement>& placed, c
         out.push_back(name + " lies under " + q.object->name);
     }
   }
-  // A panel or picture drawn over a text the player should read hides it.
+  // A panel or picture drawn over a text the player should read hides it; a text's lines stay
+  // within the box they are drawn centred on.
   for (size_t i = 0; i < placed.size(); ++i) {
     const eng::Label* label = shownLabel(*placed[i].object);
     if (!label || !reachable(i)) continue;
     const eng::ScreenBox text = textBox(placed[i], *label);
+    const eng::ScreenBox& box = placed[i].box;
+    if (text.w > box.w + 0.5f || text.h > box.h + 0.5f)
+      out.push_back(placed[i].object->name + "'s text \"" + label->text + "\" is drawn " + describe(text) +
+                    ", out of its box " + describe(box));
     for (size_t j = i + 1; j < placed.size(); ++j) {
       const eng::PlacedElement& q = placed[j];
       if (related(placed[i].object, q.object) || !visibleImage(*q.object) || pressable(*q.object)) continue;

@@ -114,6 +114,8 @@ class UiLayout : public EngineTest {
     inner->add<eng::Button>();
     eng::Object& icon = *element("Icon", *inner, 60, 0, 40, 40);
     icon.add<eng::Image>();
+    stick = element("Stick", *canvas, 100, 100, 160, 160);
+    stick->get<eng::UiRect>()->anchor = eng::UiAnchor::bottomLeft();
   }
   eng::Object* element(const char* name, eng::Object& parent, float x, float y, float w, float h) {
     eng::Object& o = engine().create(name, &parent);
@@ -132,7 +134,7 @@ class UiLayout : public EngineTest {
       if (p.object == o) return p.box;
     return eng::ScreenBox{-1, -1, -1, -1};
   }
-  eng::Object *canvas, *background, *corner, *dialog, *inner;
+  eng::Object *canvas, *background, *corner, *dialog, *inner, *stick;
 };
 
 TEST_F(UiLayout, ElementsHangOnTheirAnchorsScaledByTheShorterSideAndShrinkToFit) {
@@ -156,11 +158,36 @@ TEST_F(UiLayout, ElementsHangOnTheirAnchorsScaledByTheShorterSideAndShrinkToFit)
        {1280 - 90 * (680 / 720.0f), 40 + 10 * (680 / 720.0f), 80 * (680 / 720.0f), 80 * (680 / 720.0f)}},
       {{1280, 720, {0, 40, 0, 0}}, &UiLayout::background, {0, 0, 1280, 720}},
       {{720, 1280}, &UiLayout::background, {0, 0, 720, 1280}},
+      // Rounded corners on the right: the safe area is narrower, no shorter, so nothing scales.
+      {{1280, 720, {0, 0, 60, 0}}, &UiLayout::corner, {1130, 10, 80, 80}},
+      {{1280, 720, {0, 0, 60, 0}}, &UiLayout::stick, {20, 540, 160, 160}},
+      // A notch on the left: the bottom-left stick and the centred dialog move right with it.
+      {{1280, 720, {60, 0, 0, 0}}, &UiLayout::stick, {80, 540, 160, 160}},
+      {{1280, 720, {60, 0, 0, 0}}, &UiLayout::dialog, {170, 160, 1000, 400}},
+      {{1280, 720, {60, 0, 0, 0}}, &UiLayout::corner, {1190, 10, 80, 80}},
+      // The system's gesture bar at the bottom: the stick keeps above it, all a little smaller.
+      {{1280, 720, {0, 0, 0, 40}},
+       &UiLayout::stick,
+       {20 * (680 / 720.0f), 680 - 180 * (680 / 720.0f), 160 * (680 / 720.0f), 160 * (680 / 720.0f)}},
+      {{1280, 720, {0, 0, 0, 40}},
+       &UiLayout::corner,
+       {1280 - 90 * (680 / 720.0f), 10 * (680 / 720.0f), 80 * (680 / 720.0f), 80 * (680 / 720.0f)}},
+      {{720, 1280, {0, 0, 0, 60}}, &UiLayout::stick, {20, 1040, 160, 160}},
+      // Every edge at once.
+      {{1280, 720, {40, 30, 50, 20}},
+       &UiLayout::corner,
+       {1230 - 90 * (670 / 720.0f), 30 + 10 * (670 / 720.0f), 80 * (670 / 720.0f), 80 * (670 / 720.0f)}},
+      {{1280, 720, {40, 30, 50, 20}},
+       &UiLayout::stick,
+       {40 + 20 * (670 / 720.0f), 700 - 180 * (670 / 720.0f), 160 * (670 / 720.0f), 160 * (670 / 720.0f)}},
+      {{1280, 720, {40, 30, 50, 20}}, &UiLayout::background, {0, 0, 1280, 720}},
   };
   for (const Case& c : cases) {
     const eng::ScreenBox b = boxOf(c.screen, this->*c.element);
-    const std::string where =
-        (this->*c.element)->name + " on " + std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height);
+    const eng::Insets& in = c.screen.safe;
+    const std::string where = (this->*c.element)->name + " on " + std::to_string(c.screen.width) + "x" +
+                              std::to_string(c.screen.height) + " inset " + std::to_string(in.left) + " " +
+                              std::to_string(in.top) + " " + std::to_string(in.right) + " " + std::to_string(in.bottom);
     EXPECT_NEAR(b.x, c.box.x, 0.01f) << where;
     EXPECT_NEAR(b.y, c.box.y, 0.01f) << where;
     EXPECT_NEAR(b.w, c.box.w, 0.01f) << where;
@@ -188,6 +215,16 @@ TEST_F(UiLayout, ATouchReachesTheTopmostButtonAndNothingBehindAScreensPanel) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(at(c.screen, c.x, c.y), c.button) << c.x << "," << c.y << " on " << c.screen.width;
+  // A picture laid over the corner button, drawn after it: shown, it takes the touch; switched
+  // off, the touch passes through it to the button.
+  eng::Object* cover = element("Cover", *canvas, -50, -50, 120, 120);
+  cover->get<eng::UiRect>()->anchor = eng::UiAnchor::topRight();
+  auto& picture = cover->add<eng::Image>();
+  EXPECT_EQ(at(wide, 1230, 50), "none") << "the shown picture takes it";
+  picture.setEnabled(false);
+  EXPECT_EQ(at(wide, 1230, 50), "Corner") << "through the picture switched off";
+  engine().destroy(*cover);
+  frames(1);
   // The dialog now stands for a screen: drawn over the corner button created after it, and
   // taking the touches beside it.
   dialog->get<eng::UiRect>()->screen = true;
