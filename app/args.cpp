@@ -63,11 +63,14 @@ void Args::skipBlanks() {
   rest_.remove_prefix(n == std::string_view::npos ? rest_.size() : n);
 }
 
-float needFloat(Args& a, const char* what, float lo, float hi) {
+float needFloat(Args& a, const char* what, float lo, float hi, const char* range) {
   std::string w = a.need(what);
-  auto v = parseNumber<float>(w);
-  if (!v || *v < lo || *v > hi) throw ArgError("bad " + std::string(what) + " " + quoted(w) + " for " + a.command());
-  return *v;
+  // Compared before it is rounded to a float: 86400.001 would round onto a bound of 86400.
+  auto v = parseNumber<double>(w);
+  if (!v || *v < lo || *v > hi)
+    throw ArgError("bad " + std::string(what) + " " + quoted(w) + " for " + a.command() +
+                   (range ? " (" + std::string(range) + ")" : ""));
+  return static_cast<float>(*v);
 }
 
 bool needChoice(Args& a, const char* what, const char* yes, const char* no) {

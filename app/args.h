@@ -72,8 +72,8 @@ std::optional<T> parseNumber(std::string_view text) {
   return v;
 }
 
-// A number in [lo, hi], or an ArgError naming `what`.
-float needFloat(Args& a, const char* what, float lo, float hi);
+// A number in [lo, hi], or an ArgError naming `what` (and `range`, when given, in brackets).
+float needFloat(Args& a, const char* what, float lo, float hi, const char* range = nullptr);
 // One of two words: true for `yes`, false for `no`, else an ArgError.
 bool needChoice(Args& a, const char* what, const char* yes, const char* no);
 

@@ -20,10 +20,6 @@
 namespace app {
 namespace {
 
-// Bounds that keep a typo from running the program for hours.
-constexpr float kMaxWaitSeconds = 86400;
-constexpr long long kMaxFrames = 10'000'000;
-
 // Where contacts are tested for an object: its collider's centre, or none without a collider.
 std::optional<eng::Vec3> contactPoint(const eng::Object& o) {
   if (const auto* c = o.get<eng::Collider>()) return o.toWorld(c->center);
@@ -66,7 +62,7 @@ Outcome press(Session& s, Args& a) {
 }
 
 Outcome wait(Session& s, Args& a) {
-  float seconds = needFloat(a, "seconds", 0, kMaxWaitSeconds);
+  float seconds = needFloat(a, "seconds", 0, kMaxCommandSeconds, "0 to 600");
   a.end();
   s.engine().stepSeconds(seconds);
   return {};
@@ -75,7 +71,9 @@ Outcome wait(Session& s, Args& a) {
 Outcome frames(Session& s, Args& a) {
   std::string w = a.need("a number of frames");
   auto n = parseNumber<long long>(w);
-  if (!n || *n < 0 || *n > kMaxFrames) throw ArgError("bad number of frames " + quoted(w) + " for frames");
+  if (!n || *n < 0 || *n > kMaxCommandFrames)
+    throw ArgError("bad number of frames " + quoted(w) + " for frames (0 to " + std::to_string(kMaxCommandFrames) +
+                   ")");
   a.end();
   s.engine().stepFrames(static_cast<int>(*n));
   return {};
@@ -131,7 +129,8 @@ Outcome leave(Session& s, Args& a) {
 
 Outcome hold(Session&, Args& a) {
   std::string axis = a.need("an axis name");
-  float v = needFloat(a, "axis value", -1e6f, 1e6f);
+  // A stick's range: held further, the walker would outrun everything built for a stick.
+  float v = needFloat(a, "axis value", -1, 1, "-1 to 1");
   a.end();
   eng::input().setAxis(axis, v);
   eng::input().setVirtualAxis(axis, v);
@@ -254,8 +253,8 @@ Outcome show(Session& s, Args& a) {
 constexpr Command kCore[] = {
     {"press", "press NAME", "touch the button whose object is NAME (in play also: press N,\nthe N-th button shown)",
      press},
-    {"wait", "wait SECONDS", "advance that many seconds of frame time, in whole frames", wait},
-    {"frames", "frames N", "advance N frames", frames},
+    {"wait", "wait SECONDS", "advance that many seconds of frame time (at most 600), in whole\nframes", wait},
+    {"frames", "frames N", "advance N frames (at most 36000)", frames},
     {"load", "load SCENE",
      "load the scene SCENE of the build (a name, or a build index) at the\nend of one frame, which it runs", load},
     {"walk", "walk ZONE",
@@ -263,7 +262,7 @@ constexpr Command kCore[] = {
      "else on the object);\nthe next physics steps bring the contact",
      walk},
     {"leave", "leave", "put it back where it stood before its last walk", leave},
-    {"hold", "hold AXIS VALUE", "hold an input axis, e.g. hold Horizontal 1", hold},
+    {"hold", "hold AXIS VALUE", "hold an input axis at VALUE, from -1 to 1, e.g. hold Horizontal 1", hold},
     {"release", "release AXIS", "let go of it (back to 0)", release},
     {"show", "show",
      "print the screen: the scene, open dialogs, labels, buttons with\ntheir captions, Cash, the player's state, "

@@ -21,7 +21,6 @@ namespace app {
 namespace {
 
 constexpr int kMaxIncludeDepth = 16;
-constexpr float kMaxUntilSeconds = 86400;
 
 std::string needText(Args& a, const char* what) {
   std::string t = a.text();
@@ -120,9 +119,11 @@ Outcome expectTimeScale(Session& s, Args& a) {
 // until EXPECTATION within SECONDS: whole frames, checked before each, as long as the time allows.
 Outcome until(Session& s, Args& a) {
   std::string w = a.lastWord("an expectation, within and seconds");
-  auto seconds = parseNumber<float>(w);
-  if (!seconds || *seconds < 0 || *seconds > kMaxUntilSeconds)
-    throw ArgError("bad seconds " + quoted(w) + " for until");
+  // Compared before it is rounded to a float, as wait's are.
+  auto within = parseNumber<double>(w);
+  if (!within || *within < 0 || *within > kMaxCommandSeconds)
+    throw ArgError("bad seconds " + quoted(w) + " for until (0 to 600)");
+  const std::optional<float> seconds = static_cast<float>(*within);
   if (a.lastWord("an expectation, within and seconds") != "within")
     throw ArgError("until needs EXPECTATION within SECONDS");
   std::string line(trimRight(a.text()));

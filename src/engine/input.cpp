@@ -1,5 +1,6 @@
 #include "engine/input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -41,6 +42,16 @@ float fromKeys(const InputService& s, std::string_view axis) {
   return 0;
 }
 InputService& svc() { return Engine::current().service<InputService>(); }
+
+// The pointer's and the wheel's axes are amounts moved in a frame; every other axis is a stick,
+// a pedal or a button, whose range is -1 to 1 however far a caller pushed it.
+bool isStickAxis(std::string_view name) {
+  return name != "Mouse X" && name != "Mouse Y" && name != "Mouse ScrollWheel";
+}
+float inRange(std::string_view name, float v) {
+  if (std::isnan(v)) return 0;
+  return isStickAxis(name) ? std::clamp(v, -1.0f, 1.0f) : v;
+}
 }  // namespace
 
 Input& input() {
@@ -53,6 +64,7 @@ float Input::axis(const std::string& name) const {
   auto it = s.axes.find(name);
   float v = it == s.axes.end() ? 0.0f : it->second;
   if (auto n = s.nudges.find(name); n != s.nudges.end()) v += n->second;
+  v = inRange(name, v);
   const float keys = fromKeys(s, name);
   return std::fabs(keys) > std::fabs(v) ? keys : v;
 }
@@ -61,8 +73,9 @@ float Input::virtualAxis(const std::string& name) const {
   const float direct = axis(name);
   auto it = s.virtualAxes.find(name);
   if (it == s.virtualAxes.end()) return direct;
+  const float control = inRange(name, it->second);
   // The on-screen control and the keyboard both steer: the one pushed further wins.
-  return std::fabs(direct) > std::fabs(it->second) ? direct : it->second;
+  return std::fabs(direct) > std::fabs(control) ? direct : control;
 }
 bool Input::held(const std::string& key) const { return svc().held.count(key) > 0; }
 bool Input::wentDown(const std::string& key) const { return svc().down.count(key) > 0; }

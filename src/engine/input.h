@@ -4,7 +4,9 @@
 // The movement axes also follow their keys, as a keyboard's do: "Horizontal" reads −1 for A or
 // Left and 1 for D or Right, "Vertical" −1 for S or Down and 1 for W or Up; whichever of the
 // held value and the keys is further from 0 wins. Key names: letters as capitals ("W"),
-// "Space", "Left Shift", "Left", "Right", "Up", "Down".
+// "Space", "Left Shift", "Left", "Right", "Up", "Down". Every axis but the pointer's and the
+// wheel's ("Mouse X", "Mouse Y", "Mouse ScrollWheel": amounts moved) reads within -1 … 1,
+// whatever was set.
 #include <string>
 #include <string_view>
 

@@ -128,15 +128,24 @@ TEST_F(RunnerTest, FailuresStopTheRunWithFileLineAndStatus) {
       {"walk Title", 1, "expected an active object tagged \"Player\" but found none"},
       {"jump 3", 2, "unknown command \"jump\"; did you mean dump?"},
       {"quit", 2, "unknown command \"quit\""},
-      {"wait abc", 2, "bad seconds \"abc\" for wait"},
-      {std::string("wait 1\0x", 8), 2, "bad seconds \"1\\x00x\" for wait"},
-      {"wait -1", 2, "bad seconds \"-1\" for wait"},
-      {"wait nan", 2, "bad seconds \"nan\" for wait"},
-      {"wait 1e9", 2, "bad seconds \"1e9\" for wait"},
-      {"frames 1.5", 2, "bad number of frames \"1.5\" for frames"},
+      {"wait abc", 2, "bad seconds \"abc\" for wait (0 to 600)"},
+      {std::string("wait 1\0x", 8), 2, "bad seconds \"1\\x00x\" for wait (0 to 600)"},
+      {"wait -1", 2, "bad seconds \"-1\" for wait (0 to 600)"},
+      {"wait nan", 2, "bad seconds \"nan\" for wait (0 to 600)"},
+      {"wait 1e9", 2, "bad seconds \"1e9\" for wait (0 to 600)"},
+      // A command's simulated work is capped, and the cap is checked before the number is
+      // rounded to a float (600.00001 would round onto 600).
+      {"wait 86400", 2, "bad seconds \"86400\" for wait (0 to 600)"},
+      {"wait 600.00001", 2, "bad seconds \"600.00001\" for wait (0 to 600)"},
+      {"frames 36001", 2, "bad number of frames \"36001\" for frames (0 to 36000)"},
+      {"frames 10000000", 2, "bad number of frames \"10000000\" for frames (0 to 36000)"},
+      {"hold Vertical 10", 2, "bad axis value \"10\" for hold (-1 to 1)"},
+      {"hold Vertical -1.0000001", 2, "bad axis value \"-1.0000001\" for hold (-1 to 1)"},
+      {"hold Vertical inf", 2, "bad axis value \"inf\" for hold (-1 to 1)"},
+      {"frames 1.5", 2, "bad number of frames \"1.5\" for frames (0 to 36000)"},
       {"frames", 2, "frames needs a number of frames"},
       {"frames 2 3", 2, "unexpected \"3\" after frames"},
-      {"hold Horizontal left", 2, "bad axis value \"left\" for hold"},
+      {"hold Horizontal left", 2, "bad axis value \"left\" for hold (-1 to 1)"},
       {"release", 2, "release needs an axis name"},
       {"leave", 2, "leave comes after a walk"},
       {"press \"Go", 2, "unterminated quote in press"},
@@ -171,7 +180,8 @@ TEST_F(RunnerTest, WaitAdvancesWholeFramesOfFrameTime) {
     uint64_t frames;
   };
   const Case cases[] = {{60, "wait 0.5", 30}, {60, "wait 0", 0},    {60, "frames 7", 7},
-                        {10, "wait 1", 10},   {25, "wait 0.5", 13}, {60, "wait 0.001", 1}};
+                        {10, "wait 1", 10},   {25, "wait 0.5", 13}, {60, "wait 0.001", 1},
+                        {60, "wait 600", 36000}, {60, "frames 36000", 36000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command + " at " + std::to_string(c.fps) + " fps");
     session.reset();
@@ -513,8 +523,10 @@ TEST_F(RunnerTest, CheckCommandFailuresAndParseErrors) {
       {"expect sound Music loud", 2, "bad state \"loud\" for expect (playing or stopped)"},
       {"expect oneshots Music -1", 2, "bad count \"-1\" for expect oneshots"},
       {"expect timescale fast", 2, "bad time scale \"fast\" for expect"},
-      {"until log DONE", 2, "bad seconds \"DONE\" for until"},
-      {"until log DONE within -2", 2, "bad seconds \"-2\" for until"},
+      {"until log DONE", 2, "bad seconds \"DONE\" for until (0 to 600)"},
+      {"until log DONE within -2", 2, "bad seconds \"-2\" for until (0 to 600)"},
+      {"until log DONE within 600.00001", 2, "bad seconds \"600.00001\" for until (0 to 600)"},
+      {"until log DONE within nan", 2, "bad seconds \"nan\" for until (0 to 600)"},
       {"until log DONE after 3", 2, "until needs EXPECTATION within SECONDS"},
       {"until colour red within 3", 2, "unknown expectation \"colour\" for until"},
       {"until scene within 3", 2, "expect needs a scene name"},

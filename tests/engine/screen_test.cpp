@@ -2,6 +2,8 @@
 // different sizes (the window draws it there and a click presses what lies under it).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/character.h"
 #include "engine/render.h"
 #include "engine/input.h"
@@ -93,6 +95,32 @@ TEST_F(TouchControls, APedalHoldsItsAxisAndAStickItsTwoUntilLetGo) {
   stick.object().setActive(false);
   stick.hold(0.5f, 0.5f);
   EXPECT_EQ(eng::input().axis("Horizontal"), 0) << "a hidden control takes no touch";
+}
+
+// However far a caller sets a stick's axis (a script, a control, a bug), its readers see -1 … 1,
+// directly and through the on-screen controls; the pointer's and the wheel's axes are amounts
+// moved and read as set. NaN reads as the stick at rest.
+TEST_F(TouchControls, AStickAxisReadsWithinItsRangeWhateverWasSet) {
+  struct Case {
+    const char* axis;
+    float direct, control;
+    float reads;
+  };
+  const Case cases[] = {
+      {"Vertical", 10, 0, 1},          {"Vertical", -7, 0, -1},    {"Horizontal", 0, 5, 1},
+      {"Horizontal", 0.5f, -3, -1},    {"Run", 0, 2, 1},           {"Vertical", NAN, 0, 0},
+      {"Mouse X", 10, 0, 10},          {"Mouse ScrollWheel", -4, 0, -4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.axis) + " " + std::to_string(c.direct) + " " + std::to_string(c.control));
+    eng::input().clear();
+    eng::input().setAxis(c.axis, c.direct);
+    if (c.control != 0) eng::input().setVirtualAxis(c.axis, c.control);
+    EXPECT_EQ(eng::input().virtualAxis(c.axis), c.reads);
+    if (c.control == 0) {
+      EXPECT_EQ(eng::input().axis(c.axis), c.reads);
+    }
+  }
 }
 
 class UiLayout : public EngineTest {
