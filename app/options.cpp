@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -29,6 +31,17 @@ namespace {
 std::unique_ptr<RunFolder> gScratch;
 
 }  // namespace
+
+CLI::Validator finiteNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !std::isfinite(v)) return "Value " + text + " is not a finite number";
+        return "";
+      },
+      "");
+}
 
 void addCommonFlags(CLI::App& cli, CommonFlags& f) {
   cli.add_option("--data-dir", f.dataDir,

@@ -27,6 +27,10 @@ struct CommonFlags {
   bool mute = false;
 };
 
+// Refuses what is not a finite number ("nan", "inf"), which a range check lets through: every
+// comparison with NaN is false.
+CLI::Validator finiteNumber();
+
 // Adds the common flags to `cli` (they may come before or after a subcommand).
 void addCommonFlags(CLI::App& cli, CommonFlags& f);
 

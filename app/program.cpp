@@ -49,8 +49,7 @@ int runJob(const Flags& f, ProgramIo& io) {
   }
   auto s = playerSession(f, io.out, io.err, "waterpark", io.registerScenes);
   if (!s) return kExitError;
-  s->scriptDir = folderOf(f.script);
-  return unlessWritesFailed(runScript(*s, text, f.script, io.err), io.err);
+  return unlessWritesFailed(runScriptFile(*s, text, f.script, io.err), io.err);
 }
 
 int playJob(const Flags& f, ProgramIo& io) {

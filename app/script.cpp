@@ -104,6 +104,11 @@ int runScript(Session& session, std::string_view text, const std::string& name, 
   return o.kind == Outcome::Failed ? kExitFailed : kExitError;
 }
 
+int runScriptFile(Session& session, std::string_view text, const std::string& path, std::ostream& err) {
+  session.scriptDir = folderOf(path);
+  return runScript(session, text, path, err);
+}
+
 namespace {
 enum class Read { Line, End, TooLong };
 

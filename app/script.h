@@ -34,6 +34,10 @@ Outcome runLines(Session& session, std::string_view text, const std::string& nam
 int runScript(Session& session, std::string_view text, const std::string& name, std::ostream& err,
               bool echoComments = false);
 
+// runScript on the text of the script file at `path` (read by the caller): its `include`s are
+// found beside it, whichever program runs it.
+int runScriptFile(Session& session, std::string_view text, const std::string& path, std::ostream& err);
+
 // Reads commands from `in` until EOF or `quit`, printing the state after each. With a terminal
 // it shows a prompt; without one it echoes each command so the transcript reads the same.
 // With `record`, every command that ran is written to it, as a script that `run` replays.

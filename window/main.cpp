@@ -398,19 +398,22 @@ int main(int argc, char** argv) {
   CLI::Option* shot =
       cli.add_option("--screenshot", f.screenshot, "write a PNG of the window and exit, instead of playing")
           ->type_name("FILE");
-  cli.add_option("--at", f.at, "seconds of frame time played (after the script) before the\nscreenshot (default 0)")
+  cli.add_option("--at", f.at, "seconds of frame time played (after the script) before the\nscreenshot, at most 600 (default 0)")
       ->type_name("SECONDS")
-      ->check(CLI::Range(0.0f, 86400.0f).description(""))
+      ->check(app::finiteNumber())
+      ->check(CLI::Range(0.0f, app::kMaxCommandSeconds).description(""))
       ->needs(shot);
   CLI::Option* measured = cli.add_option("--measure", f.measure,
                                          "play for this many seconds of real time (after the script), then\n"
                                          "report what a frame cost: draw calls, triangles, the main thread's\n"
                                          "time, frames shown per frame simulated and the process's processor use")
                               ->type_name("SECONDS")
+                              ->check(app::finiteNumber())
                               ->check(CLI::Range(0.1f, 3600.0f).description(""))
                               ->excludes(shot);
   cli.add_option("--warm-up", f.warmUp, "with --measure: play this many seconds first, not counted (default 0)")
       ->type_name("SECONDS")
+      ->check(app::finiteNumber())
       ->check(CLI::Range(0.0f, 3600.0f).description(""))
       ->needs(measured);
   cli.add_flag("--inspector", f.inspector, "start with the inspector shown (F1 shows and hides it)");
@@ -437,7 +440,7 @@ int main(int argc, char** argv) {
   Window w(f, *session);
   if (!w.open()) return app::kExitError;
   window::AudioOutput sound(f.mute);
-  int status = f.script.empty() ? app::kExitOk : app::runScript(*session, script, f.script, std::cerr);
+  int status = f.script.empty() ? app::kExitOk : app::runScriptFile(*session, script, f.script, std::cerr);
   if (status == app::kExitOk) status = f.screenshot.empty() ? w.play(f.measure, f.warmUp) : w.screenshot(f.screenshot);
   return status;
 }

@@ -92,6 +92,33 @@ TEST_F(Binary, TheWindowRefusesAnEndlessScript) {
   EXPECT_EQ(r.err, "waterpark window: cannot read script /dev/zero: it is larger than 64 MiB\n");
 }
 
+// A number flag of the window that is not finite is refused before anything runs: NaN passes
+// every range check, and --measure nan would never end. --at plays at most what a script's wait may.
+TEST_F(Binary, TheWindowRefusesNumbersThatAreNotFiniteOrPastTheCap) {
+  const std::string window = (std::filesystem::path(bin).parent_path() / "waterpark-window").string();
+  if (!std::filesystem::exists(window)) GTEST_SKIP() << "the window program is not built here";
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--measure", "nan"}, "--measure: Value nan is not a finite number"},
+      {{"--measure", "inf"}, "--measure: Value inf is not a finite number"},
+      {{"--measure", "1", "--warm-up", "nan"}, "--warm-up: Value nan is not a finite number"},
+      {{"--screenshot", "x.png", "--at", "nan"}, "--at: Value nan is not a finite number"},
+      {{"--screenshot", "x.png", "--at", "-nan"}, "--at: Value -nan is not a finite number"},
+      {{"--screenshot", "x.png", "--at", "600.5"}, "--at: Value 600.5 not in range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args.back());
+    std::vector<std::string> args{"--fresh"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto r = runChild(window, args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(Binary, ThePromotionCacheLivesInTheDataFolderAcrossProcesses) {
   const std::string url = "http://promo.test/list.json";
   auto offline = runChild(bin, {"--fresh", "--promo-url", url, "run", scripts + "/promo_first_start_offline.txt"});
