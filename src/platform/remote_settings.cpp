@@ -1,6 +1,7 @@
 #include "platform/remote_settings.h"
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -74,7 +75,14 @@ RemoteSettings::Value RemoteSettings::valueOf(const nlohmann::json& v) {
   if (v.is_number_integer())
     return v.is_number_unsigned() && v.get<unsigned long long>() > LLONG_MAX ? Value(std::string("a number"))
                                                                              : Value(v.get<long long>());
-  return std::string(v.is_number() ? "a number with a fraction" : std::string("a ") + v.type_name());
+  if (v.is_number_float()) {
+    // JSON writes 1e300 and 3.0 as it writes 2.5: only a real fraction is called one.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::floor(d) != d) return std::string("a number with a fraction");
+    if (d < INT_MIN || d > INT_MAX) return std::string("a whole number out of range");
+    return std::string("a number written with a point or an exponent");
+  }
+  return std::string("a ") + v.type_name();
 }
 
 std::string RemoteSettings::wrongForInt(const Value& value) {

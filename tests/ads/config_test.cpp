@@ -150,6 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WrongType{"stringForInt", R"({"AdPriority0": "3", "Ads_Status": 1})", "holds a string"},
                     WrongType{"fraction", R"({"AdPriority0": 2.5, "Ads_Status": "yes"})", "with a fraction"},
                     WrongType{"outOfRange", R"({"AdPriority0": 4294967296, "Ads_Status": null})", "out of range"},
+                    WrongType{"hugeWithAnExponent", R"({"AdPriority0": 1e300, "Ads_Status": 0})",
+                              "holds a whole number out of range, not a 32"},
+                    WrongType{"wholeWithAPoint", R"({"AdPriority0": 3.0, "Ads_Status": 1})",
+                              "holds a number written with a point or an exponent, not a 32"},
                     WrongType{"boolForInt", R"({"AdPriority0": true, "Ads_Status": [true]})", "a boolean, not a 32"},
                     WrongType{"notAnObject", R"([1, 2])", "not a JSON object"}),
     [](const auto& info) { return std::string(info.param.name); });
