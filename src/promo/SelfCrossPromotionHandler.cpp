@@ -1,7 +1,9 @@
 #include "promo/SelfCrossPromotionHandler.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/class_wide.h"
 #include "engine/engine.h"
@@ -178,12 +180,17 @@ eng::Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
   }
   // One icon at a time, each waited for before the next is asked.
   bool decodedThisFrame = false;
+  // Icons whose download failed in this pass: their failure is already said, twice.
+  std::vector<int> failed;
   for (int i = 0; i < _currentDesc->AppsCount; ++i) {
     if (eng::fileExists(SelfCrossPromoUtils::GetImagePath(i)) && !forceReplace) continue;
     eng::SequenceRef icon = startSequence(downloadImage(i));
     co_await icon;
     decodedThisFrame = true;
-    if (!icon.resultOr(false)) eng::log::error("SelfCrossPromo: Failded to load image");
+    if (!icon.resultOr(false)) {
+      eng::log::error("SelfCrossPromo: Failded to load image");
+      failed.push_back(i);
+    }
   }
   const auto& items = _currentDesc->Items;
   if (items.empty()) {
@@ -204,6 +211,9 @@ eng::Sequence SelfCrossPromotionHandler::updateUI(bool forceReplace) {
       std::shared_ptr<const eng::Picture> picture;
       if (lastIcon_.index == randomNumberofApps) {
         picture = lastIcon_.picture;
+      } else if (std::find(failed.begin(), failed.end(), randomNumberofApps) != failed.end() &&
+                 !eng::fileExists(SelfCrossPromoUtils::GetImagePath(randomNumberofApps))) {
+        // No file to open: a third line about it would only repeat the download's failure.
       } else {
         // Two decodes on one frame would double its cost.
         if (decodedThisFrame) co_await eng::nextFrame();

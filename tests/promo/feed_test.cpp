@@ -272,14 +272,51 @@ TEST_F(FeedTest, ACachedListThatDoesNotParseStopsTheFeedForThisProcess) {
   EXPECT_TRUE(eng::http().asked.empty());
 }
 
-TEST_F(FeedTest, AMissingIconAtDisplayIsAnErrorAndNoPicture) {
-  write(cache(), descriptor(1, 1));
+// An icon that did not arrive (a failed fetch, or bytes refused as no picture) is said by its
+// two lines; the chosen app then shows no picture, without a third line about opening the file
+// that was never written.
+TEST_F(FeedTest, AnIconThatDidNotArriveIsNoPictureAndNoThirdLine) {
+  write(cache(), descriptor(1, 2));
   eng::http().feedError(iconUrl(0), "timed out");
+  eng::http().feedBody(iconUrl(1), "<html>not an icon</html>");
+  eng::http().feedBody(kDescUrl, descriptor(1, 2));
+  std::vector<int> shown;
+  for (uint64_t seed = 1; seed <= 8 && shown.size() < 2; ++seed) {
+    SelfCrossPromotionHandler::_updatesChecked = false;
+    engine().loadSceneNow("Elsewhere");
+    eng::log::clear();
+    engine().random.reseed(seed);
+    openMenu();
+    eng::platform().openedUrls.clear();
+    ASSERT_TRUE(testing_support::press("PromoPlayButton"));
+    ASSERT_EQ(eng::platform().openedUrls.size(), 1u);
+    const int chosen = eng::platform().openedUrls[0].back() - '0';
+    if (std::find(shown.begin(), shown.end(), chosen) != shown.end()) continue;
+    shown.push_back(chosen);
+    SCOPED_TRACE("app " + std::to_string(chosen) + " chosen");
+    std::vector<std::string> errors;
+    for (const eng::LogLine& line : eng::log::lines())
+      if (line.level == eng::LogLevel::Error) errors.push_back(line.text);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "SelfCrossPromo: WWW error: timed out", "SelfCrossPromo: Failded to load image",
+                          "SelfCrossPromo: icon 1 from " + iconUrl(1) + " is not a PNG image: Not a PNG file",
+                          "SelfCrossPromo: Failded to load image"}));
+    EXPECT_FALSE(promoImage().picture);
+  }
+  EXPECT_EQ(shown.size(), 2u) << "both apps were chosen once";
+}
+
+// A cached icon that no longer opens, with no download to explain it, is the picture's error.
+TEST_F(FeedTest, ACachedIconThatDoesNotDecodeAtDisplayIsAnErrorAndNoPicture) {
+  cached(1, 1, 7);
+  write(icon(0), "damaged");
   eng::http().feedBody(kDescUrl, descriptor(1, 1));
   openMenu();
-  EXPECT_TRUE(contains("SelfCrossPromo: Failded to load image"));
-  EXPECT_TRUE(contains("cannot open " + icon(0) + ": No such file or directory"));
+  EXPECT_EQ(eng::log::count("SelfCrossPromo: Failded to load image"), 0u);
   EXPECT_FALSE(promoImage().picture);
+  bool said = false;
+  for (const eng::LogLine& line : eng::log::lines()) said = said || line.text.find("not a PNG") != std::string::npos;
+  EXPECT_TRUE(said);
 }
 
 TEST_F(FeedTest, AnEmptyListShowsAnEmptyPanelWhoseButtonsLeadNowhere) {
