@@ -15,6 +15,7 @@
 #include "park/GameManagerScript.h"
 #include "park/SoundManager.h"
 #include "progress/keys.h"
+#include "roster/roster.h"
 
 eng::Handle<GameManagerScript> GameManagerScript::instance;
 const eng::ClassWide classWideFields{GameManagerScript::instance};
@@ -69,6 +70,13 @@ void GameManagerScript::whenCreated() {
   else
     eng::log::error("GameManagerScript: the park has no environment");
   selectedCharacterNum = eng::store().getInt(keys::kSelectedCharacter, 0);
+  // A stored index outside the roster (a store the game did not write) would leave the park
+  // without anyone to play: the first character plays instead, and the log says so.
+  if (roster::familyOf(selectedCharacterNum) == roster::Family::None) {
+    eng::log::error("GameManagerScript: the stored character " + std::to_string(selectedCharacterNum) +
+                    " is not in the roster; character 0 plays");
+    selectedCharacterNum = 0;
+  }
   if (eng::Object* walking = templateAt(Characters, selectedCharacterNum, "walking character"))
     SelectedCharacter = &engine().copy(*walking);
   if (eng::Object* seated = templateAt(FakeCharacters, selectedCharacterNum, "seated character"))

@@ -8,6 +8,7 @@
 #include "engine/time.h"
 #include "progress/coins.h"
 #include "progress/keys.h"
+#include "roster/roster.h"
 #include "roster/skins.h"
 
 eng::Handle<CharacterSelectionNew> CharacterSelectionNew::instance;
@@ -76,6 +77,10 @@ void CharacterSelectionNew::whenCreated() {
   characterNo = 0;
   showCoins(cashText, " " + std::to_string(coins::balance()));
   eng::Store::Batch opening;  // the selection and the free skins, committed as one
+  if (const int stored = eng::store().getInt(keys::kSelectedCharacter, 0);
+      roster::familyOf(stored) == roster::Family::None)
+    eng::log::error("CharacterSelectionNew: the stored character " + std::to_string(stored) +
+                    " is not in the roster; character 0 is chosen");
   eng::store().setInt(keys::kSelectedCharacter, 0);
   for (size_t i = 0; i < Kids.size(); ++i) {
     const KidsData& kid = Kids[i];

@@ -103,6 +103,23 @@ TEST_F(ParkManagerTest, CreationBuildsTheEnvironmentAndTheStoredCharacter) {
   EXPECT_EQ(engine().find("Walker0(Clone)"), nullptr);
 }
 
+// A stored index outside the roster (a store the game did not write) plays the first character
+// rather than a park without anyone in it, and the log says so.
+TEST_F(ParkManagerTest, AStoredCharacterOutsideTheRosterPlaysTheFirstAndSaysSo) {
+  for (int stored : {99, 7, -1}) {
+    SCOPED_TRACE(stored);
+    eng::log::clear();
+    eng::store().setInt("SelectedCharacter", stored);
+    GameManagerScript& gm = load();
+    EXPECT_TRUE(eng::log::contains("GameManagerScript: the stored character " + std::to_string(stored) +
+                                   " is not in the roster; character 0 plays"));
+    EXPECT_EQ(gm.selectedCharacterNum, 0);
+    ASSERT_TRUE(gm.SelectedCharacter);
+    EXPECT_EQ(gm.SelectedCharacter->name, "Walker0(Clone)");
+    EXPECT_NE(engine().find("Seated0(Clone)"), nullptr);
+  }
+}
+
 TEST_F(ParkManagerTest, StartPlacesTheCharacterAtTheStoredStartPointWithTheRadarAndCamera) {
   eng::store().setInt("ModeNo", 13);
   GameManagerScript& gm = load();

@@ -76,6 +76,20 @@ TEST_F(CharacterSelectionTest, FirstEntryOwnsSkinZeroOfEveryCharacterAndShowsThe
   EXPECT_EQ(screen.cashText->text, " 0");
 }
 
+// Entry chooses character 0 whatever was stored; a stored one outside the roster is said.
+TEST_F(CharacterSelectionTest, EntryChoosesCharacterZeroAndSaysWhenTheStoredOneIsNoCharacter) {
+  for (int stored : {99, -1, 3}) {
+    SCOPED_TRACE(stored);
+    eng::log::clear();
+    eng::store().setInt("SelectedCharacter", stored);
+    open();
+    EXPECT_EQ(eng::store().getInt("SelectedCharacter", -1), 0);
+    EXPECT_EQ(eng::log::contains("CharacterSelectionNew: the stored character " + std::to_string(stored) +
+                                 " is not in the roster; character 0 is chosen"),
+              stored != 3);
+  }
+}
+
 TEST_F(CharacterSelectionTest, EntryShowsSkinZeroPricesInCyanAndUnlocksWhatIsOwned) {
   eng::store().setInt(key(4, 2), 1);
   eng::store().setInt("Cash", 250);
