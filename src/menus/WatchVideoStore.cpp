@@ -87,11 +87,11 @@ void WatchVideoStore::WatchStatus() {
   eng::Store::Batch credit(store);
   const std::string key = countKey(n);
   const int count = store.getInt(key, 0);
-  if (count == INT_MAX)
-    eng::log::error("WatchVideoStore: slot " + std::to_string(n) + "'s count is at its largest and stays there");
+  // The largest count is past every target, so it pays and starts again below.
   store.setInt(key, count == INT_MAX ? count : count + 1);
-  // Equality, not at-least: a count left above a lowered target never pays again.
-  if (store.getInt(key, 0) == numberOfvideo[static_cast<size_t>(n - 1)]) {
+  // At or past the target, not only at it: a count stored above it (a lowered target, a store
+  // written by something else) would otherwise never pay again, however many videos followed.
+  if (store.getInt(key, 0) >= numberOfvideo[static_cast<size_t>(n - 1)]) {
     coins::credit(reward[static_cast<size_t>(n - 1)]);
     store.setInt(key, 0);
   }

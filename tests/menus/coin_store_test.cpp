@@ -91,13 +91,23 @@ TEST_F(CoinStoreTest, ATargetOfOnePaysEveryVideoAndSlotsCountApart) {
   EXPECT_EQ(labelText("StoreCoinText"), "90");
 }
 
-TEST_F(CoinStoreTest, ACountAlreadyPastItsTargetNeverPaysAgain) {
-  eng::store().setInt("GetWatchVideo2", 2);
-  openStore();
-  watch(2);
-  watch(2);
-  EXPECT_EQ(eng::store().getInt("GetWatchVideo2"), 4);
-  EXPECT_FALSE(eng::store().has("Cash"));
+// A count stored at or past its slot's target (only a store the game did not write holds one)
+// pays on the next video and starts again, up to the largest number a count can hold.
+TEST_F(CoinStoreTest, ACountStoredAtOrPastItsTargetPaysOnTheNextVideo) {
+  const int reward = content::prices::kStoreSlots[1].coins;
+  for (int stored : {2, 7, INT_MAX - 1, INT_MAX}) {
+    SCOPED_TRACE(stored);
+    eng::store().setInt("Cash", 0);
+    eng::store().setInt("GetWatchVideo2", stored);
+    openStore();
+    watch(2);
+    EXPECT_EQ(eng::store().getInt("Cash"), reward);
+    EXPECT_EQ(eng::store().getInt("GetWatchVideo2"), 0);
+    EXPECT_EQ(labelText("WatchCountText2"), "0");
+    watch(2);
+    EXPECT_EQ(eng::store().getInt("GetWatchVideo2"), 1);
+    EXPECT_EQ(eng::store().getInt("Cash"), reward);
+  }
 }
 
 TEST_F(CoinStoreTest, SkippedAndFailedVideosOnlyLog) {
@@ -168,19 +178,6 @@ TEST_F(CoinStoreTest, AnOfflineSlotButtonOpensOnlyTheErrorPanelAndKeepsTheSlot) 
 
 // A count at the largest whole number stays there, with an error line, rather than wrapping
 // to a negative count.
-TEST_F(CoinStoreTest, ACountAtTheLargestNumberStaysThere) {
-  for (int stored : {INT_MAX - 1, INT_MAX}) {
-    SCOPED_TRACE(stored);
-    eng::store().setInt("GetWatchVideo4", stored);
-    openStore();
-    watch(4);
-    EXPECT_EQ(eng::store().getInt("GetWatchVideo4"), INT_MAX);
-    EXPECT_EQ(eng::log::contains("WatchVideoStore: slot 4's count is at its largest and stays there"),
-              stored == INT_MAX);
-    EXPECT_FALSE(eng::store().has("Cash"));
-  }
-}
-
 TEST_F(CoinStoreTest, AVideoThatEndsAfterTheStoreClosedCreditsNothing) {
   openStore();
   ASSERT_TRUE(press("WatchVideoButton1"));
