@@ -13,13 +13,28 @@
 
 namespace {
 
-const std::filesystem::path& scratch() {
-  static const std::filesystem::path dir = [] {
+// One folder per process, removed as the process ends (the fuzzer ends by exit(), which runs
+// this destructor; a crash leaves the folder beside the crashing input, to look at).
+class Scratch {
+ public:
+  Scratch() {
     std::string pattern = (std::filesystem::temp_directory_path() / "waterpark-fuzz-store-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return dir;
+    path_ = pattern;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& scratch() {
+  static const Scratch dir;
+  return dir.path();
 }
 
 }  // namespace
