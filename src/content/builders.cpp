@@ -4,6 +4,7 @@
 #include "content/sounds.h"
 #include "engine/audio.h"
 #include "content/pictures.h"
+#include "content/surfaces.h"
 #include "engine/layers.h"
 
 #include <cmath>
@@ -155,6 +156,7 @@ std::shared_ptr<eng::Material> material(const std::string& look) {
   m->name = look;
   auto it = lookColours().find(look);
   m->color = it != lookColours().end() ? it->second : colourOfName(look);
+  m->surface = surfaceOf(look);
   return m;
 }
 

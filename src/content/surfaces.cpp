@@ -163,7 +163,14 @@ std::shared_ptr<const eng::Picture> shared(Texture kind, const char* name) {
   return p;
 }
 
-Surface plain() { return {}; }
+// Each texture made on its first ask and kept for the run.
+template <Texture kind>
+const std::shared_ptr<const eng::Picture>& made() {
+  static const char* const kNames[] = {"grass", "paving", "gravel", "boards", "wood",
+                                       "metal", "water",  "stripes", "tiles"};
+  static const std::shared_ptr<const eng::Picture> kPicture = shared(kind, kNames[static_cast<int>(kind)]);
+  return kPicture;
+}
 
 }  // namespace
 
@@ -188,68 +195,66 @@ eng::Picture makeTexture(Texture kind, int size) {
   return p;
 }
 
-const Surface& surfaceOf(std::string_view look) {
+std::shared_ptr<const eng::Surface> surfaceOf(std::string_view look) {
+  using Made = const std::shared_ptr<const eng::Picture>& (*)();
   struct Table {
-    std::unordered_map<std::string_view, Surface> byLook;
-    Surface none = plain();
+    std::unordered_map<std::string_view, std::shared_ptr<const eng::Surface>> byLook;
     Table() {
-      const auto grassTex = shared(Texture::Grass, "grass"), paving = shared(Texture::Paving, "paving");
-      const auto gravel = shared(Texture::Gravel, "gravel"), boards = shared(Texture::Boards, "boards");
-      const auto woodTex = shared(Texture::Wood, "wood"), metalTex = shared(Texture::Metal, "metal");
-      const auto waterTex = shared(Texture::Water, "water"), stripesTex = shared(Texture::Stripes, "stripes");
-      const auto tilesTex = shared(Texture::Tiles, "tiles");
-      auto ground = [](std::shared_ptr<const eng::Picture> t, float tile) {
-        Surface s;
-        s.texture = std::move(t);
+      auto ground = [](Made t, float tile) {
+        eng::Surface s;
+        s.texture = t;
         s.followsWorld = true;
         s.tile = tile;
-        return s;
+        return std::make_shared<const eng::Surface>(s);
       };
-      auto onMesh = [](std::shared_ptr<const eng::Picture> t, float shine) {
-        Surface s;
-        s.texture = std::move(t);
+      auto onMesh = [](Made t, float shine) {
+        eng::Surface s;
+        s.texture = t;
         s.shine = shine;
-        return s;
+        return std::make_shared<const eng::Surface>(s);
       };
-      Surface waterSurface = ground(waterTex, 6);
-      waterSurface.water = true;
-      waterSurface.shine = 1;
+      auto water = [&ground] {
+        eng::Surface s = *ground(made<Texture::Water>, 6);
+        s.water = true;
+        s.shine = 1;
+        return std::make_shared<const eng::Surface>(s);
+      };
       byLook = {
-          {"Grass", ground(grassTex, 3)},
-          {"Paving", ground(paving, 3)},
-          {"Gravel", ground(gravel, 2)},
-          {"Stone", ground(gravel, 4)},
-          {"Asphalt", ground(gravel, 1)},
-          {"Boardwalk", ground(boards, 2.5f)},
-          {"DeckBoards", ground(boards, 2.5f)},
-          {"StageBoards", ground(boards, 2.5f)},
-          {"ArenaFloor", ground(metalTex, 4)},
-          {"PoolTiles", ground(tilesTex, 2)},
-          {"PaintedWood", ground(woodTex, 2)},
-          {"Fence", ground(woodTex, 2)},
-          {"SwingFrame", onMesh(metalTex, 0.4f)},
-          {"Metal", onMesh(metalTex, 0.5f)},
-          {"TowerSteel", onMesh(metalTex, 0.5f)},
-          {"CarouselPole", onMesh(metalTex, 0.6f)},
-          {"CarouselCanopy", onMesh(stripesTex, 0.1f)},
-          {"ArenaCanopy", onMesh(stripesTex, 0.1f)},
-          {"PrizeWheel", onMesh(stripesTex, 0.3f)},
+          {"Grass", ground(made<Texture::Grass>, 3)},
+          {"Paving", ground(made<Texture::Paving>, 3)},
+          {"Gravel", ground(made<Texture::Gravel>, 2)},
+          {"Stone", ground(made<Texture::Gravel>, 4)},
+          {"Asphalt", ground(made<Texture::Gravel>, 1)},
+          {"Boardwalk", ground(made<Texture::Boards>, 2.5f)},
+          {"DeckBoards", ground(made<Texture::Boards>, 2.5f)},
+          {"StageBoards", ground(made<Texture::Boards>, 2.5f)},
+          {"ArenaFloor", ground(made<Texture::Metal>, 4)},
+          {"PoolTiles", ground(made<Texture::Tiles>, 2)},
+          {"PaintedWood", ground(made<Texture::Wood>, 2)},
+          {"Fence", ground(made<Texture::Wood>, 2)},
+          {"SwingFrame", onMesh(made<Texture::Metal>, 0.4f)},
+          {"Metal", onMesh(made<Texture::Metal>, 0.5f)},
+          {"TowerSteel", onMesh(made<Texture::Metal>, 0.5f)},
+          {"CarouselPole", onMesh(made<Texture::Metal>, 0.6f)},
+          {"CarouselCanopy", onMesh(made<Texture::Stripes>, 0.1f)},
+          {"ArenaCanopy", onMesh(made<Texture::Stripes>, 0.1f)},
+          {"PrizeWheel", onMesh(made<Texture::Stripes>, 0.3f)},
           {"SlideFibreglass", onMesh(nullptr, 0.6f)},
           {"TunnelPlastic", onMesh(nullptr, 0.5f)},
           {"GoldCoin", onMesh(nullptr, 0.9f)},
           {"RedCar", onMesh(nullptr, 0.7f)},
           {"BlueBoat", onMesh(nullptr, 0.5f)},
           {"LiftGlass", onMesh(nullptr, 0.8f)},
-          {"Water", waterSurface},
-          {"LakeWater", waterSurface},
-          {"PoolWater", waterSurface},
-          {"WaterCurtain", waterSurface},
+          {"Water", water()},
+          {"LakeWater", water()},
+          {"PoolWater", water()},
+          {"WaterCurtain", water()},
       };
     }
   };
   static const Table kTable;
   const auto it = kTable.byLook.find(look);
-  return it != kTable.byLook.end() ? it->second : kTable.none;
+  return it != kTable.byLook.end() ? it->second : nullptr;
 }
 
 }  // namespace content

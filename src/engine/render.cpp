@@ -53,6 +53,24 @@ bool closedSolid(const Mesh& m) {
   return volume < 0;
 }
 
+bool indicesInRange(const Mesh& mesh) {
+  const size_t n = mesh.vertices.size();
+  return std::all_of(mesh.indices.begin(), mesh.indices.end(), [n](uint32_t i) { return i < n; });
+}
+
+void appendTriangle(std::vector<uint32_t>& into, uint32_t first, const uint32_t* corners, bool mirrored) {
+  into.push_back(first + corners[0]);
+  into.push_back(first + corners[mirrored ? 2 : 1]);
+  into.push_back(first + corners[mirrored ? 1 : 2]);
+}
+
+const Surface& plainSurface() {
+  static const Surface kPlain;
+  return kPlain;
+}
+
+bool Material::glows() const { return !textures.empty() && textures.count("_Illum") > 0; }
+
 const std::shared_ptr<const Mesh>& shapeMesh(Shape s) {
   static const std::shared_ptr<const Mesh> kMeshes[4] = {
       MeshBuilder("box").box({}).share(),

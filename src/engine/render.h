@@ -37,14 +37,40 @@ struct Mesh {
 // edge is shared by two triangles that run it opposite ways. Seen from outside, such a mesh
 // never shows a back face, so a display need not draw them.
 bool closedSolid(const Mesh& m);
+// Whether every index names a vertex: drawing a mesh with one past its vertices would read
+// beyond them.
+bool indicesInRange(const Mesh& m);
+// Appends a triangle whose corners are numbered from `first`; a mirroring placement turns the
+// faces inside out, so its corners are then taken the other way.
+void appendTriangle(std::vector<uint32_t>& into, uint32_t first, const uint32_t* corners, bool mirrored);
+
+// How a look shows beyond its colour: set by whoever makes the look, read by the display.
+struct Surface {
+  // The look's own texture, made the first time a display asks for it (headless runs never
+  // do, so they make none); null: the plain colour.
+  const std::shared_ptr<const Picture>& (*texture)() = nullptr;
+  // Ground-like surfaces take their texture from the world's axes, `tile` metres a repeat,
+  // so a long path and a small step show stones of the same size; others follow the mesh.
+  bool followsWorld = false;
+  float tile = 1;
+  bool water = false;  // rippling, partly see-through, mirrors the sky at a glancing angle
+  float shine = 0;     // 0 … 1: how much of the sun a glossy surface throws back
+};
+// The surface of a material without one: its plain colour, following its mesh.
+const Surface& plainSurface();
 
 // A material: named textures that renderers show, and the plain colour a surface has where
-// no texture covers it.
+// no texture covers it. A texture the game sets as `mainTexture` shows instead of the
+// surface's own. A texture named "_Illum" (any picture, even none) makes the surface glow: it
+// is drawn in its own colours, unlit and unshadowed.
 struct Material {
   std::string name;
   Color color;
   std::shared_ptr<const Picture> mainTexture;
   std::unordered_map<std::string, std::shared_ptr<const Picture>> textures;
+  std::shared_ptr<const Surface> surface;  // null: plainSurface()
+  const Surface& surfaceOrPlain() const { return surface ? *surface : plainSurface(); }
+  bool glows() const;
 };
 
 // The solid a renderer draws when it has no mesh of its own, fitted into its box: a cylinder

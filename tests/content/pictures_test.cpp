@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "content/pictures.h"
+#include "content/builders.h"
 #include "content/surfaces.h"
 
 namespace {
@@ -39,11 +40,14 @@ TEST(Textures, AreTheSameEachTimeAndTileWithoutASeam) {
 }
 
 TEST(Textures, LooksOfTheGroundFollowTheWorldAndWaterIsWater) {
-  EXPECT_TRUE(content::surfaceOf("Grass").followsWorld);
-  ASSERT_NE(content::surfaceOf("Paving").texture, nullptr);
-  EXPECT_TRUE(content::surfaceOf("PoolWater").water);
-  EXPECT_FALSE(content::surfaceOf("RedCar").water);
-  EXPECT_EQ(content::surfaceOf("NoSuchLook").texture, nullptr);
+  EXPECT_TRUE(content::surfaceOf("Grass")->followsWorld);
+  ASSERT_NE(content::surfaceOf("Paving")->texture, nullptr);
+  EXPECT_EQ(content::surfaceOf("Paving")->texture()->width, 256);
+  EXPECT_TRUE(content::surfaceOf("PoolWater")->water);
+  EXPECT_FALSE(content::surfaceOf("RedCar")->water);
+  EXPECT_EQ(content::surfaceOf("NoSuchLook"), nullptr);
+  // A material carries its look's surface, so a display needs no table of looks.
+  EXPECT_EQ(content::material("PoolWater")->surface, content::surfaceOf("PoolWater"));
 }
 
 TEST(Pictures, TheCoinIsRoundOnAClearGround) {
