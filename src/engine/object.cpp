@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -180,6 +181,7 @@ void Object::refreshWorld() const {
   }
   worldStale_ = false;
   rotationStale_ = false;
+  inverseStale_ = true;
 }
 
 Vec3 Object::toWorld(Vec3 localPoint) const {
@@ -187,18 +189,35 @@ Vec3 Object::toWorld(Vec3 localPoint) const {
   return worldPosition_ + worldAxis_[0] * localPoint.x + worldAxis_[1] * localPoint.y + worldAxis_[2] * localPoint.z;
 }
 
+void Object::refreshInverse() const {
+  const Vec3 &a = worldAxis_[0], &b = worldAxis_[1], &c = worldAxis_[2];
+  const Vec3 bc = cross(b, c), ca = cross(c, a), ab = cross(a, b);
+  const float det = dot(a, bc);
+  invertible_ = std::isfinite(det) && std::fabs(det) > 1e-24f;
+  if (invertible_) {
+    const float k = 1 / det;
+    inverseAxis_[0] = bc * k;
+    inverseAxis_[1] = ca * k;
+    inverseAxis_[2] = ab * k;
+  }
+  inverseStale_ = false;
+}
+
 Vec3 Object::toLocal(Vec3 worldPoint) const {
-  // Undone from the root down, one level at a time: with a non-uniform scale above a turned
-  // object, the world rotation and lossy scale alone cannot invert the chain.
-  Vec3 p = parent_ ? parent_->toLocal(worldPoint) : worldPoint;
+  if (worldStale_) refreshWorld();
+  if (inverseStale_) refreshInverse();
+  if (!invertible_) return toLocalByLevels(worldPoint);
+  const Vec3 d = worldPoint - worldPosition_;
+  return {dot(inverseAxis_[0], d), dot(inverseAxis_[1], d), dot(inverseAxis_[2], d)};
+}
+
+// A level scaled to nothing flattens the map, which then has no inverse: each level is undone
+// on its own, and its zero scale gives back what safeDiv makes of it.
+Vec3 Object::toLocalByLevels(Vec3 worldPoint) const {
+  const Vec3 p = parent_ ? parent_->toLocalByLevels(worldPoint) : worldPoint;
   const Vec3 lp = localPosition, ls = localScale;
   const Vec3 offset = p - lp;
-  // A level that neither turns nor scales (a grouping object) gives back the offset itself;
-  // only a zero or infinite part goes the whole way, for what the full formula makes of it.
   const Quat& lr = localRotation;
-  if (lr.w == 1 && lr.x == 0 && lr.y == 0 && lr.z == 0 && ls == Vec3::one() && offset.x != 0 && offset.y != 0 &&
-      offset.z != 0 && isFinite(offset))
-    return offset;
   Vec3 l = lr.inverse() * offset;
   return {safeDiv(l.x, ls.x), safeDiv(l.y, ls.y), safeDiv(l.z, ls.z)};
 }

@@ -232,6 +232,9 @@ class Object : public Thing {
   // parent changed, and the subtree's with it where it changed.
   void refreshActivity();
   void refreshWorld() const;
+  void refreshInverse() const;
+  // Undoes the chain from the root down, one level at a time.
+  Vec3 toLocalByLevels(Vec3 worldPoint) const;
   // The world rotation alone, for the many readers of a direction that never need the rest.
   void refreshRotation() const;
   // The one watcher of this object's placement (the physics world, while a collider or body
@@ -257,6 +260,11 @@ class Object : public Thing {
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_;
+  // The rows of the linear part's inverse, made when a point is first taken back to local
+  // space after a change; `invertible_` is false where a zero scale flattens the map.
+  mutable Vec3 inverseAxis_[3];
+  mutable bool inverseStale_ = true;
+  mutable bool invertible_ = false;
   mutable bool worldStale_ = true;
   // The world rotation can be fresh while the rest is not (never the other way round). Either
   // being out of date means the same of it in the whole subtree.

@@ -288,6 +288,20 @@ TEST_F(Transforms, SettingWorldValuesUnderATurnedNonUniformlyScaledChain) {
   leaf.setEulerAngles({0, 180, 0});
   EXPECT_TRUE(near(leaf.eulerAngles(), {0, 180, 0}, 2e-3f));
   EXPECT_TRUE(near(leaf.position(), {2, 3, 4})) << "turning leaves the position alone";
+
+  // A point taken back to the leaf's space lands where the leaf's space puts it, also after a
+  // change above, which the kept inverse must follow.
+  const Vec3 local{0.5f, -1, 2};
+  EXPECT_TRUE(near(leaf.toLocal(leaf.toWorld(local)), local));
+  const Vec3 before = leaf.toLocal({7, 7, 7});
+  top.localScale = {1, 3, 0.5f};
+  mid.localRotation = Quat::euler(30, 45, 0);
+  EXPECT_FALSE(near(leaf.toLocal({7, 7, 7}), before));
+  EXPECT_TRUE(near(leaf.toLocal(leaf.toWorld(local)), local));
+  // A level scaled to nothing has no inverse: its axis comes back as zero, never as a NaN.
+  top.localScale = {0, 1, 1};
+  const Vec3 flat = leaf.toLocal({7, 7, 7});
+  EXPECT_TRUE(eng::isFinite(flat)) << testing::PrintToString(flat);
 }
 
 TEST_F(Transforms, ReparentingKeepsOrDropsTheWorldPlacement) {
