@@ -578,16 +578,19 @@ class PhysicsWorld : public Service {
   void stepBulletOnly(float dt) { world_.advance(dt); }
 
   std::optional<RayHit> cast(Vec3 origin, Vec3 dir, float maxDistance, bool hitZones, const Object* ignore = nullptr) {
-    // Bullet finds the candidates; the distance is measured on the exact shape, so a hit at
-    // the very end of the reach counts and a collider the ray starts in is passed over.
+    // Bullet's tree of bounds finds the candidates; each is measured once, on its exact shape,
+    // so a hit at the very end of the reach counts and a collider the ray starts in is passed
+    // over. Bullet's own ray test would measure each again on its rounded shape, only for the
+    // answer to be thrown away.
     followMoves(true);
-    // An endless reach is taken as a long one: Bullet's rays need an end point.
+    // An endless reach is taken as a long one: the tree's walk needs an end point.
     constexpr float kLongestRay = 1e6f;
     maxDistance = std::min(maxDistance, kLongestRay);
     const float reach = maxDistance + 1e-3f + maxDistance * 1e-4f;
-    Ray ray(*this, origin, dir, maxDistance, hitZones, reach);
+    Ray ray(origin, dir, maxDistance, hitZones, reach);
     ray.ignore = ignore;
-    world_.rayTest(toBt(origin), toBt(origin + dir * reach), ray);
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+    broadphase_.rayTest(from, to, ray);
     return ray.best;
   }
 
@@ -656,28 +659,38 @@ class PhysicsWorld : public Service {
     bool entered;
   };
 
-  struct Ray : btCollisionWorld::RayResultCallback {
-    Ray(PhysicsWorld& w, Vec3 o, Vec3 d, float m, bool z, float r)
-        : world(w), origin(o), dir(d), maxDistance(m), zones(z), reach(r) {
-      m_collisionFilterGroup = kStillGroup | kMovingGroup;  // a ray meets still scenery as well
+  // The ray's walk of the tree of bounds: every collider whose bounds it crosses, zones only
+  // when asked for, and not those of `ignore`, is measured on its exact shape.
+  struct Ray : btBroadphaseRayCallback {
+    Ray(Vec3 o, Vec3 d, float m, bool z, float r) : origin(o), dir(d), maxDistance(m), zones(z) {
+      // The walk's own set-up, as for any ray through Bullet's tree.
+      const btVector3 way = toBt(d);
+      for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = way[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / way[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0;
+      }
+      m_lambda_max = r;
     }
-    PhysicsWorld& world;
     Vec3 origin, dir;
     float maxDistance;
     bool zones;
-    float reach;
     const Object* ignore = nullptr;
     std::optional<RayHit> best;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool) override {
-      int part = hit.m_localShapeInfo ? hit.m_localShapeInfo->m_triangleIndex : -1;
-      ColliderRec* r = recOf(hit.m_collisionObject, part);
-      if (!r || (r->c->isZone && !zones) || below(r->c->object(), ignore)) return m_closestHitFraction;
-      auto t = rayShape(shapeOf(*r->c), origin, dir, maxDistance);
-      if (t && (!best || *t < best->distance)) {
-        best = RayHit{r->c, origin + dir * *t, *t};
-        m_closestHitFraction = std::min<btScalar>(m_closestHitFraction, (*t + 1e-3f) / reach);
+    bool process(const btBroadphaseProxy* proxy) override {
+      // A ray meets still scenery and moving things, not a free body that has no shape.
+      if (!(proxy->m_collisionFilterMask & (kStillGroup | kMovingGroup))) return true;
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o->getUserIndex() == kBodyObject) {
+        for (ColliderRec* r : static_cast<const BodyRec*>(o->getUserPointer())->parts) consider(r);
+      } else {
+        consider(recOf(o, -1));
       }
-      return m_closestHitFraction;
+      return true;
+    }
+    void consider(ColliderRec* r) {
+      if (!r || (r->c->isZone && !zones) || below(r->c->object(), ignore)) return;
+      auto t = rayShape(shapeOf(*r->c), origin, dir, maxDistance);
+      if (t && (!best || *t < best->distance)) best = RayHit{r->c, origin + dir * *t, *t};
     }
   };
 
