@@ -74,15 +74,22 @@ void Seat::inspect(Inspector& in) const {
 }
 
 void Animator::whenEnabled() {
-  listed_.on = true;
   engine().service<AnimationService>().live.push_back(this);
   seen_ = false;
   walker_ = object().get<CharacterController>();
 }
 
 void Animator::whenDisabled() {
-  listed_.on = false;
   std::erase(engine().service<AnimationService>().live, this);
+  params_.clear();
+}
+
+void Animator::setController(std::shared_ptr<const AnimController> c) {
+  if (c == controller) return;
+  controller = std::move(c);
+  params_.clear();
+  state_ = 0;
+  stateTime_ = 0;
 }
 
 bool Animator::getBool(std::string_view name) const {

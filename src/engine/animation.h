@@ -68,10 +68,16 @@ struct IkGoal {
 class Animator : public Behaviour {
  public:
   void whenEnabled() override;
+  // Forgets its parameters: a figure switched off comes back as its controller starts.
   void whenDisabled() override;
 
+  // Set directly while a figure is built; a figure that changes controller later goes through
+  // setController.
   std::shared_ptr<const AnimController> controller;
   std::shared_ptr<const Avatar> avatar;
+  // Swaps the controller: a new one starts in its first state with no parameters, so nothing
+  // one ride set (a slide's "swim") carries into the next. The same one again changes nothing.
+  void setController(std::shared_ptr<const AnimController> c);
 
   void setBool(const std::string& name, bool v) { params_[name] = v; }
   void setInt(const std::string& name, int v) { params_[name] = v; }
@@ -134,13 +140,7 @@ class Animator : public Behaviour {
   bool offTheGround(const CharacterController* walker) const;
   SeatKind seatKind();
 
-  // On the service's list while enabled; a copy starts off it whatever the original was.
-  struct Listed {
-    bool on = false;
-    Listed() = default;
-    Listed(const Listed&) {}
-    Listed& operator=(const Listed&) { return *this; }
-  } listed_;
+  // Cleared when the animator is switched off or changes controller.
   std::map<std::string, std::variant<bool, int, float>, std::less<>> params_;
   IkGoal goals_[4];
   std::array<Quat, kBoneCount> boneRotations_{};

@@ -285,7 +285,7 @@ void giveController(const Obj& figure, const GameManagerScript::Controller& cont
     return;
   }
   if (auto* anim = f->getInChildren<eng::Animator>(true))
-    anim->controller = controller;
+    anim->setController(controller);
   else
     eng::log::error("GameManagerScript: " + f->name + " has no animator for the " + which + " pose");
 }

@@ -54,7 +54,7 @@ eng::Sequence hatSelectionScriptBoy::uthaLay() {
   eng::Animator& a = root->add<eng::Animator>();
   anim = &a;
   a.setEnabled(true);
-  a.controller = controller;
+  a.setController(controller);
   a.avatar = avatar;
   constexpr const char* op = "hatSelectionScriptBoy.uthaLay";
   if (auto* c = eng::need(thirdPersonController, op, "thirdPersonController")) c->setEnabled(true);
