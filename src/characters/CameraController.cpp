@@ -11,6 +11,19 @@ void CameraController::whenStarted() {
     eng::log::error("CameraController: there is no park manager to take the display figure from");
 }
 
+const eng::Object* CameraController::figure() const {
+  if (started()) return player.get();
+  const GameManagerScript* gm = GameManagerScript::instance.get();
+  return gm ? gm->FakeCharacter.get() : nullptr;
+}
+
+bool CameraController::figureShown() const {
+  const eng::Object* f = figure();
+  const GameManagerScript* gm = GameManagerScript::instance.get();
+  const eng::Object* walker = gm ? gm->SelectedCharacter.get() : nullptr;
+  return f && f->activeInHierarchy() && !(walker && walker->activeInHierarchy());
+}
+
 // The orientation is the fixed `angle`: the camera keeps one view of the figure wherever it goes.
 void CameraController::afterFrame() {
   const eng::Object* p = player.get();

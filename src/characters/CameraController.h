@@ -8,6 +8,13 @@ class CameraController : public eng::Behaviour {
   eng::Vec3 offset;
   eng::Vec3 angle;  // world Euler angles, degrees
 
+  // The figure it follows: the bound one, or before it starts the display figure it will bind.
+  const eng::Object* figure() const;
+  // Whether that figure is out for the player to see. The display figure is shown only while
+  // the walking character is hidden (seated on a ride, in a lift, on a tube); otherwise it
+  // waits out of sight.
+  bool figureShown() const;
+
   void whenStarted() override;
   void afterFrame() override;
   void inspect(eng::Inspector& in) const override;

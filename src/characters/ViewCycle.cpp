@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "characters/CameraController.h"
 #include "characters/MouseLook.h"
 #include "engine/input.h"
 #include "engine/inspect.h"
@@ -24,14 +25,22 @@ void ViewCycle::show(int index, bool on) {
   if (auto* look = view->get<MouseLook>()) look->freeCam = on;
 }
 
+bool ViewCycle::offered(int index) const {
+  const eng::Object* view = views[static_cast<size_t>(index)].get();
+  const auto* follow = view ? view->get<CameraController>() : nullptr;
+  return !follow || follow->figureShown();
+}
+
 void ViewCycle::NextView() {
   show(current_, false);
-  current_ = current_ + 1 < static_cast<int>(views.size()) ? current_ + 1 : -1;
+  const int count = static_cast<int>(views.size());
+  do current_ = current_ + 1 < count ? current_ + 1 : -1;
+  while (current_ >= 0 && !offered(current_));
   show(current_, true);
 }
 
 void ViewCycle::everyFrame() {
-  if (eng::input().wentDown(kV)) NextView();
+  if (eng::input().wentDown(kV) || (current_ >= 0 && !offered(current_))) NextView();
 }
 
 void ViewCycle::inspect(eng::Inspector& in) const {

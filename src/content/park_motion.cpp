@@ -86,9 +86,14 @@ void addParkMotion(ParkContent& park) {
   Object& group = e.create("ParkMotion", &park.world);
 
   // Cameras that a view can be switched to.
+  // The orbit starts 14 m south of the breakdancer, 20 degrees above its base, where it sees
+  // the whole ride turn.
   Object& orbit = e.create("FairOrbitCam", &group);
-  orbit.localPosition = {46, 6, -24};
-  orbit.add<MyCameraRotator>().target = park.world.find("FairRides/Breakdancer");
+  orbit.localPosition = {46, 4.8f, -25.2f};
+  orbit.localRotation = eng::Quat::euler(20, 0, 0);
+  auto& rotator = orbit.add<MyCameraRotator>();
+  rotator.target = park.world.find("FairRides/Breakdancer");
+  rotator.distance = 14;
   viewCamera(orbit);
   orbit.setActive(false);
   Object& watch = e.create("TopspinWatchCam", &group);

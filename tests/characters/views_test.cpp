@@ -31,7 +31,8 @@ class ParkViews : public testing_support::RealParkTest {
 
 TEST_F(ParkViews, TheViewButtonAndVGoRoundTheViewpointsAndBackToTheWalkingView) {
   EXPECT_EQ(seen(), "PlayerView");
-  const char* round[] = {"FairOrbitCam", "TopspinWatchCam", "FigureCam", "FreeLookCam", "PlayerView"};
+  // The viewpoint behind the seated figure is offered on a ride (tests/park/riding_faults_test.cpp).
+  const char* round[] = {"FairOrbitCam", "TopspinWatchCam", "FreeLookCam", "PlayerView"};
   for (const char* view : round) {
     ASSERT_TRUE(testing_support::press("ViewButton"));
     frames(1);
@@ -42,7 +43,7 @@ TEST_F(ParkViews, TheViewButtonAndVGoRoundTheViewpointsAndBackToTheWalkingView) 
   EXPECT_EQ(seen(), "FairOrbitCam");
   Object* free = engine().find("ParkMotion")->find("FreeLookCam");
   ASSERT_NE(free, nullptr);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(testing_support::press("ViewButton"));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(testing_support::press("ViewButton"));
   frames(1);
   EXPECT_EQ(seen(), "FreeLookCam");
   EXPECT_TRUE(free->get<MouseLook>()->freeCam) << "looks about while it is the view";

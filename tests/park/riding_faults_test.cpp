@@ -2,6 +2,7 @@
 // the viewpoints stand, how far the limbs reach, and where the stage figures look.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/render.h"
 #include "support/fixtures.h"
 #include "support/park.h"
 
@@ -85,6 +87,56 @@ TEST_F(RidingFaults, ANewControllerStartsWithNoneOfTheOldParameters) {
   figure().setActive(false);
   figure().setActive(true);
   EXPECT_FALSE(anim.hasParam("tubeSit")) << "switched off and on";
+}
+
+// Each viewpoint of the view button stands in the open, above the ground, and has what it
+// shows in front of it; the one that follows the seated figure is offered while it is shown.
+TEST_F(RidingFaults, EveryViewpointOfTheViewButtonStandsInTheOpenAndShowsItsSubject) {
+  auto seen = [this] { return eng::screenCamera(engine()); };
+  // And the subject, where it has one, in view within 40 m.
+  auto checkView = [&](const char* why, const Object* subject) {
+    const eng::Camera* c = seen();
+    ASSERT_NE(c, nullptr);
+    const Object& v = c->object();
+    SCOPED_TRACE(std::string(why) + ": " + v.name);
+    const Vec3 at = v.position();
+    EXPECT_GT(at.y, 0.5f) << "above the ground";
+    const eng::Capsule eye{0.2f, 0.4f, nullptr};
+    EXPECT_EQ(eng::pushOutOfSolids(eye, at - Vec3{0, 0.2f, 0}), Vec3{}) << "in the open, not inside a solid";
+    if (!subject) return;
+    const Vec3 to = subject->position() - at;
+    EXPECT_LT(to.length(), 40) << subject->name << " is near";
+    EXPECT_GT(eng::dot(to.normalized(), v.forward()), std::cos(35.0f * 3.14159265f / 180))
+        << subject->name << " is in view";
+  };
+  Object* breakdancer = &named("Breakdancer");
+  Object* gondola = named("Topspin").find("rotationsarm_achse/gondel");
+  ASSERT_NE(gondola, nullptr);
+  const struct {
+    const char* view;
+    const Object* subject;
+  } walkingRound[] = {
+      {"FairOrbitCam", breakdancer}, {"TopspinWatchCam", gondola}, {"FreeLookCam", nullptr}, {"PlayerView", &walker()}};
+  for (const auto& r : walkingRound) {
+    ASSERT_TRUE(press("ViewButton"));
+    seconds(1);
+    ASSERT_EQ(seen()->object().name, r.view) << "the figure's viewpoint waits for the figure";
+    checkView("walking", r.subject);
+  }
+  walkOnto("ElephantZone");
+  ASSERT_TRUE(press("BuyTicketButton"));
+  frames(1);
+  const struct {
+    const char* view;
+    const Object* subject;
+  } ridingRound[] = {{"FairOrbitCam", breakdancer}, {"TopspinWatchCam", gondola}, {"FigureCam", &figure()}};
+  for (const auto& r : ridingRound) {
+    ASSERT_TRUE(press("ViewButton"));
+    seconds(1);
+    ASSERT_EQ(seen()->object().name, r.view);
+    checkView("riding", r.subject);
+  }
+  EXPECT_LT(eng::distance(seen()->object().position(), figure().position()), 6) << "close behind the rider";
 }
 
 }  // namespace
