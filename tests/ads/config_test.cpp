@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -157,6 +158,31 @@ INSTANTIATE_TEST_SUITE_P(
                     WrongType{"boolForInt", R"({"AdPriority0": true, "Ads_Status": [true]})", "a boolean, not a 32"},
                     WrongType{"notAnObject", R"([1, 2])", "not a JSON object"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The ends of a 32-bit whole number are read as they stand; one past either end is refused.
+struct IntEnd {
+  const char* name;
+  const char* json;
+  int reads;
+  bool refused;
+};
+
+class RemoteIntEnds : public RemoteFile, public testing::WithParamInterface<IntEnd> {};
+
+TEST_P(RemoteIntEnds, AreReadToTheLastAndRefusedOnePast) {
+  folder.write(GetParam().json);
+  std::unique_ptr<eng::Engine> e;
+  configure(e);
+  EXPECT_EQ(AdsIds_Kestrix::AdPriority0, GetParam().reads) << GetParam().json;
+  EXPECT_EQ(platformErrorContaining("out of range"), GetParam().refused) << GetParam().json;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RemoteIntEnds,
+                         testing::Values(IntEnd{"intMax", R"({"AdPriority0": 2147483647})", INT_MAX, false},
+                                         IntEnd{"intMin", R"({"AdPriority0": -2147483648})", INT_MIN, false},
+                                         IntEnd{"pastIntMax", R"({"AdPriority0": 2147483648})", 0, true},
+                                         IntEnd{"pastIntMin", R"({"AdPriority0": -2147483649})", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteFile, WithoutANetworkTheBuiltInPrioritiesApplyAndTheSwitchesKeepTheirValues) {
   folder.write(R"({"AdPriority0": 3, "CB_promotion": true, "Ads_Status": false})");

@@ -81,7 +81,8 @@ TEST_F(DescriptorTest, BadDescriptorsAreOneErrorLineAndNone) {
 }
 
 // The depth is checked before parsing: a descriptor may nest as deep as the cap in a member
-// the game does not read, not one level more; brackets inside strings are text.
+// the game does not read, not one level more; brackets inside strings are text; one too deep
+// never reaches the parser.
 TEST_F(DescriptorTest, NestingIsCappedBeforeParsing) {
   auto nested = [](int levels) {  // inside the descriptor's own object
     return R"({"Version": 1, "AppsList-iOS": )" + std::string(static_cast<size_t>(levels - 1), '[') +
@@ -100,6 +101,10 @@ TEST_F(DescriptorTest, NestingIsCappedBeforeParsing) {
        R"("IconUrl": "u", "Id": "x"}]})",
        true},
       {"a megabyte deep", std::string(1u << 19, '[') + std::string(1u << 19, ']'), false},
+      // Torn past the cap: refused for its depth, so the parser, which would meet the tear,
+      // never read it.
+      {"deep and torn", std::string(17, '[') + "x", false},
+      {"a megabyte deep and torn", std::string(1u << 19, '{') + "\"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
