@@ -160,7 +160,7 @@ Object& octopusRide(eng::Engine& e, Object& parent, Vec3 at) {
   solid(visual(e, "Base", root, {0, 0.2f, 0}, {12, 0.4f, 12}, "RideBase"));
   Object& dreharm = piece(e, "dreharm", root, {0, 2.5f, 0});
   visual(e, "Hub", dreharm, {0, 0, 0}, {1.4f, 2, 1.4f}, "OctopusHub", eng::Shape::Cylinder);
-  visual(e, "Column", root, {0, 1.3f, 0}, {0.8f, 2.4f, 0.8f}, "Metal", eng::Shape::Cylinder);
+  solid(visual(e, "Column", root, {0, 1.3f, 0}, {0.8f, 2.4f, 0.8f}, "Metal", eng::Shape::Cylinder));
   auto& ride = root.add<RideOctopus>();
   for (int k = 0; k < 4; ++k) {
     // Each arm reaches out along its own x axis; the animator gives it its heading of 90 · k.
