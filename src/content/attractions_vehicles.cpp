@@ -186,7 +186,7 @@ void addBoat(ParkContent& park, Object& camera) {
   Object& lake = e.create("BoatLake", &park.world);
   lake.localPosition = kLakeCentre;
   visual(e, "Water", lake, {0, 0.02f, 0}, {40, 0.02f, 30}, "LakeWater");
-  visual(e, "Jetty", lake, {-22, 0.2f, 6}, {6, 0.4f, 2}, "Boardwalk");
+  solid(visual(e, "Jetty", lake, {-22, 0.15f, 6}, {6, 0.3f, 2}, "Boardwalk"));
 
   Object& boat = vehicle(e, "Boat", &park.world, {2, 1, 4.5f}, "BlueBoat", models::boat({2, 1, 4.5f}));
   boat.localPosition = kLakeCentre + Vec3{-16, 0.1f, 6};

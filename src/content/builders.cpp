@@ -78,6 +78,7 @@ const std::unordered_map<std::string_view, eng::Color>& lookColours() {
       {"LakeWater", rgb(0x2a7fc8)},
       {"PoolWater", rgb(0x35c4e8)},
       {"PoolTiles", rgb(0xf2f2ee)},
+      {"SplashFoam", rgb(0xffffff)},
       {"Roses", rgb(0xd83a6a)},
       {"Tree", rgb(0x2f7d32)},
       {"Metal", rgb(0x6e7378)},

@@ -18,8 +18,10 @@
 //   "JumpButton"), "CarControls"; the templates "Environment",
 //   the walking models "<Name>" and the seated models "<Name>_Seated" (characters.cpp).
 // The attractions and the water park are added by their own builders (park_content.h).
+#include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "characters/WalkingView.h"
@@ -36,6 +38,7 @@
 #include "engine/character.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/water.h"
 #include "park/GameManagerScript.h"
 #include "park/SoundManager.h"
 
@@ -103,14 +106,89 @@ const GroundPatch& parkLake() {
   return kLake;
 }
 
+const std::vector<WaterBasin>& waterBasins() {
+  // Deeper than the tallest walker's waist all the way to their walls, so every edge is one a
+  // walker falls in over and a swimmer climbs out at.
+  static const std::vector<WaterBasin> kBasins = {
+      {"SplashPool", {-75, 0, 85}, 100, 30, 1.4f, "PoolTiles"},
+      {"Lake", {90, 0.04f, 90}, 60, 45, 1.5f, "Stone"},
+      {"BoatLake", {112, 0.03f, -118}, 40, 30, 1.5f, "Stone"},
+  };
+  return kBasins;
+}
+
 namespace {
+
+struct Rect {
+  float x0, x1, z0, z1;
+};
+
+// The park's square of ground less the basins' holes, as few rectangles as a sweep along z
+// gives: the lines through the holes' edges cut it into bands, each band into runs.
+std::vector<Rect> groundAround(const std::vector<WaterBasin>& basins) {
+  constexpr float kHalf = 150;
+  std::vector<Rect> holes;
+  std::vector<float> xs{-kHalf, kHalf}, zs{-kHalf, kHalf};
+  for (const WaterBasin& b : basins) {
+    const Rect h{b.surface.x - b.width / 2, b.surface.x + b.width / 2, b.surface.z - b.length / 2,
+                 b.surface.z + b.length / 2};
+    holes.push_back(h);
+    xs.insert(xs.end(), {h.x0, h.x1});
+    zs.insert(zs.end(), {h.z0, h.z1});
+  }
+  std::sort(xs.begin(), xs.end());
+  std::sort(zs.begin(), zs.end());
+  std::vector<Rect> out;
+  for (size_t j = 0; j + 1 < zs.size(); ++j) {
+    if (!(zs[j + 1] > zs[j])) continue;
+    const float zm = (zs[j] + zs[j + 1]) / 2;
+    std::optional<float> runFrom;
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+      if (!(xs[i + 1] > xs[i])) continue;
+      const float xm = (xs[i] + xs[i + 1]) / 2;
+      const bool hole = std::any_of(holes.begin(), holes.end(),
+                                    [&](const Rect& h) { return xm > h.x0 && xm < h.x1 && zm > h.z0 && zm < h.z1; });
+      if (!hole && !runFrom) runFrom = xs[i];
+      if (hole && runFrom) {
+        out.push_back({*runFrom, xs[i], zs[j], zs[j + 1]});
+        runFrom.reset();
+      }
+    }
+    if (runFrom) out.push_back({*runFrom, kHalf, zs[j], zs[j + 1]});
+  }
+  return out;
+}
+
+// A basin's floor and walls, solid, and the water that fills it. The walls stand a hair
+// inside the hole, so they hide the terrain's cut sides and are what a swimmer meets.
+void basin(eng::Engine& e, eng::Object& parent, const WaterBasin& b) {
+  eng::Object& root = e.create(std::string(b.name) + "Basin", &parent);
+  root.localPosition = {b.surface.x, 0, b.surface.z};
+  const float floorY = b.surface.y - b.depth;
+  constexpr float kWall = 0.02f;
+  solid(visual(e, "Floor", root, {0, floorY - 0.1f, 0}, {b.width, 0.2f, b.length}, b.lining));
+  const float wallHeight = -floorY, wallY = floorY / 2;
+  solid(visual(e, "WallSouth", root, {0, wallY, -b.length / 2 + kWall / 2}, {b.width, wallHeight, kWall}, b.lining));
+  solid(visual(e, "WallNorth", root, {0, wallY, b.length / 2 - kWall / 2}, {b.width, wallHeight, kWall}, b.lining));
+  solid(visual(e, "WallWest", root, {-b.width / 2 + kWall / 2, wallY, 0}, {kWall, wallHeight, b.length}, b.lining));
+  solid(visual(e, "WallEast", root, {b.width / 2 - kWall / 2, wallY, 0}, {kWall, wallHeight, b.length}, b.lining));
+  auto& water = e.create(std::string(b.name) + "Water", &root).add<eng::Water>();
+  water.center = {0, (b.surface.y + floorY) / 2, 0};
+  water.size = {b.width, b.depth, b.length};
+}
 
 // Terrain, paths and decor. The terrain and the walks are the ground; fences, trees, lamps,
 // benches, beds, the kiosk, the fountain and the entrance arch are solid.
 eng::Object& environment(eng::Engine& e) {
   eng::Object& env = e.createTemplate("Environment");
   // Its top lies a little under the paths and the pool's water line, so both show over it.
-  ground(prop(e, "Terrain", env, {0, -1.02f, 0}, {300, 1, 300}, 0, "Grass"));
+  // It is laid in pieces round the water basins, whose floors lie deeper.
+  eng::Object& terrain = e.create("Terrain", &env);
+  int piece = 0;
+  for (const Rect& r : groundAround(waterBasins()))
+    ground(prop(e, "Terrain" + std::to_string(piece++), terrain, {(r.x0 + r.x1) / 2, -1.02f, (r.z0 + r.z1) / 2},
+                {r.x1 - r.x0, 1, r.z1 - r.z0}, 0, "Grass"));
+  for (const WaterBasin& b : waterBasins()) basin(e, env, b);
 
   eng::Object& paths = e.create("Paths", &env);
   for (const GroundPatch& walk : parkWalks())

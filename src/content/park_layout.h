@@ -20,4 +20,16 @@ const std::vector<GroundPatch>& parkWalks();
 // The lake in the park's north-east.
 const GroundPatch& parkLake();
 
+// A body of water let into the ground: the terrain leaves a hole for it, lined with a floor
+// and walls, and a swimmer's water (engine/water.h) fills it to its surface.
+struct WaterBasin {
+  const char* name;
+  eng::Vec3 surface;  // the middle of the water's surface
+  float width, length;  // along x and z
+  float depth;          // from the surface to the floor
+  const char* lining;   // the look of its floor and walls
+};
+// The splash pool (water_pool.cpp), the lake and the boat's lake (attractions_vehicles.cpp).
+const std::vector<WaterBasin>& waterBasins();
+
 }  // namespace content

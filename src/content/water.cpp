@@ -21,6 +21,7 @@
 #include "content/prices.h"
 #include "content/sliding_door.h"
 #include "content/sound_cues.h"
+#include "content/water_effects.h"
 #include "content/sounds.h"
 
 #include <iterator>
@@ -347,6 +348,7 @@ void addWaterPark(ParkContent& park) {
 
   water::addTubes(park);
   water::addPoolAndPathCoins(park);
+  addWaterEffects(park.world);
 }
 
 }  // namespace content

@@ -1,8 +1,11 @@
 // The splash pool where the three slides end, and the coins on the water park's walks.
-// The pool spans x in [-125, -25], z in [70, 100], its water at y = 0. Swimmers get in over
-// the steps along the south and west rims ("PoolEntrySouth", "PoolEntryWest"; "enterWater")
-// and out by the ladders on the east and north rims ("PoolExitEast", "PoolExitNorth";
-// "ExitWater"). The slides land their riders about 8 m in from the south rim, clear of both.
+// The pool spans x in [-125, -25], z in [70, 100], its water at y = 0 and 1.4 m deep to the
+// edge (its basin: park.cpp, waterBasins). A walker gets in over any edge and swims; a swimmer
+// climbs out at any edge and walks. The Parts' zones stay where swimmers meet them: the entries
+// over the water along the south and west rims ("PoolEntrySouth", "PoolEntryWest";
+// "enterWater"), the exits on the east and north rims by the ladders ("PoolExitEast",
+// "PoolExitNorth"; "ExitWater"), outside the water, where a swimmer has climbed out. The slides
+// land their riders about 8 m in from the south rim, clear of every zone.
 // Path coins "PathCoin<k>" lie along the diagonal walk from the park centre to the towers and
 // along the pool terrace east of the pool.
 #include <string>
@@ -35,8 +38,8 @@ void addPoolAndPathCoins(ParkContent& park) {
   pool.localPosition = {-75, 0, 85};
 
   Object& water = e.create("PoolWater", &pool);
-  water.localPosition = {0, -0.6f, 0};
-  water.localScale = {100, 1.2f, 30};
+  water.localPosition = {0, -0.7f, 0};
+  water.localScale = {100, 1.4f, 30};
   water.add<eng::MeshRenderer>().material = material("PoolWater");
   placedSound(pool, "WaterAmbience", 0.5f, 20, 70);
   const struct {
@@ -51,13 +54,31 @@ void addPoolAndPathCoins(ParkContent& park) {
     rim.localPosition = r.at;
     rim.localScale = r.size;
     rim.add<eng::MeshRenderer>().material = material("PoolTiles");
+    solid(rim);
   }
 
   // Zones are tall, so a swimmer is caught at any height above or below the water line.
   edge(e, "PoolEntrySouth", pool, "enterWater", {0, 0.5f, -14}, {96, 3, 2});
   edge(e, "PoolEntryWest", pool, "enterWater", {-49, 0.5f, 0}, {2, 3, 24});
-  edge(e, "PoolExitEast", pool, "ExitWater", {49, 0.5f, 0}, {2, 3, 6});
-  edge(e, "PoolExitNorth", pool, "ExitWater", {0, 0.5f, 14}, {6, 3, 2});
+  edge(e, "PoolExitEast", pool, "ExitWater", {51, 0.5f, 0}, {2, 3, 6});
+  edge(e, "PoolExitNorth", pool, "ExitWater", {0, 0.5f, 16}, {6, 3, 2});
+  // The ladders down the walls by the exits.
+  const struct {
+    const char* name;
+    Vec3 at;
+    float yaw;
+  } ladders[] = {{"LadderEast", {49.9f, -0.6f, 0}, 90}, {"LadderNorth", {0, -0.6f, 14.9f}, 0}};
+  for (const auto& l : ladders) {
+    Object& ladder = e.create(l.name, &pool);
+    ladder.localPosition = l.at;
+    ladder.localRotation = eng::Quat::euler(0, l.yaw, 0);
+    for (float side : {-0.3f, 0.3f})
+      visual(e, side < 0 ? "RailLeft" : "RailRight", ladder, {side, 0.2f, 0}, {0.05f, 1.8f, 0.05f}, "Metal",
+             eng::Shape::Cylinder);
+    for (int r = 0; r < 4; ++r)
+      visual(e, "Rung" + std::to_string(r), ladder, {0, -0.45f + 0.35f * static_cast<float>(r), 0},
+             {0.6f, 0.04f, 0.04f}, "Metal");
+  }
 
   Object& coins = e.create("PathCoins", &park.world);
   int k = 0;

@@ -8,6 +8,7 @@
 #include "engine/inspect.h"
 #include "engine/log.h"
 #include "engine/time.h"
+#include "engine/water.h"
 
 namespace eng {
 
@@ -23,6 +24,8 @@ constexpr float kFloatSpeed = 2;
 // How far a walker rides along with what it stands on in one frame; more is a jump of the
 // platform (a lift put back at the bottom), not a ride.
 constexpr float kLongestRide = 2;
+// A swimmer's feet float this share of its height under the surface, its body along it.
+constexpr float kFloatDepth = 0.08f;
 
 const std::string kRun = "Run";
 const std::string kJump = "Jump";
@@ -34,7 +37,11 @@ const std::string kQ = "Q";
 
 void CharacterController::enterWater() {
   if (!swimming_) log::platformInfo(object().name + " swims");
-  if (!swimming_) waterLine_ = object().position().y;
+  if (!swimming_) {
+    const Vec3 at = object().position();
+    const Water* w = waterAt(engine(), at, capsule().height);
+    waterLine_ = w ? w->surface() - kFloatDepth * capsule().height : at.y;
+  }
   swimming_ = true;
   verticalSpeed_ = 0;
   ++waterEntries;
@@ -263,15 +270,7 @@ void CharacterController::everyFrame() {
   const bool walked = move.length() > 0;
 
   if (swimming_) {
-    grounded_ = false;
-    verticalSpeed_ = 0;
-    ground_ = {};
-    at = slide(c, at, move);
-    const float toLine = clampf(waterLine_ - at.y, -kFloatSpeed * dt, kFloatSpeed * dt);
-    if (toLine > 0)
-      at.y += freeAbove(c, at, toLine);
-    else if (toLine < 0)
-      at = slide(c, at, {0, toLine, 0});
+    at = swim(c, at, move, dt);
   } else {
     if (jump && grounded_) verticalSpeed_ = std::sqrt(2 * std::fabs(gravity().y) * jumpHeight);
     verticalSpeed_ += gravity().y * dt;
@@ -285,10 +284,53 @@ void CharacterController::everyFrame() {
       fall(c, at, lifted);
     }
   }
+  followWater(c, at);
   if (!isFinite(at)) putBack(at, "its place is not a number");
   o.setPosition(at);
   leftAt_ = o.position();
   publish(at - setOut, dt);
+}
+
+Vec3 CharacterController::swim(const Capsule& c, Vec3 at, Vec3 move, float dt) {
+  grounded_ = false;
+  verticalSpeed_ = 0;
+  ground_ = {};
+  Vec3 swum = slide(c, at, move);
+  auto flat = [](Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
+  if (flat(swum, at) + 1e-3f < std::hypot(move.x, move.z)) {
+    // Held up by something: the same stroke from a step higher climbs over an edge that low.
+    Vec3 out = at;
+    out.y += freeAbove(c, at, stepHeight);
+    out = slide(c, out, move);
+    if (flat(out, at) > flat(swum, at) + 1e-3f) return out;
+  }
+  at = swum;
+  const float toLine = clampf(waterLine_ - at.y, -kFloatSpeed * dt, kFloatSpeed * dt);
+  if (toLine > 0)
+    at.y += freeAbove(c, at, toLine);
+  else if (toLine < 0)
+    at = slide(c, at, {0, toLine, 0});
+  return at;
+}
+
+void CharacterController::followWater(const Capsule& c, Vec3 at) {
+  if (waters(engine()).empty()) return;
+  // A swimmer counts as in the water up to its height over the surface: put there (the slide's
+  // end) or climbing an edge, it is the floor under it that says whether it still swims.
+  const Water* w = waterAt(engine(), at, swimming_ ? c.height : 0);
+  bool deep = false;
+  if (w) {
+    // The floor under it, or the body's bottom where nothing solid lies above that.
+    const float reach = at.y + 0.05f - w->bottom();
+    const auto floor = raycastPast(object(), at + Vec3{0, 0.05f, 0}, -Vec3::up(), std::max(reach, 0.0f));
+    deep = w->surface() - (floor ? floor->point.y : w->bottom()) > 0.5f * c.height;
+  }
+  if (deep && !swimming_) {
+    enterWater();
+    waterLine_ = w->surface() - kFloatDepth * c.height;
+  } else if (!deep && swimming_) {
+    leaveWater();
+  }
 }
 
 void CharacterController::publish(Vec3 moved, float dt) {

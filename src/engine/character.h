@@ -72,6 +72,12 @@ class CharacterController : public Behaviour {
   bool stepOn(const Capsule& c, Vec3& at, Vec3 move);
   void rideGround(Vec3& at);
   void putBack(Vec3& at, const std::string& why);
+  // Where a scene has bodies of water (water.h), they decide: in water deeper than its waist
+  // it swims, out of such water it walks, whatever edge it crossed. A scene without any leaves
+  // swimming to enterWater and leaveWater.
+  void followWater(const Capsule& c, Vec3 at);
+  // A swimmer's move; at the water's edge it pulls itself out onto what lies within a step.
+  Vec3 swim(const Capsule& c, Vec3 at, Vec3 move, float dt);
   void publish(Vec3 moved, float dt);
 
   bool swimming_ = false;
@@ -83,7 +89,7 @@ class CharacterController : public Behaviour {
   bool placed_ = false;    // `home_` and `leftAt_` hold values
   bool jumpHeld_ = false;  // the on-screen jump button was down last frame
   float verticalSpeed_ = 0;
-  float waterLine_ = 0;    // a swimmer floats at the height it got into the water at
+  float waterLine_ = 0;    // a swimmer floats here: just under the surface, or where it got in without one
   Vec3 home_;              // where it stood when it first moved: a walker lost below the world returns here
   Vec3 leftAt_;            // where this controller left it: anywhere else, game code put it there
   Handle<Object> ground_;  // what it stands on, and where that stood, to ride along with it
