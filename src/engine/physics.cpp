@@ -436,6 +436,17 @@ class MovingOnlyWorld final : public btDiscreteDynamicsWorld {
   btAlignedObjectArray<btRigidBody*> kinematic_;
 };
 
+// Keeps out of the narrow phase every pair whose contact nobody reads: a free body meets
+// everything its groups allow (its solver needs the pairs), but two colliders of their own
+// pair only when they could make a zone contact (one is a zone, one belongs to a body, not
+// both to the same one). Two solids (a car's shell on the ground) or a car's zone against its
+// own shell were solved in every step only for the result to be thrown away. A collider's
+// zone flag and body are fixed while it takes part: a change of either places it afresh,
+// and its pairs are asked for again.
+struct ReadPairsOnly final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
 // A Bullet world sized for a park: its pools of contact records start small and grow on the
 // heap when a scene needs more, instead of clearing megabytes at start-up.
 btDefaultCollisionConstructionInfo poolSizes() {
@@ -454,6 +465,7 @@ btDefaultCollisionConstructionInfo poolSizes() {
 class PhysicsWorld : public Service {
  public:
   PhysicsWorld() : config_(poolSizes()), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&readPairsOnly_);
     world_.setGravity(toBt(gravity));
     gravityUsed_ = gravity;
     // Still scenery is placed once; only what moves has its bounds looked at each step.
@@ -758,10 +770,6 @@ class PhysicsWorld : public Service {
       capsuleCylinder_ = cylinder;
     }
     return capsule_.get();
-  }
-
-  static bool isSolidOfItsOwn(const btCollisionObject* o) {
-    return o->getUserIndex() == kColliderObject && !static_cast<const ColliderRec*>(o->getUserPointer())->c->isZone;
   }
 
   static ColliderRec* recOf(const btCollisionObject* o, int part) {
@@ -1148,8 +1156,6 @@ class PhysicsWorld : public Service {
     const int n = dispatcher_.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
-      // Two solids of their own (a vehicle's shell on the ground) never make a zone contact.
-      if (isSolidOfItsOwn(m->getBody0()) && isSolidOfItsOwn(m->getBody1())) continue;
       for (int j = 0; j < m->getNumContacts(); ++j) {
         const btManifoldPoint& pt = m->getContactPoint(j);
         if (pt.getDistance() > 0) continue;
@@ -1207,6 +1213,7 @@ class PhysicsWorld : public Service {
     }
   }
 
+  ReadPairsOnly readPairsOnly_;  // before the broadphase: it outlives the pairs it judged
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
@@ -1233,6 +1240,17 @@ class PhysicsWorld : public Service {
   std::vector<const btCollisionObject*> nearby_;
   btAlignedObjectArray<const btDbvtNode*> treeStack_;
 };
+
+bool ReadPairsOnly::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
+  const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  if (a->getUserIndex() != kColliderObject || b->getUserIndex() != kColliderObject) return true;
+  const auto& p = *static_cast<const ColliderRec*>(a->getUserPointer());
+  const auto& q = *static_cast<const ColliderRec*>(b->getUserPointer());
+  return (p.c->isZone || q.c->isZone) && (p.owner || q.owner) && p.owner != q.owner;
+}
 
 PhysicsWorld& world(Engine& e) { return e.service<PhysicsWorld>(); }
 
