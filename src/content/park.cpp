@@ -19,6 +19,7 @@
 //   the walking models "<Name>" and the seated models "<Name>_Seated" (characters.cpp).
 // The attractions and the water park are added by their own builders (park_content.h).
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -79,7 +80,7 @@ eng::Object& prop(eng::Engine& e, const std::string& name, eng::Object& parent, 
 eng::Object& solidProp(eng::Object& o) { return solid(o, {0, 0.5f, 0}); }
 
 // Ground under a flat prop: a slab of the prop's own thickness whose top lies at y = 0, the
-// walking level of the whole park, so terrain, paths and plaza are one floor to walk on.
+// walking level of the whole park.
 eng::Object& ground(eng::Object& o) {
   const float y = o.localPosition->y, thick = o.localScale->y;
   solid(o, {0, -y / thick - 0.5f, 0});
@@ -99,6 +100,18 @@ const std::vector<GroundPatch>& parkWalks() {
       {"Plaza", {0, 0.015f, 0}, {30, 0.02f, 30}, 0, "Paving"},
   };
   return kWalks;
+}
+
+const GroundPatch* walkAt(eng::Vec3 p) {
+  const std::vector<GroundPatch>& walks = parkWalks();
+  for (auto w = walks.rbegin(); w != walks.rend(); ++w) {
+    // In the patch's own axes: turned back by its yaw about its middle.
+    const float a = -w->yaw * eng::kDegToRad;
+    const float dx = p.x - w->position.x, dz = p.z - w->position.z;
+    const float x = dx * std::cos(a) + dz * std::sin(a), z = -dx * std::sin(a) + dz * std::cos(a);
+    if (std::fabs(x) <= w->size.x / 2 && std::fabs(z) <= w->size.z / 2) return &*w;
+  }
+  return nullptr;
 }
 
 const GroundPatch& parkLake() {
@@ -177,8 +190,11 @@ void basin(eng::Engine& e, eng::Object& parent, const WaterBasin& b) {
   water.size = {b.width, b.depth, b.length};
 }
 
-// Terrain, paths and decor. The terrain and the walks are the ground; fences, trees, lamps,
-// benches, beds, the kiosk, the fountain and the entrance arch are solid.
+// Terrain, paths and decor. The terrain is the ground, one surface for the whole park round
+// the basins: the walks and the plaza are drawn on it at its own height, so a walker's sweep
+// down meets one solid where a slab under each walk would make it meet three (the surface
+// under a point is walkAt's); fences, trees, lamps, benches, beds, the kiosk, the fountain and
+// the entrance arch are solid.
 eng::Object& environment(eng::Engine& e) {
   eng::Object& env = e.createTemplate("Environment");
   // Its top lies a little under the paths and the pool's water line, so both show over it.
@@ -191,8 +207,7 @@ eng::Object& environment(eng::Engine& e) {
   for (const WaterBasin& b : waterBasins()) basin(e, env, b);
 
   eng::Object& paths = e.create("Paths", &env);
-  for (const GroundPatch& walk : parkWalks())
-    ground(prop(e, walk.name, paths, walk.position, walk.size, walk.yaw, walk.look));
+  for (const GroundPatch& walk : parkWalks()) prop(e, walk.name, paths, walk.position, walk.size, walk.yaw, walk.look);
 
   eng::Object& decor = e.create("Decor", &env);
   // The basin is round; its solid is the square that fits inside the rim.

@@ -17,6 +17,9 @@ struct GroundPatch {
 
 // The walks and the plaza, in the order they are laid (later ones over earlier ones).
 const std::vector<GroundPatch>& parkWalks();
+// The walk or plaza laid topmost at a point of the park (its height aside), or null on the
+// grass: the surface a walker on the terrain stands on there.
+const GroundPatch* walkAt(eng::Vec3 p);
 // The lake in the park's north-east.
 const GroundPatch& parkLake();
 

@@ -3,7 +3,9 @@
 
 #include "characters/LightAnimator.h"
 #include "characters/RadarScript.h"
+#include "content/park_layout.h"
 #include "content/scenes.h"
+#include "engine/character.h"
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "support/park.h"
@@ -49,6 +51,33 @@ TEST_F(ParkMotion, TheFairLightsCycleTheirBulbFrames) {
   const std::string before = testing_support::Fields(*lights).text("mainTexture");
   seconds(0.25f);
   EXPECT_NE(testing_support::Fields(*lights).text("mainTexture"), before);
+}
+
+// The park's ground is one surface: on the walks and the plaza, as on the grass, a walker
+// stands on the terrain (laid in pieces round the basins), and the walk under its feet is the
+// ground plan's.
+TEST_F(ParkMotion, OnTheWalksAndTheGrassAWalkerStandsOnTheOneTerrain) {
+  eng::Object* walker = gm->SelectedCharacter.get();
+  ASSERT_NE(walker, nullptr);
+  const auto* controller = walker->get<eng::CharacterController>();
+  ASSERT_NE(controller, nullptr);
+  struct Case {
+    eng::Vec3 at;
+    const char* walk;  // null: the grass
+  };
+  for (const Case& c : {Case{{2, 0.3f, 60}, "MainAvenue"}, Case{{-10, 0.3f, 5}, "Plaza"},
+                        Case{{-49, 0.3f, 49}, "WaterParkWalk"}, Case{{20, 0.3f, 60}, nullptr}}) {
+    walker->setPosition(c.at);
+    seconds(0.5f);
+    EXPECT_EQ(controller->footing(), eng::Footing::Ground) << c.at.x << ", " << c.at.z;
+    const eng::Object* ground = controller->standingOn().get();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_NE(ground->parent(), nullptr) << ground->name;
+    EXPECT_EQ(ground->parent()->name, "Terrain") << ground->name << " at " << c.at.x << ", " << c.at.z;
+    EXPECT_NEAR(walker->position().y, 0, 1e-3f);
+    const content::GroundPatch* walk = content::walkAt(walker->position());
+    EXPECT_EQ(walk ? std::string(walk->name) : "grass", c.walk ? c.walk : "grass") << c.at.x << ", " << c.at.z;
+  }
 }
 
 }  // namespace
