@@ -16,6 +16,7 @@
 #include <string>
 
 #include "content/ad_kit.h"
+#include "content/ambience.h"
 #include "characters/IKScriptSelection.h"
 #include "content/builders.h"
 #include "content/coin_feedback.h"
@@ -119,6 +120,7 @@ void buildCharacterSelectionScene(eng::Engine& e) {
   viewCamera(camera);
   e.create("StageLight", &stage).localPosition = {2, 5, -3};
 
+  addMenuMusic(e);
   // Back and the coins along the top with the title; the characters below them; the figure in
   // the middle, its skins along the bottom and the button that takes it on the right.
   eng::Object& canvas = uiCanvas(e);

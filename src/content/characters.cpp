@@ -13,10 +13,12 @@
 #include <memory>
 #include <string>
 
+#include "content/ambience.h"
 #include "content/builders.h"
 #include "content/figures/figures.h"
 #include "content/prices.h"
 #include "engine/animation.h"
+#include "engine/audio.h"
 #include "engine/character.h"
 #include "engine/render.h"
 #include "engine/physics.h"
@@ -97,6 +99,10 @@ eng::Object& walkingModel(eng::Engine& e, const CharacterInfo& info, int index) 
   keeper.thirdPersonInput = &input;
   keeper.headTrack = &look;
   addWalkingCharacterTriggers(root);
+  // Its own footfalls, strokes, jumps and landings, heard as they are, in both ears.
+  eng::Object& feet = e.create("Footsteps", &root);
+  feet.add<eng::SoundSource>();
+  feet.add<Footsteps>();
   return root;
 }
 

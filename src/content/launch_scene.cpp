@@ -1,6 +1,8 @@
 // The launch scene (build index 0): the studio splash, then the main menu.
-// Objects: "SceneSwitch" (SceneSwitch_Kestrix). Labels: "StudioText", "SplashText". No buttons.
+// Objects: "SceneSwitch" (SceneSwitch_Kestrix), "LaunchJingle" (its greeting). Labels: "StudioText", "SplashText". No buttons.
 #include "content/builders.h"
+#include "content/sounds.h"
+#include "engine/audio.h"
 #include "menus/SceneSwitch_Kestrix.h"
 
 namespace content {
@@ -15,6 +17,11 @@ void buildLaunchScene(eng::Engine& e) {
   uiLabel(e, "StudioText", canvas, 0, 40, 700, 90, "Splash Lane Games");
   uiLabel(e, "SplashText", canvas, 0, -80, 700, 60, "Water Park & Fun Fair");
   e.create("SceneSwitch").add<SceneSwitch_Kestrix>().time = kSplashSeconds;
+  // A greeting over the splash, so the game never opens silent.
+  auto& jingle = e.create("LaunchJingle").add<eng::SoundSource>();
+  jingle.clip = soundClip("LaunchJingle");
+  jingle.volume = 0.8f;
+  jingle.playWhenEnabled = true;
 }
 
 }  // namespace content

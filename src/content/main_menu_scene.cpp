@@ -14,6 +14,7 @@
 
 #include "ads/ShowAds_Kestrix.h"
 #include "content/ad_kit.h"
+#include "content/ambience.h"
 #include "content/builders.h"
 #include "content/coin_feedback.h"
 #include "content/sounds.h"
@@ -32,6 +33,8 @@ void buildMainMenuScene(eng::Engine& e) {
   source.loop = true;
   source.volume = 0.7f;
   source.playsWhilePaused = true;
+  // The menu's own start plays it; the screens after it take it on from there.
+  music.add<MenuMusic>().starts = false;
 
   eng::Object& canvas = uiCanvas(e);
   uiImage(e, "Background", canvas, 0, 0, 1280, 720).color = {0.2f, 0.7f, 0.95f, 1};

@@ -7,6 +7,7 @@
 //   "ModeSelection" (ModeSelectinScript), "Loading", "CheckInternetConnectivity" and "AdsCaller"
 //   (the selection interstitial caller).
 #include "content/ad_kit.h"
+#include "content/ambience.h"
 #include "content/builders.h"
 #include "content/pictures.h"
 #include "menus/ModeSelectinScript.h"
@@ -23,6 +24,7 @@ constexpr float kRowPitch = 66;
 
 void buildModeSelectionScene(eng::Engine& e) {
   addConnectivityProbe(e);
+  addMenuMusic(e);
   // The map on the left and the list of start points on the right; taller than wide, the list
   // below the map.
   eng::Object& canvas = uiCanvas(e);

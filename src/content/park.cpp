@@ -26,6 +26,7 @@
 #include <string>
 
 #include "characters/WalkingView.h"
+#include "content/ambience.h"
 #include "content/coin_feedback.h"
 #include "content/ad_kit.h"
 #include "content/builders.h"
@@ -128,6 +129,20 @@ const std::vector<WaterBasin>& waterBasins() {
       {"BoatLake", {112, 0.03f, -118}, 40, 30, 1.5f, "Stone"},
   };
   return kBasins;
+}
+
+const char* groundLookAt(float x, float z) {
+  auto within = [&](const GroundPatch& p) {
+    const float a = -p.yaw * eng::kDegToRad;
+    const float dx = x - p.position.x, dz = z - p.position.z;
+    const float u = dx * std::cos(a) + dz * std::sin(a), v = -dx * std::sin(a) + dz * std::cos(a);
+    return std::fabs(u) <= p.size.x / 2 && std::fabs(v) <= p.size.z / 2;
+  };
+  const auto& walks = parkWalks();
+  for (auto it = walks.rbegin(); it != walks.rend(); ++it)
+    if (within(*it)) return it->look;
+  if (within(parkLake())) return parkLake().look;
+  return "Grass";
 }
 
 namespace {
@@ -417,6 +432,7 @@ void buildParkScene(eng::Engine& e) {
   addConnectivityProbe(e);
 
   eng::Object& world = e.create("World");
+  addParkAmbience(e, world);
   eng::Object& playerCam = e.create("PlayerCam", &world);
   playerCam.localPosition = {0, 2.5f, -5};
   gm.PlayerCam = playerCam.handle();

@@ -22,6 +22,8 @@ const std::vector<GroundPatch>& parkWalks();
 const GroundPatch* walkAt(eng::Vec3 p);
 // The lake in the park's north-east.
 const GroundPatch& parkLake();
+// The look of the park's floor at (x, z): the topmost walk there, the lake, or the grass.
+const char* groundLookAt(float x, float z);
 
 // A body of water let into the ground: the terrain leaves a hole for it, lined with a floor
 // and walls, and a swimmer's water (engine/water.h) fills it to its surface.

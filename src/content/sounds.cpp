@@ -481,6 +481,190 @@ void mainMenuTheme(Out out) {
   normalise(out, 0.45f);
 }
 
+// The park around the player: birds in the trees over a faint stir of leaves.
+void parkBirds(Out out) {
+  seamless(out, [](Out o) {
+    Noise n(31);
+    Filter leaves;
+    leaves.tune(900, 0.5f);
+    for (size_t i = 0; i < o.size(); ++i) {
+      const float t = seconds(i);
+      o[i] = 0.25f * leaves.low(n()) * (0.7f + 0.3f * std::sin(kTau * t / 4.5f));
+    }
+    // Chirps: quick falling whistles, some in trills of three.
+    for (int k = 0; k < 16; ++k) {
+      const float start = n.uniform(0, seconds(o.size()) - 0.5f), hz = n.uniform(2600, 4800);
+      const int notes = n() > 0.2f ? 3 : 1;
+      const float amp = n.uniform(0.3f, 0.8f);
+      for (int m = 0; m < notes; ++m) {
+        const float s0 = start + 0.11f * static_cast<float>(m);
+        Phase p;
+        for (size_t i = at(s0); i < std::min(o.size(), at(s0 + 0.08f)); ++i) {
+          const float t = seconds(i) - s0;
+          o[i] += amp * p.sine(hz * (1.15f - 2.5f * t)) * hump(t, 0.08f);
+        }
+      }
+    }
+  });
+  normalise(out, 0.45f);
+}
+
+// Many people far off: a murmur of voices with a laugh now and then.
+void distantCrowd(Out out) {
+  seamless(out, [](Out o) {
+    Noise n(32);
+    Filter murmur, body;
+    murmur.tune(700, 1.2f);
+    body.tune(300, 0.7f);
+    for (size_t i = 0; i < o.size(); ++i) {
+      const float t = seconds(i);
+      const float swell = 0.75f + 0.15f * std::sin(kTau * t / 3.7f) + 0.1f * std::sin(kTau * t / 1.3f);
+      const float x = n();
+      o[i] = (murmur.band(x) + 0.5f * body.low(x)) * swell;
+    }
+    static const Vowel kVowels[] = {{700, 1200}, {400, 2000}, {500, 900}, {300, 800}};
+    for (int k = 0; k < 14; ++k) {
+      const float start = n.uniform(0, seconds(o.size()) - 0.5f), length = n.uniform(0.15f, 0.4f);
+      const Vowel a = kVowels[k % 4], b = kVowels[(k + 1) % 4];
+      voice(
+          o, start, length, [](float q) { return 190 + 60 * q; }, a, b, 0.08f);
+    }
+  });
+  normalise(out, 0.3f);
+}
+
+// The fun fair's music, a steam-organ march: a whistling tune over oom-pah.
+void fairMusic(Out out) {
+  seamless(out, [](Out o) {
+    constexpr float beat = 0.3f;
+    const int tune[] = {67, 72, 76, 72, 74, 77, 81, 77, 76, 79, 84, 79, 77, 74, 71, 74,
+                        72, 76, 79, 76, 77, 81, 79, 77, 76, 74, 72, 71, 72, 0, 67, 0};
+    const int roots[] = {48, 55, 53, 55, 48, 53, 55, 48};
+    const size_t beats = sizeof tune / sizeof tune[0];
+    for (size_t b = 0; b < beats; ++b) {
+      const float start = static_cast<float>(b) * beat;
+      if (tune[b]) {
+        Phase p, vib;
+        for (size_t i = at(start); i < std::min(o.size(), at(start + beat * 0.95f)); ++i) {
+          const float t = seconds(i) - start;
+          const float hz = midi(tune[b]) * (1 + 0.006f * vib.sine(6));
+          o[i] += 0.35f * (p.triangle(hz) + 0.3f * p.square(hz * 0.5f) * 0.3f) * strike(t, 0.01f, 0.5f);
+        }
+      }
+      Phase bass;
+      const int root = roots[(b / 4) % 8] + (b % 2 ? 7 : 0);
+      for (size_t i = at(start); i < std::min(o.size(), at(start + beat * 0.6f)); ++i) {
+        const float t = seconds(i) - start;
+        o[i] += 0.3f * bass.triangle(midi(root - 12)) * strike(t, 0.004f, 0.12f);
+      }
+    }
+  });
+  normalise(out, 0.5f);
+}
+
+// The splash pool: water lapping at its sides and children splashing in it.
+void poolWater(Out out) {
+  seamless(out, [](Out o) {
+    Noise n(33);
+    Filter lap, hiss;
+    lap.tune(700, 0.8f);
+    hiss.tune(3000, 0.7f);
+    for (size_t i = 0; i < o.size(); ++i) {
+      const float t = seconds(i);
+      const float wave = 0.6f + 0.4f * std::sin(kTau * t / 1.7f) * std::sin(kTau * t / 5);
+      const float x = n();
+      o[i] = lap.low(x) * wave + 0.12f * hiss.band(x);
+    }
+    for (int k = 0; k < 9; ++k) {
+      const float start = n.uniform(0, seconds(o.size()) - 0.4f);
+      Filter f;
+      for (size_t i = at(start); i < std::min(o.size(), at(start + 0.35f)); ++i) {
+        const float t = seconds(i) - start;
+        f.tune(4000 * std::exp(-t * 6) + 400, 0.8f);
+        o[i] += 0.8f * f.low(n()) * strike(t, 0.004f, 0.09f);
+      }
+    }
+  });
+  normalise(out, 0.6f);
+}
+
+// A footfall: a tap whose sound is the surface's, `tone` its body and `grit` its scuff.
+void footfall(Out out, uint32_t seed, float tone, float decay, float grit, float gritHz, float peak) {
+  Noise n(seed);
+  Phase p;
+  Filter scuff;
+  scuff.tune(gritHz, 0.9f);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float t = seconds(i);
+    out[i] = p.sine(tone * (1 + 0.5f * std::exp(-t * 60))) * strike(t, 0.002f, decay) +
+             grit * scuff.band(n()) * strike(t, 0.003f, decay * 1.5f);
+  }
+  normalise(out, peak);
+}
+void stepPaving(Out out) { footfall(out, 34, 140, 0.025f, 1.2f, 3500, 0.5f); }
+void stepGrass(Out out) { footfall(out, 35, 90, 0.02f, 2.5f, 2200, 0.35f); }
+void stepBoards(Out out) { footfall(out, 36, 210, 0.06f, 0.4f, 1500, 0.55f); }
+
+// A foot in shallow water: a slosh and a bubble.
+void stepWater(Out out) {
+  Noise n(37);
+  Filter f;
+  Phase p;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float t = seconds(i);
+    f.tune(2500 * std::exp(-t * 8) + 300, 0.8f);
+    out[i] = f.low(n()) * strike(t, 0.01f, 0.08f) + 0.2f * p.sine(700 * (1 + 5 * t)) * hump(t - 0.05f, 0.06f);
+  }
+  normalise(out, 0.45f);
+}
+
+// An arm through the water: a swell of rushing water that falls off in a splash.
+void swimStroke(Out out) {
+  Noise n(38);
+  Filter f;
+  const float length = seconds(out.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float t = seconds(i);
+    const float k = t / length;
+    f.tune(500 + 1800 * k, 0.9f);
+    out[i] = f.band(n()) * hump(t, length) * (0.6f + 0.4f * k);
+  }
+  normalise(out, 0.45f);
+}
+
+// Pushing off for a jump: a short rush of air and a breath.
+void jumpHop(Out out) {
+  Noise n(39);
+  Filter f;
+  const float length = seconds(out.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    const float t = seconds(i);
+    f.tune(800 + 3000 * t / length, 1.2f);
+    out[i] = f.band(n()) * hump(t, length);
+  }
+  voice(
+      out, 0.0f, 0.12f, [](float q) { return 330 + 80 * q; }, {600, 1100}, {400, 900}, 0.4f);
+  normalise(out, 0.4f);
+}
+
+// Landing on the feet: a soft thump and a scuff.
+void landThud(Out out) { footfall(out, 40, 70, 0.08f, 0.8f, 1200, 0.6f); }
+
+// The launch screen's greeting: a rising run of bells over a held chord.
+void launchJingle(Out out) {
+  const int notes[] = {72, 76, 79, 84, 88};
+  for (size_t k = 0; k < 5; ++k) bell(out, 0.1f + 0.18f * static_cast<float>(k), midi(notes[k]), 0.4f, 0.5f);
+  const float length = seconds(out.size());
+  for (int n : {60, 64, 67}) {
+    Phase p;
+    for (size_t i = 0; i < out.size(); ++i) {
+      const float t = seconds(i);
+      out[i] += 0.08f * p.triangle(midi(n)) * std::min({1.0f, t / 0.3f, (length - t) / 1.2f});
+    }
+  }
+  normalise(out, 0.45f);
+}
+
 void softTone(Out out) {
   Phase p;
   const float length = seconds(out.size());
@@ -504,6 +688,12 @@ const std::map<std::string, Recipe>& recipes() {
       {"WaterAmbience", {6.0f, waterAmbience}}, {"ButtonClick", {0.06f, buttonClick}},
       {"Seagulls", {5.0f, seagulls}},           {"BoatHorn", {1.6f, boatHorn}},
       {"MainMenuTheme", {8.0f, mainMenuTheme}},
+      {"ParkBirds", {9.0f, parkBirds}},         {"DistantCrowd", {8.0f, distantCrowd}},
+      {"FairMusic", {9.6f, fairMusic}},         {"PoolWater", {6.0f, poolWater}},
+      {"StepPaving", {0.15f, stepPaving}},      {"StepGrass", {0.18f, stepGrass}},
+      {"StepBoards", {0.22f, stepBoards}},      {"StepWater", {0.3f, stepWater}},
+      {"SwimStroke", {0.7f, swimStroke}},       {"JumpHop", {0.25f, jumpHop}},
+      {"LandThud", {0.3f, landThud}},           {"LaunchJingle", {3.2f, launchJingle}},
   };
   return table;
 }

@@ -41,7 +41,8 @@ void addPoolAndPathCoins(ParkContent& park) {
   water.localPosition = {0, -0.7f, 0};
   water.localScale = {100, 1.4f, 30};
   water.add<eng::MeshRenderer>().material = material("PoolWater");
-  placedSound(pool, "WaterAmbience", 0.5f, 20, 70);
+  // As loud by the pool as the fair's organ is by the carousel.
+  placedSound(pool, "PoolWater", 0.9f, 25, 110);
   const struct {
     const char* name;
     Vec3 at, size;

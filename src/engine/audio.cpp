@@ -61,6 +61,13 @@ void SoundSource::play() {
   }
 }
 
+void SoundSource::playFrom(double seconds) {
+  play();
+  if (!state_.playing || !clip || clip->frames() <= 0) return;
+  const auto at = static_cast<int64_t>(std::max(0.0, seconds) * kSampleRate);
+  state_.cursor = loop ? at % clip->frames() : std::min(at, clip->frames());
+}
+
 void SoundSource::stop() {
   ++stops;
   if (!state_.playing) return;

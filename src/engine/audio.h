@@ -59,6 +59,9 @@ class SoundSource : public Behaviour {
   // Starts the clip from the beginning (a source already playing restarts). A source whose
   // object is inactive, or that is disabled, does not start.
   void play();
+  // The same from `seconds` into the clip (wrapped into it when it loops): music that goes on
+  // where another source of it stopped.
+  void playFrom(double seconds);
   void stop();
   // Plays `c` once at volume × volumeScale over whatever else this source does; one-shots
   // overlap, and stop() leaves them to finish.

@@ -103,9 +103,10 @@ TEST_F(AudioOut, TheCoinChimeSoundsWithinFiftyMillisecondsOfTheFrameThatCreditsI
 
 TEST_F(AudioOut, BoardingTheElephantStopsTheAudienceBeforeItsOwnCallStarts) {
   run("include parts/to_park.txt\nset key Cash 100\n");
-  // The rides' own sounds nearby are hushed, so the mix holds the sound manager's sources alone.
+  // The rides' own sounds nearby and the park's ambience are hushed, so the mix holds the sound
+  // manager's sources alone.
   for (eng::SoundSource* s : session->engine().findAll<eng::SoundSource>(true))
-    if (s->spatial) s->volume = 0;
+    if (const eng::Object* p = s->object().parent(); !p || p->name != "SoundManager") s->volume = 0;
   SoundManager::instance->AudienceSound->play();
   run("wait 1\nwalk ElephantZone\nwait 0.2\n");
   const uint64_t cheering = mixed() - 10 * kFrame;
@@ -167,6 +168,28 @@ TEST_F(AudioOutProgram, TheSameRunWritesTheSameBytesAndMuteWritesSilenceAsLong) 
   const std::vector<int16_t> muted = readWav(dir.file("m.wav"));
   EXPECT_EQ(muted.size(), readWav(dir.file("a.wav")).size());
   EXPECT_EQ(peak(muted, 0, muted.size() / 2), 0);
+}
+
+// The longest stretch of the mix, in seconds, in which no 10 ms reaches a thousandth of full scale.
+double longestSilence(const std::vector<int16_t>& s) {
+  constexpr size_t kWindow = eng::kSampleRate / 100;
+  size_t run = 0, longest = 0;
+  for (size_t from = 0; from < s.size() / 2; from += kWindow) {
+    run = peak(s, from, from + kWindow) < 33 ? run + kWindow : 0;
+    longest = std::max(longest, run);
+  }
+  return static_cast<double>(longest) / eng::kSampleRate;
+}
+
+// From the splash to the pool, menus, loading screens and walks between rides included, the
+// game is never silent for more than 2 s. The tour pauses for a second at a time at most, so no
+// stretch of its mix needs to be let off as a pause.
+TEST_F(AudioOutProgram, TheTourIsNeverSilentForMoreThanTwoSeconds) {
+  auto r = runChild(bin, {"--audio-out", dir.file("tour.wav"), "tour"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<int16_t> wav = readWav(dir.file("tour.wav"));
+  EXPECT_GT(wav.size() / 2, 40u * eng::kSampleRate) << "the whole visit";
+  EXPECT_LE(longestSilence(wav), 2.0);
 }
 
 TEST_F(AudioOutProgram, AFileThatCannotBeWrittenStopsTheProgramBeforeTheRun) {

@@ -44,7 +44,7 @@ TEST(SoundClips, EachIsSoundOfItsOwnWithinFullScale) {
 
 TEST(SoundClips, LoopsRunFromTheirEndIntoTheirStart) {
   for (const char* name : {"SlideWhoosh", "CheeringAudience", "WaterAmbience", "LiftMotor", "EngineHum", "BumperBuzz",
-                           "MainMenuTheme", "CarouselOrgan"}) {
+                           "MainMenuTheme", "CarouselOrgan", "ParkBirds", "DistantCrowd", "FairMusic", "PoolWater"}) {
     SCOPED_TRACE(name);
     const std::span<const float> s = content::soundClip(name)->samples();
     const float jump = std::fabs(s.front() - s.back());
