@@ -79,10 +79,9 @@ struct Four {
 };
 
 Four limbPoints(eng::Engine& e, Object& holder, const Cockpit& c, int character, float drop) {
-  const figures::SeatedBody body = figures::seatedBody(character);
+  const figures::SeatedHold hold = figures::seatedHold(character);
   const Vec3 seat = c.seat + Vec3{0, -drop, 0};
-  const Vec3 hand{body.shoulder.x * 0.8f, body.shoulder.y - 0.3f * body.arm, 0.7f * body.arm};
-  const Vec3 foot{body.hip.x + 0.02f, body.hip.y - 0.5f * body.leg, 0.72f * body.leg};
+  const Vec3 hand = hold.hand, foot = hold.foot;
   auto at = [&](const char* n, Vec3 p) {
     Object& o = e.create(n, &holder);
     o.localPosition = seat + p;

@@ -18,6 +18,8 @@
 
 #include "characters/IKPointForFish.h"
 #include "content/builders.h"
+#include "content/family_places.h"
+#include "content/figures/figures.h"
 #include "content/models.h"
 #include "content/prices.h"
 #include "content/water.h"
@@ -25,6 +27,7 @@
 #include "engine/log.h"
 #include "engine/path.h"
 #include "engine/physics.h"
+#include "roster/roster.h"
 #include "water/SlideScript.h"
 
 namespace content::water {
@@ -96,6 +99,21 @@ void fishHandles(eng::Engine& e, Object& fish) {
   points.rightHand = point("RightHandle", {0.25f, 0.7f, 0.45f});
   points.LeftFoot = point("LeftFootrest", {-0.2f, 0.15f, 0.7f});
   points.RightFoot = point("RightFootrest", {0.2f, 0.15f, 0.7f});
+  // The handles are within every family's reach; the footrests are placed for the rider's
+  // family as the vehicles' are, from its seat and at the scale the tube gives the figure.
+  auto& footrests = holder.add<FamilyPlaces>();
+  FamilyPlaces::Point left{points.LeftFoot, {}}, right{points.RightFoot, {}};
+  const int familyFigure[] = {0, 1, 3, 5};  // one character of each family, in family order
+  const std::string copyName = fish.name + "(Clone)";
+  for (size_t f = 0; f < 4; ++f) {
+    const int character = familyFigure[f];
+    const Object* seat = fish.find(roster::sitsInKidSeat(character) ? "TubeController/KidPos" : "TubeController/PlayerPos");
+    const float scale = SlideScript::figureScale(copyName, character);
+    const Vec3 foot = figures::seatedHold(character).foot * scale;
+    right.localPosition[f] = seat->localPosition + foot;
+    left.localPosition[f] = seat->localPosition + Vec3{-foot.x, foot.y, foot.z};
+  }
+  footrests.points = {left, right};
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ constexpr float kPlainTubeScale = 3;
 
 }  // namespace
 
+float SlideScript::figureScale(std::string_view copyName, int character) {
+  for (const TubeLook& look : kTubeLooks)
+    if (copyName == look.copyName) return roster::sitsInKidSeat(character) ? look.kidScale : look.olderScale;
+  return kPlainTubeScale;
+}
+
 SlideScript::SlideScript() { op("StartSliding", &SlideScript::StartSliding); }
 
 void SlideScript::whenEnabled() {
@@ -82,13 +88,12 @@ void SlideScript::whenEnabled() {
   // The tube's own turn and its recognition do not depend on the figure being there.
   if (eng::Object* place = gm->TubeTransform.get()) object().localRotation = place->localRotation;
 
-  float s = kPlainTubeScale;
   for (const TubeLook& look : kTubeLooks)
     if (object().name == look.copyName) {
       eng::log::info(look.logged);
       gm->DrivingAnimFun();
-      s = kid ? look.kidScale : look.olderScale;
     }
+  const float s = figureScale(object().name, gm->selectedCharacterNum);
   if (figure) {
     figure->localScale = {s, s, s};
     setFigureBool(*figure, "tubeSit", true);

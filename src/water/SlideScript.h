@@ -2,6 +2,8 @@
 // The ride of a tube copy down a slide: seats the display figure by family, steers sideways,
 // collects the slide's coins and, at the slide end, flings the figure into the pool in slow
 // motion before the walking character takes over.
+#include <string_view>
+
 #include "characters/SmoothFollow.h"
 #include "engine/behaviour.h"
 #include "engine/physics.h"
@@ -21,6 +23,9 @@ class SlideScript : public eng::Behaviour {
   void everyFrame() override;
   void zoneEntered(eng::Object& other) override;
   void StartSliding();
+
+  // The uniform scale of the display figure of `character` in the tube copy named `copyName`.
+  static float figureScale(std::string_view copyName, int character);
 
   // The coin's return after a pickup (coins::comeBack).
   static eng::Sequence ActiveCointAgain(Obj obj, Obj coinParti);

@@ -12,6 +12,9 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/store.h"
+#include "park/GameManagerScript.h"
+#include "content/scenes.h"
 #include "support/fixtures.h"
 #include "support/park.h"
 
@@ -138,5 +141,44 @@ TEST_F(RidingFaults, EveryViewpointOfTheViewButtonStandsInTheOpenAndShowsItsSubj
   }
   EXPECT_LT(eng::distance(seen()->object().position(), figure().position()), 6) << "close behind the rider";
 }
+
+// The fish tube's handles and footrests lie within reach of every family's figure as the tube
+// scales it: the rig pins each hand and foot onto its point.
+class FishTubeReach : public testing_support::EngineTest, public testing::WithParamInterface<int> {};
+
+TEST_P(FishTubeReach, HandsHoldTheHandlesAndFeetRestOnTheFootrests) {
+  const int character = GetParam();
+  content::registerGameScenes(engine());
+  eng::store().setInt("SelectedCharacter", character);
+  eng::store().setInt("ModeNo", 13);
+  eng::store().setInt("Cash", 100);
+  engine().loadSceneNow("Level1");
+  frames(2);
+  GameManagerScript& gm = *GameManagerScript::instance;
+  Object& w = *gm.SelectedCharacter;
+  w.setPosition(engine().find("Lift1")->find("ExitPoint")->position() + Vec3{0, 12, 0});
+  Object& spot = *engine().find("TubeSpot1");
+  w.setPosition(spot.toWorld(spot.get<eng::Collider>()->center) -
+                (w.toWorld(w.get<eng::Collider>()->center) - w.position()));
+  frames(3);
+  ASSERT_TRUE(press("TubeButton2"));
+  ASSERT_EQ(gm.SelectedTube->name, "fishnew(Clone)");
+  frames(30);  // seated, before the slide starts
+  const eng::Animator& anim = *gm.FakeCharacter->getInChildren<eng::Animator>(true);
+  Object& handles = *gm.SelectedTube->find("TubeController/FishHandles");
+  const struct {
+    eng::Limb limb;
+    const char* point;
+  } limbs[] = {{eng::Limb::LeftHand, "LeftHandle"},
+               {eng::Limb::RightHand, "RightHandle"},
+               {eng::Limb::LeftFoot, "LeftFootrest"},
+               {eng::Limb::RightFoot, "RightFootrest"}};
+  for (const auto& l : limbs) {
+    const float gap = eng::distance(anim.bonePosition(eng::limbBones(l.limb).end), handles.find(l.point)->position());
+    EXPECT_LT(gap, 0.02f) << l.point << " of character " << character;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCharacter, FishTubeReach, testing::Range(0, 7));
 
 }  // namespace

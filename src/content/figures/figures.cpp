@@ -530,6 +530,12 @@ SeatedBody seatedBody(int character) {
           s.length(Bone::RightUpperLeg) + s.length(Bone::RightLowerLeg)};
 }
 
+SeatedHold seatedHold(int character) {
+  const SeatedBody body = seatedBody(character);
+  return {{body.shoulder.x * 0.8f, body.shoulder.y - 0.3f * body.arm, 0.7f * body.arm},
+          {body.hip.x + 0.02f, body.hip.y - 0.5f * body.leg, 0.72f * body.leg}};
+}
+
 eng::Figure& addFigure(eng::Object& o, int character, int skin) {
   auto& f = o.add<eng::Figure>();
   f.model = modelOf(character, skin);

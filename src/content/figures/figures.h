@@ -25,6 +25,13 @@ struct SeatedBody {
   float arm, leg;
 };
 SeatedBody seatedBody(int character);
+// Where a seated figure of the character holds on and rests its feet, in its seat's frame, on
+// the right (the left mirrors x): the hands ahead of the chest, where a wheel is held, and the
+// feet on the floor ahead of the seat, each well within the reach of that arm or leg.
+struct SeatedHold {
+  eng::Vec3 hand, foot;
+};
+SeatedHold seatedHold(int character);
 
 // Gives `o` the figure of the character in the skin; the animator that poses it is on `o` or
 // above it.
