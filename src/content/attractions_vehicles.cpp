@@ -110,12 +110,16 @@ void targetSet(eng::Engine& e, Object& v, const char* name, const Cockpit& c, in
   h.setEnabled(false);
 }
 
-// The drops match the family seats of familySeats.
-void addTargetSets(eng::Engine& e, Object& v, const Cockpit& c) {
-  targetSet<IKPoints>(e, v, "IKPoints", c, 5, 0);
-  targetSet<IKPointsYoungBoyGirl>(e, v, "IKPointsYoungBoyGirl", c, 3, 0.05f);
-  targetSet<IkPointsToonKid>(e, v, "IkPointsToonKid", c, 1, 0.1f);
-  targetSet<IKPointsKid>(e, v, "IKPointsKid", c, 0, 0.15f);
+// How much lower than the driver's seat each family sits (older, young, toon kids, kid): on the
+// family seats of familySeats, or all on the one seat itself.
+constexpr float kFamilySeatDrops[4] = {0, 0.05f, 0.1f, 0.15f};
+constexpr float kOneSeat[4] = {0, 0, 0, 0};
+
+void addTargetSets(eng::Engine& e, Object& v, const Cockpit& c, const float (&drop)[4] = kFamilySeatDrops) {
+  targetSet<IKPoints>(e, v, "IKPoints", c, 5, drop[0]);
+  targetSet<IKPointsYoungBoyGirl>(e, v, "IKPointsYoungBoyGirl", c, 3, drop[1]);
+  targetSet<IkPointsToonKid>(e, v, "IkPointsToonKid", c, 1, drop[2]);
+  targetSet<IKPointsKid>(e, v, "IKPointsKid", c, 0, drop[3]);
   // The wheel, where the older figure's hands hold it.
   const figures::SeatedBody body = figures::seatedBody(5);
   Object& wheel =
@@ -274,7 +278,9 @@ void addFreeCar(ParkContent& park, Object& camera) {
   car.localRotation = eng::Quat::euler(0, 90, 0);
   Object& seat = driverSeat(e, car, kCarCockpit);
   seat.add<eng::Seat>().kind = eng::SeatKind::Car;
-  addTargetSets(e, car, kCarCockpit);
+  // Its own target sets, for every family on its one seat: getting in hands the figure's
+  // family its set (CarEnterScript), as a ticket vehicle's boarding does.
+  addTargetSets(e, car, kCarCockpit, kOneSeat);
   // The car's volume reaches past its body: walking up to its side is enough to be offered
   // the button.
   car.get<eng::BoxCollider>()->size = {5, 2, 6};

@@ -100,6 +100,9 @@ class GameManagerScript : public eng::Behaviour {
   void SetIkPointsToonKids(IkPointsToonKid& ikpoints);
   void SetIkPointsForYoung(IKPointsYoungBoyGirl& ikpoints);
   void SetIkPoints(IKPoints& ikpoints);
+  // Sets the figure's rig by family from the target sets `vehicle` carries (an error line when
+  // it has none for the family): the ticket vehicles, and the free car with its own sets.
+  void setRigByFamily(eng::Object& vehicle);
   void ChangeToCar();
   void ChangeToPlayer();
 
@@ -127,7 +130,6 @@ class GameManagerScript : public eng::Behaviour {
   void launchTube(int no);
   // The seat of the figure's family on the current attraction, or unset above index 6.
   Obj seatForFamily() const;
-  void setRigByFamily();
 
   std::string CurrentObjectName;
   std::vector<Obj> allAiCars;

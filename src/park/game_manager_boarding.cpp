@@ -163,7 +163,7 @@ void GameManagerScript::BuyTicketSucessfully() {
       setActive(op, PlayerContols, false, "PlayerContols");
       setActive(op, CarControls, true, "CarControls");
       aimVehicleCamera(op, CameraObj, currentObject, eng::CameraMode::SmoothFollow);
-      setRigByFamily();
+      if (eng::Object* vehicle = eng::need(currentObject, op, "currentObject")) setRigByFamily(*vehicle);
       DrivingAnimFun();
       if (boat)
         if (eng::Object* vehicle = currentObject.get()) {
@@ -185,7 +185,7 @@ void GameManagerScript::BuyTicketSucessfully() {
       setActive(op, SwingsCamera, false, "SwingsCamera");
       setActive(op, PlayerCam, true, "PlayerCam");
       aimVehicleCamera(op, CameraObj, currentObject, eng::CameraMode::SmoothFollow);
-      setRigByFamily();
+      if (eng::Object* vehicle = eng::need(currentObject, op, "currentObject")) setRigByFamily(*vehicle);
       DrivingAnimFun();
       break;
   }
@@ -352,9 +352,8 @@ GameManagerScript::Obj GameManagerScript::seatForFamily() const {
   return {};
 }
 
-void GameManagerScript::setRigByFamily() {
-  eng::Object* vehicle = eng::need(currentObject, "GameManagerScript.setRigByFamily", "currentObject");
-  if (!vehicle) return;
+void GameManagerScript::setRigByFamily(eng::Object& v) {
+  eng::Object* vehicle = &v;
   auto missing = [vehicle](const char* holder) {
     eng::log::error("GameManagerScript: " + vehicle->name + " has no " + holder + " target set");
   };

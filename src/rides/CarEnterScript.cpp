@@ -1,6 +1,6 @@
 #include "rides/CarEnterScript.h"
 
-#include "characters/IKScript.h"
+#include "characters/ik_family.h"
 #include "engine/engine.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
@@ -38,7 +38,6 @@ void CarEnterScript::EnterInCar() {
     return;
   }
   eng::Object* figure = gm->FakeCharacter.get();
-  IKScript* rig = figure ? figure->getInChildren<IKScript>(true) : nullptr;
   if (CarEnterExitState) {
     if (controller) controller->canControl = true;
     gm->ChangeToCar();
@@ -60,7 +59,9 @@ void CarEnterScript::EnterInCar() {
     } else {
       eng::log::error("CarEnterScript on " + object().name + ": no display figure to seat");
     }
-    if (rig) rig->setEnabled(true);
+    // The rig follows this car's own points of the figure's family: enabled with whatever
+    // points its class held last, it would reach for the last vehicle ridden, wherever that is.
+    gm->setRigByFamily(object());
     gm->DrivingAnimFun();
   } else {
     if (controller) controller->canControl = false;
@@ -72,8 +73,10 @@ void CarEnterScript::EnterInCar() {
     else
       eng::log::error("CarEnterScript on " + object().name + ": no walking character or PlayerPositionTrans");
     showButton(CarEnterButton, false, object());
-    if (figure) figure->setActive(false);
-    if (rig) rig->setEnabled(false);
+    if (figure) {
+      figure->setActive(false);
+      ik::disableFamilyRig(*figure, gm->selectedCharacterNum);
+    }
   }
 }
 

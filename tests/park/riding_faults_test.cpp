@@ -181,4 +181,56 @@ TEST_P(FishTubeReach, HandsHoldTheHandlesAndFeetRestOnTheFootrests) {
 
 INSTANTIATE_TEST_SUITE_P(EveryCharacter, FishTubeReach, testing::Range(0, 7));
 
+// After a ride in the red car, the free car's driver holds the free car's own wheel and rests
+// on its own floor: no limb reaches for the red car left standing elsewhere.
+class FreeCarDriver : public testing_support::EngineTest, public testing::WithParamInterface<int> {};
+
+TEST_P(FreeCarDriver, HoldsTheFreeCarsOwnPointsAfterARideInTheRedCar) {
+  const int character = GetParam();
+  content::registerGameScenes(engine());
+  eng::store().setInt("SelectedCharacter", character);
+  eng::store().setInt("ModeNo", 13);
+  eng::store().setInt("Cash", 100);
+  engine().loadSceneNow("Level1");
+  frames(2);
+  GameManagerScript& gm = *GameManagerScript::instance;
+  auto walkOnto = [&](const char* zone) {
+    Object& z = *engine().find(zone);
+    Object& w = *gm.SelectedCharacter;
+    w.setPosition(z.toWorld(z.get<eng::Collider>()->center) - (w.toWorld(w.get<eng::Collider>()->center) - w.position()));
+    frames(3);
+  };
+  walkOnto("CarZone");
+  ASSERT_TRUE(press("BuyTicketButton"));
+  eng::input().setAxis("Vertical", 1);
+  seconds(3);
+  eng::input().setAxis("Vertical", 0);
+  ASSERT_TRUE(press("ExitButton"));
+  frames(2);
+  walkOnto("FreeCar");
+  ASSERT_TRUE(press("CarEnterButton"));
+  frames(10);
+  Object& car = *engine().find("FreeCar");
+  ASSERT_GT(eng::distance(car.position(), engine().find("Car")->position()), 10) << "the red car stands apart";
+  const char* sets[] = {"IKPointsKid", "IkPointsToonKid", "IkPointsToonKid", "IKPointsYoungBoyGirl",
+                        "IKPointsYoungBoyGirl", "IKPoints", "IKPoints"};
+  Object& points = *car.find(sets[character]);
+  const eng::Animator& anim = *gm.FakeCharacter->getInChildren<eng::Animator>(true);
+  const struct {
+    eng::Limb limb;
+    const char* point;
+  } limbs[] = {{eng::Limb::LeftHand, "LeftHand"},
+               {eng::Limb::RightHand, "RightHand"},
+               {eng::Limb::LeftFoot, "LeftFoot"},
+               {eng::Limb::RightFoot, "RightFoot"}};
+  for (const auto& l : limbs)
+    EXPECT_LT(eng::distance(anim.bonePosition(eng::limbBones(l.limb).end), points.find(l.point)->position()), 0.02f)
+        << l.point << " of character " << character;
+  ASSERT_TRUE(press("CarEnterButton"));
+  frames(2);
+  EXPECT_FALSE(gm.FakeCharacter->activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, FreeCarDriver, testing::Values(0, 1, 3, 5));
+
 }  // namespace

@@ -146,6 +146,14 @@ TEST_F(FreeDriveCar, TheButtonGetsInAndOutAgainAndTheWalkerStandsWhereItShould) 
   stand.setPosition({7, 0, 7});
   enter.fakecharacterPositin = seat;
   enter.PlayerPositionTrans = stand;
+  // The car's own target set for the older figure (MiniPark's character 5).
+  eng::Object& sets = engine().create("IKPoints", &car);
+  auto& points = sets.add<IKPoints>();
+  points.leftPoint = engine().create("LeftHand", &sets);
+  points.rightPoint = engine().create("RightHand", &sets);
+  points.LeftFootPoint = engine().create("LeftFoot", &sets);
+  points.RightFootPoint = engine().create("RightFoot", &sets);
+  points.setEnabled(false);
   const eng::Quat facing = eng::Quat::euler(0, 45, 0);
   p.walker->setRotation(facing);
 
@@ -159,6 +167,8 @@ TEST_F(FreeDriveCar, TheButtonGetsInAndOutAgainAndTheWalkerStandsWhereItShould) 
   EXPECT_EQ(p.figure->parent(), &seat);
   EXPECT_TRUE(eng::nearlyEqual(p.figure->position(), seat.position()));
   EXPECT_TRUE(p.figure->get<IKScript>()->enabled());
+  EXPECT_EQ(IKScript::leftPoint, points.leftPoint) << "the rig holds this car's own points";
+  EXPECT_EQ(IKScript::RightFootPoint, points.RightFootPoint);
   EXPECT_EQ(p.figureAnim->controller, p.gm->DrivingAnimController);
 
   ASSERT_TRUE(testing_support::press("CarEnterButton"));
