@@ -18,7 +18,12 @@
 //   animation.h   animators, parameters, states and humanoid IK goals
 //   audio.h       clips, sound sources and the listener volume
 //   input.h       named axes and keys, virtual axes of the on-screen controls
-//   render.h      materials, meshes and shapes that renderers draw, cameras
+//   render.h      materials, surfaces, meshes and shapes that renderers draw, cameras
+//   mat4.h        4 x 4 matrices for placing and viewing, and a view's box
+//   frame_record.h  a frame's picture as data: view, draws in order, shadow maps, culled
+//   frame_builder.h builds each frame's record from the scene, at a quality level
+//   still_batches.h still solids merged by look and square, ride parts on their carrier
+//   figure_meshes.h figures' parts as one mesh, posed into a frame's figure stream
 //   ui.h          labels, images, sliders, rectangles and buttons
 //   ui_layout.h   where the UI lies on a screen
 //   layers.h      layers by name

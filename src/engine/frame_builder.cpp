@@ -171,6 +171,7 @@ void FrameBuilder::addFigure(FrameRecord& r, const Object& o, const Figure& f, f
 
 void FrameBuilder::addBatches(FrameRecord& r) {
   for (const auto& [key, b] : stills_.batches()) {
+    if (b.members.empty()) continue;
     const int index = static_cast<int>(r.batches.size());
     BatchRecord br;
     br.anchor = key.anchor;

@@ -136,8 +136,7 @@ bool StillBatches::book(const Object& o, const Material* mat, const std::shared_
       b.look.color = Color{1, 1, 1, 1};
       b.look.mainTexture = texture;
       b.look.surface = mat ? mat->surface : nullptr;
-      b.look.textures.clear();
-      if (glows) b.look.textures["_Illum"] = nullptr;
+      if (glows && b.look.textures.empty()) b.look.textures["_Illum"] = nullptr;
       b.lookNumber = s.lookNumber;
     }
     b.members.push_back(&o);
@@ -169,11 +168,8 @@ void StillBatches::settle() {
       b.dirty = true;
     }
     b.seen = 0;
-    if (b.members.empty()) {
-      if (!it->first.anchor) ++revision_;
-      it = batches_.erase(it);
-      continue;
-    }
+    // An empty batch keeps its room for when its look and square fill again (a ride that
+    // stops and starts); forgetUnmet drops it later.
     if (b.dirty) {
       rebuild(b);
       if (!it->first.anchor) ++revision_;
@@ -188,6 +184,14 @@ void StillBatches::rebuild(Batch& b) {
   Mesh& merged = *b.mesh;
   merged.vertices.clear();
   merged.indices.clear();
+  size_t vertices = 0, indices = 0;
+  for (const Object* o : b.members) {
+    vertices += stills_.at(o).mesh->vertices.size();
+    indices += stills_.at(o).mesh->indices.size();
+  }
+  // With room to spare, so members joining one by one do not each make it grow.
+  if (merged.vertices.capacity() < vertices) merged.vertices.reserve(vertices + vertices / 2);
+  if (merged.indices.capacity() < indices) merged.indices.reserve(indices + indices / 2);
   for (const Object* o : b.members) {
     const Still& s = stills_.at(o);
     const Mesh& mesh = *s.mesh;
@@ -215,6 +219,7 @@ void StillBatches::forgetUnmet() {
   std::erase_if(worlds_, [this](const auto& entry) { return entry.second.pass != pass_; });
   // Only those not met in this pass, which no batch holds any more.
   std::erase_if(stills_, [this](const auto& entry) { return entry.second.pass != pass_; });
+  std::erase_if(batches_, [](const auto& entry) { return entry.second.members.empty(); });
 }
 
 }  // namespace eng

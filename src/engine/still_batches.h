@@ -96,7 +96,7 @@ class StillBatches {
   const std::unordered_map<Key, Batch, KeyHash>& batches() const { return batches_; }
   // Counts changes of the batches in world axes: the still shadow map is drawn again on one.
   uint64_t revision() const { return revision_; }
-  // Drops what is kept for objects that were not met in this pass.
+  // Drops what is kept for objects that were not met in this pass, and the empty batches.
   void forgetUnmet();
 
  private:
