@@ -21,6 +21,7 @@ const std::vector<const Command*>& allCommands() {
     append(v, httpCommands());
     append(v, checkCommands());
     append(v, inputCommands());
+    append(v, pictureCommands());
     append(v, adsCommands());
     return v;
   }();
@@ -34,6 +35,7 @@ const std::vector<const Expectation*>& allExpectations() {
     append(v, inspectExpectations());
     append(v, httpExpectations());
     append(v, checkExpectations());
+    append(v, pictureExpectations());
     append(v, adsExpectations());
     return v;
   }();

@@ -41,6 +41,8 @@ std::span<const Expectation> httpExpectations();
 std::span<const Command> checkCommands();  // commands_checks.cpp
 std::span<const Expectation> checkExpectations();
 std::span<const Command> inputCommands();  // commands_input.cpp
+std::span<const Command> pictureCommands();  // commands_picture.cpp
+std::span<const Expectation> pictureExpectations();
 std::span<const Command> adsCommands();
 std::span<const Expectation> adsExpectations();
 
