@@ -22,6 +22,7 @@
 #include "content/coin_feedback.h"
 #include "content/figures/figures.h"
 #include "content/icons.h"
+#include "engine/character.h"
 #include "engine/render.h"
 #include "engine/tween.h"
 #include "roster/CharacterSelectionNew.h"
@@ -74,6 +75,8 @@ eng::Object& stageModel(eng::Engine& e, eng::Object& stage, int index, const Cha
     auto& rig = skin.add<IKScriptSelection>();
     rig.animator = anim;
     rig.rot = eng::Quat::euler(-8, 0, 0);
+    // As the stage turns it away, it keeps its face turned to the player's side.
+    skin.add<eng::HeadLook>().target = stage.find("StageCamera");
     skin.setActive(false);
     kid.KidSkins.push_back(skin.handle());
   }

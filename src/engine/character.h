@@ -113,10 +113,23 @@ class CharacterInput : public Component {
   bool jumpButton() const;  // the on-screen jump button is down
 };
 
-// Turns the head towards what it looks at, from a head point of the current skin.
-class HeadLook : public Component {
+class Animator;
+
+// Turns the figure's head towards what it looks at: in every IK pass it gives the animator on
+// its object (or below it) a look-at, which the animator turns the neck and head towards within
+// what a neck can turn. It looks at `target` when one is set, else ahead along the view (the
+// camera the player sees, render.h screenCamera) from `lookFrom`, so a walker's head follows
+// where the player looks.
+class HeadLook : public Behaviour {
  public:
-  Handle<Object> lookFrom;
+  Handle<Object> lookFrom;  // where the eyes are: a head point of the current skin
+  Handle<Object> target;
+  float weight = 1;
+  void ikPass() override;
+  void inspect(Inspector& in) const override;
+
+ private:
+  Handle<Animator> animator_;
 };
 
 // Follows the walking character: after every frame's updates the rig stands where the
