@@ -304,6 +304,8 @@ struct ColliderRec {
   BodyRec* owner = nullptr;  // the nearest live body on its object or an ancestor
   Mode mode = Mode::Still;
   bool moved = false;  // a still collider whose object has moved: kinematic from then on
+  bool awake = false;          // on the list of those Bullet looks at
+  bool movedThisStep = false;  // placed anew since the last step: it stays awake
   std::unique_ptr<btCollisionShape> shape;
   btDefaultMotionState motion;
   std::unique_ptr<btRigidBody> rb;  // its own Bullet object, unless it is part of its body
@@ -314,12 +316,19 @@ struct ColliderRec {
 
 // A collider's shape fields and the values its shape was built from.
 struct ShapeFields {
+  // The zone flag decides which pairs are tested at all (and what Bullet lets it push), so a
+  // flag written after the collider joined places it afresh like a new size does.
+  const bool* zone = nullptr;
+  bool zoneUsed = false;
   const Vec3* center = nullptr;   // unset for a collider kind of its own
   const Vec3* size = nullptr;     // a box's
   const float* radius = nullptr;  // a sphere's
   Vec3 centerUsed, sizeUsed;
   float radiusUsed = 0;
-  bool isCurrent() const { return *center == centerUsed && (size ? *size == sizeUsed : *radius == radiusUsed); }
+  bool isCurrent() const {
+    return *zone == zoneUsed &&
+           (!center || (*center == centerUsed && (size ? *size == sizeUsed : *radius == radiusUsed)));
+  }
 };
 
 struct BodyRec {
@@ -478,6 +487,7 @@ class PhysicsWorld : public Service {
     shapeFields_.reserve(256);
     bodies_.reserve(32);
     moved_.reserve(64);
+    awake_.reserve(256);
     handling_.reserve(64);
     contacts_.reserve(64);
     touching_.reserve(64);
@@ -582,6 +592,7 @@ class PhysicsWorld : public Service {
     for (auto& b : bodies_) beforeStep(*b, dt);
     followMoves(false);  // the step takes the bounds of everything that moves
     world_.advance(dt);
+    sleepWhatKeptStill();
     for (auto& b : bodies_) afterStep(*b);
     findContacts();
     deliver();
@@ -854,7 +865,7 @@ class PhysicsWorld : public Service {
       // The colliders lie apart on the heap: the one a few places ahead is asked for now.
       if (i + 4 < n && shapeFields_[i + 4].center) __builtin_prefetch(shapeFields_[i + 4].center);
       const ShapeFields& f = shapeFields_[i];
-      if (!f.center || f.isCurrent()) continue;
+      if (!f.zone || f.isCurrent()) continue;
       ColliderRec& r = *colliders_[i];
       unsettle(r);
       settle(r);
@@ -864,6 +875,8 @@ class PhysicsWorld : public Service {
   void noteShapeFields(const ColliderRec& r) {
     ShapeFields& f = shapeFields_[r.index];
     f = {};
+    f.zone = &r.c->isZone;
+    f.zoneUsed = r.c->isZone;
     if (r.kind == Kind::Bounds) return;
     f.center = &r.c->center;
     f.centerUsed = r.centerUsed;
@@ -962,18 +975,48 @@ class PhysicsWorld : public Service {
     r.rb->setUserPointer(&r);
     int flags = r.rb->getCollisionFlags();
     if (r.c->isZone) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (r.mode == Mode::Kinematic) {
-      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-      r.rb->setActivationState(DISABLE_DEACTIVATION);
-    }
+    if (r.mode == Mode::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     r.rb->setCollisionFlags(flags);
     if (r.mode == Mode::Still)
       world_.addRigidBody(r.rb.get(), kStillGroup, kMovingGroup);
     else
       world_.addRigidBody(r.rb.get(), kMovingGroup, kStillGroup | kMovingGroup);
+    // Bullet files an object without mass as asleep; a newcomer is awake for its first step,
+    // so its pairs with sleepers are tested once.
+    wake(r);
+  }
+
+  // A collider that kept still through a whole step sleeps: Bullet then neither takes its
+  // bounds again, nor measures its speed (that step left it at zero), nor tests it against
+  // other sleepers, whose contacts with it stay as they were. Joining the world or a move
+  // wakes it before the next step. (Still scenery sleeps from its first step on; the idle
+  // cars, cabins and the walker standing still sleep with it.)
+  void wake(ColliderRec& r) {
+    r.movedThisStep = true;
+    if (r.awake) return;
+    r.awake = true;
+    r.rb->forceActivationState(ACTIVE_TAG);
+    awake_.push_back(&r);
+  }
+
+  void sleepWhatKeptStill() {
+    for (size_t i = 0; i < awake_.size();) {
+      ColliderRec& r = *awake_[i];
+      if (r.movedThisStep) {
+        r.movedThisStep = false;
+        ++i;
+        continue;
+      }
+      r.rb->forceActivationState(ISLAND_SLEEPING);
+      r.awake = false;
+      awake_[i] = awake_.back();
+      awake_.pop_back();
+    }
   }
 
   void unsettle(ColliderRec& r) {
+    if (r.awake) std::erase(awake_, &r);
+    r.awake = false;
     if (r.rb) {
       world_.removeRigidBody(r.rb.get());
       r.rb.reset();
@@ -1014,6 +1057,7 @@ class PhysicsWorld : public Service {
     }
     // Bullet reads a kinematic object's place from its motion state when it steps; the
     // object itself is placed now too, for casts made before then.
+    wake(r);
     btTransform t = placementOf(r);
     r.motion.setWorldTransform(t);
     r.rb->setWorldTransform(t);
@@ -1226,6 +1270,7 @@ class PhysicsWorld : public Service {
   std::vector<std::unique_ptr<ObjectRec>> places_;
   std::vector<ObjectRec*> moved_;
   std::vector<ObjectRec*> handling_;
+  std::vector<ColliderRec*> awake_;  // the colliders Bullet looks at in a step
   std::vector<Pair> contacts_;  // touching after the last step, in joining order
   std::vector<Pair> touching_;
   std::vector<Pair> leaving_;

@@ -89,6 +89,32 @@ TEST_F(PhysicsTest, ZoneEnterAndLeaveReachBothSidesOnceEach) {
   EXPECT_EQ(heard(kid), (std::vector<std::string>{"+Coin", "-Coin"}));
 }
 
+// Things that keep still sleep in the physics world; their contacts hold while they do, and a
+// move of either side, or a newcomer, is seen in the next step.
+TEST_F(PhysicsTest, ContactsOfThingsAtRestHoldAndAMoveOrANewcomerIsSeenAtOnce) {
+  Object& kid = walker("Kid", {0, 0, 0});
+  Object& cabin = engine().create("Cabin");
+  cabin.localPosition = {5, 0, 0};
+  cabin.add<Body>().kinematic = true;
+  Object& floor = engine().create("CabinZone", &cabin);
+  auto& box = floor.add<BoxCollider>();
+  box.isZone = true;
+  box.size = {2, 2, 2};
+  floor.add<ZoneLog>();
+  frames(10);
+  cabin.setPosition({0.9f, 0, 0});  // carried onto the kid, who has stood still all along
+  frames(1);
+  EXPECT_EQ(heard(kid), (std::vector<std::string>{"+CabinZone"}));
+  frames(30);
+  EXPECT_EQ(heard(kid), (std::vector<std::string>{"+CabinZone"})) << "both at rest: the contact holds";
+  Object& coin = zone("Coin", {-0.3f, 0, 0}, {0.2f, 0.2f, 0.2f});
+  frames(1);
+  EXPECT_EQ(heard(coin), (std::vector<std::string>{"+Kid"})) << "a zone made round the sleeping kid";
+  cabin.setPosition({5, 0, 0});
+  frames(1);
+  EXPECT_EQ(heard(kid), (std::vector<std::string>{"+CabinZone", "+Coin", "-CabinZone"}));
+}
+
 TEST_F(PhysicsTest, PairsWithoutABodyOrWithoutAZoneNeverTouch) {
   Object& coin = zone("Coin", {0, 0, 0});
   Object& still = walker("Statue", {0, 0, 0}, false);
