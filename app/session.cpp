@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "content/scenes.h"
+#include "content/sounds.h"
 #include "engine/log.h"
 #include "platform/platform.h"
 #include "platform/remote_settings.h"
@@ -79,5 +80,7 @@ Session::~Session() {
   audioOut_.reset();
   eng::log::setSink(nullptr);
 }
+
+void makeSoundsBeforePlaying() { content::makeAllSoundClips(); }
 
 }  // namespace app

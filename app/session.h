@@ -89,4 +89,8 @@ class Session {
   std::unique_ptr<eng::WavRecorder> audioOut_;
 };
 
+// Makes the samples of every sound clip of the game now, for a device about to play the mix:
+// then none is made while it plays.
+void makeSoundsBeforePlaying();
+
 }  // namespace app

@@ -3,8 +3,6 @@
 #include <iostream>
 #include <vector>
 
-#include "content/sounds.h"
-
 namespace window {
 
 namespace {
@@ -36,8 +34,6 @@ AudioOutput::AudioOutput(bool mute) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  // Made now, so that no clip is made while the game plays.
-  content::makeAllSoundClips();
   const std::vector<int16_t> lead(kLeadBytes / sizeof(int16_t), 0);
   SDL_QueueAudio(device_, lead.data(), kLeadBytes);
   SDL_PauseAudioDevice(device_, 0);

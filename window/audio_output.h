@@ -11,7 +11,8 @@ namespace window {
 class AudioOutput : public eng::AudioListener {
  public:
   // Listens to the current engine's mixer. Muted, or without a device that opens (a warning
-  // line then), the game runs silent.
+  // line then), the game runs silent. The clips are best made before it plays
+  // (app::makeSoundsBeforePlaying).
   explicit AudioOutput(bool mute);
   ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;

@@ -440,6 +440,8 @@ int main(int argc, char** argv) {
   Window w(f, *session);
   if (!w.open()) return app::kExitError;
   window::AudioOutput sound(f.mute);
+  // Made now, so that no clip is made while the game plays.
+  if (sound.playing()) app::makeSoundsBeforePlaying();
   int status = f.script.empty() ? app::kExitOk : app::runScriptFile(*session, script, f.script, std::cerr);
   if (status == app::kExitOk) status = f.screenshot.empty() ? w.play(f.measure, f.warmUp) : w.screenshot(f.screenshot);
   return status;
