@@ -13,7 +13,9 @@
 //   store of coin_store.cpp, opened when coins are short),
 //   "CharacterSelection" (CharacterSelectionNew), "Loading", "CheckInternetConnectivity" and
 //   "AdsCaller" (the selection interstitial caller).
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/ad_kit.h"
 #include "content/ambience.h"
@@ -23,7 +25,9 @@
 #include "content/figures/figures.h"
 #include "content/icons.h"
 #include "engine/character.h"
+#include "engine/inspect.h"
 #include "engine/render.h"
+#include "engine/time.h"
 #include "engine/tween.h"
 #include "roster/CharacterSelectionNew.h"
 
@@ -61,9 +65,50 @@ class ChoiceMark {
   std::vector<eng::Handle<eng::Object>> buttons_;
 };
 
+// Frames the figure on show the way a dressing-up screen does: from head to toe, large, in the
+// space between the character row above and the skin row below, whatever its height; the
+// camera eases over when another character comes on.
+class StageFraming : public eng::Behaviour {
+ public:
+  struct Figure {
+    eng::Handle<eng::Object> model;
+    float height;
+  };
+  std::vector<Figure> figures;
+  // Of the screen's height, what the figure fills, and where its middle sits (0 the top).
+  static constexpr float kFill = 0.5f, kMiddle = 0.49f;
+
+  void everyFrame() override {
+    const Figure* shown = nullptr;
+    for (const Figure& f : figures)
+      if (const eng::Object* m = f.model.get(); m && m->activeSelf()) shown = &f;
+    const eng::Camera* camera = object().get<eng::Camera>();
+    if (!shown || !camera) return;
+    const float h = shown->height * 1.08f;  // hair and a little room above it
+    const float halfView = std::tan(camera->fieldOfView * eng::kDegToRad / 2);
+    const float distance = h / (2 * halfView * kFill);
+    // The figure's middle sits a little below the screen's: the camera looks over it.
+    const float middle = h / 2, lift = (kMiddle - 0.5f) * 2 * halfView * distance;
+    const eng::Vec3 target{0, middle + lift, 0};
+    const eng::Vec3 place{0, middle + lift + distance * 0.08f, -distance};
+    const float k = framed_ ? 1 - std::exp(-6 * eng::deltaTime()) : 1;
+    object().localPosition = object().localPosition + (place - object().localPosition) * k;
+    object().lookAt(target);
+    framed_ = true;
+    height = shown->height;
+  }
+  void inspect(eng::Inspector& in) const override { in.field("height", height); }
+  float height = 0;  // of the figure framed
+
+ private:
+  bool framed_ = false;
+};
+
 eng::Object& stageModel(eng::Engine& e, eng::Object& stage, int index, const CharacterInfo& info, KidsData& kid) {
   eng::Object& model = e.create(std::string("Kid_") + info.name, &stage);
-  // The model turns on the stage, a full turn every twelve seconds, to show every side of it.
+  // The model faces the player as it comes on, then turns on the stage, a full turn every twelve
+  // seconds, to show every side of it.
+  model.localRotation = eng::Quat::euler(0, 180, 0);
   eng::tweenRotateBy(model, {0, 360, 0}, eng::TweenSettings{12, 0, eng::Ease::Linear, eng::Loop::Restart, ""});
   for (int s = 0; s < 4; ++s) {
     eng::Object& skin = e.create(std::string(info.name) + "Skin" + std::to_string(s), &model);
@@ -121,6 +166,7 @@ void buildCharacterSelectionScene(eng::Engine& e) {
   camera.localPosition = {0, 1.3f, -4.5f};
   camera.lookAt({0, 1.0f, 0});
   viewCamera(camera);
+  auto& framing = camera.add<StageFraming>();
   e.create("StageLight", &stage).localPosition = {2, 5, -3};
 
   addMenuMusic(e);
@@ -156,6 +202,7 @@ void buildCharacterSelectionScene(eng::Engine& e) {
     model.setActive(i == 0);
     row.setActive(i == 0);
     kid.Kid = model.handle();
+    framing.figures.push_back({model.handle(), info.height});
     kid.KidTexturePanel = row.handle();
     screen.Kids.push_back(std::move(kid));
 

@@ -3,18 +3,45 @@
 // Labels: "TitleText", "LoadingText"; every button also shows its caption (the start point's
 //   name) as a label of the same name.
 // Other objects: "ParkMap" with a dot "StartPointDot<n>" where each start point lies, "GlowImage"
-//   (the highlight, on start point 13 until a choice),
+//   (the outline round the chosen button, on start point 13 until a choice), "ChosenPointPin"
+//   on the map at the chosen point with its name "ChosenPointText",
 //   "ModeSelection" (ModeSelectinScript), "Loading", "CheckInternetConnectivity" and "AdsCaller"
 //   (the selection interstitial caller).
 #include "content/ad_kit.h"
 #include "content/ambience.h"
 #include "content/builders.h"
 #include "content/pictures.h"
+#include "engine/inspect.h"
+#include "engine/store.h"
+#include "progress/keys.h"
 #include "menus/ModeSelectinScript.h"
 
 namespace content {
 
 namespace {
+
+// Puts the pin on the map's dot of the start point stored under "ModeNo", with its name over it,
+// so the map shows which point the chosen button stands for.
+class ChosenPointMark : public eng::Behaviour {
+ public:
+  eng::Handle<eng::Object> pin;
+  eng::Handle<eng::Label> name;
+  std::vector<eng::Handle<eng::Object>> dots;  // by start point
+  int chosen = -1;
+
+  void everyFrame() override {
+    const int n = eng::store().getInt(keys::kModeNo, -1);
+    eng::Object* p = pin.get();
+    if (n == chosen || !p) return;
+    chosen = n;
+    const eng::Object* dot = n >= 0 && static_cast<size_t>(n) < dots.size() ? dots[static_cast<size_t>(n)].get() : nullptr;
+    p->setActive(dot != nullptr);
+    if (!dot) return;
+    p->localPosition = dot->localPosition;
+    if (eng::Label* l = name.get()) l->text = startPoints()[static_cast<size_t>(n)].name;
+  }
+  void inspect(eng::Inspector& in) const override { in.field("chosen", chosen); }
+};
 constexpr float kMapSize = 440;  // canvas units for the park's 300 m
 constexpr float kMapMetres = 300;
 constexpr int kPreselected = 13;  // what the screen stores when it opens
@@ -57,8 +84,19 @@ void buildModeSelectionScene(eng::Engine& e) {
     if (static_cast<int>(n) == kPreselected) preselected = &b.object();
   }
 
+  // An outline round the chosen button, so its caption shows through it.
   eng::Image& glow = uiImage(e, "GlowImage", preselected ? *preselected : list, 0, 0, 220, 60);
-  glow.color = {1, 1, 0.4f, 0.35f};
+  glow.picture = choiceFramePicture();
+
+  // The chosen point's pin and name on the map.
+  eng::Image& marker = uiImage(e, "ChosenPointPin", map, 0, 0, 30, 30);
+  marker.picture = mapPinPicture();
+  eng::Label& pinName = uiLabel(e, "ChosenPointText", marker.object(), 0, 30, 200, 30, "");
+  auto& mark = map.add<ChosenPointMark>();
+  mark.pin = marker.object().handle();
+  mark.name = &pinName;
+  for (size_t n = 0; n < points.size(); ++n)
+    mark.dots.push_back(map.children()[n]->handle());
 
   pin(uiButton(e, "BackButton", canvas, -560, -310, 140, 70, "Back").object(), eng::UiAnchor::bottomLeft())
       .get<eng::Button>()

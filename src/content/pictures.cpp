@@ -75,6 +75,18 @@ class Canvas {
         },
         cx, cy, std::hypot(hw, hh));
   }
+  // The outline of a rectangle of half-sizes hw, hh about (cx, cy), `thick` wide, corners
+  // rounded by `round`; its middle stays clear.
+  void frame(float cx, float cy, float hw, float hh, float thick, Rgb c, float round) {
+    paint(
+        c, 1,
+        [=](float x, float y) {
+          const float u = std::abs(x - cx) - (hw - round), v = std::abs(y - cy) - (hh - round);
+          const float edge = std::hypot(std::max(u, 0.0f), std::max(v, 0.0f)) + std::min(std::max(u, v), 0.0f) - round;
+          return thick / 2 - std::abs(edge + thick / 2);
+        },
+        cx, cy, std::hypot(hw, hh));
+  }
   void bar(float ax, float ay, float bx, float by, float thick, Rgb c) {
     const float len = std::hypot(bx - ax, by - ay);
     box((ax + bx) / 2, (ay + by) / 2, len / 2 + thick / 2, thick / 2, std::atan2(by - ay, bx - ax), c, thick / 2);
@@ -161,6 +173,28 @@ std::shared_ptr<const eng::Picture> parkMapPicture() {
     return shared(c.take(), "park map");
   }();
   return kMap;
+}
+
+std::shared_ptr<const eng::Picture> choiceFramePicture() {
+  static const auto kFrame = [] {
+    Canvas c(220, 60);
+    c.frame(110, 30, 110, 30, 7, {1, 1, 1}, 12);
+    c.frame(110, 30, 106, 26, 3, hexColour(0xff7a00), 9);
+    return shared(c.take(), "choice frame");
+  }();
+  return kFrame;
+}
+
+std::shared_ptr<const eng::Picture> mapPinPicture() {
+  static const auto kPin = [] {
+    const int n = 64;
+    Canvas c(n, n);
+    c.disc(32, 32, 30, {1, 1, 1});
+    c.disc(32, 32, 24, hexColour(0xff7a00));
+    c.disc(32, 32, 10, {1, 1, 1});
+    return shared(c.take(), "map pin");
+  }();
+  return kPin;
 }
 
 std::shared_ptr<const eng::Picture> promoPlaceholderPicture() {

@@ -14,6 +14,10 @@ std::shared_ptr<const eng::Picture> coinPicture();
 // and the water park with its pool; made once and shared. The start points are marked on it
 // by the screen.
 std::shared_ptr<const eng::Picture> parkMapPicture();
+// A bright outline with a clear middle, laid over a chosen button so its caption stays readable.
+std::shared_ptr<const eng::Picture> choiceFramePicture();
+// A round orange pin with a white rim, marking a place on a map.
+std::shared_ptr<const eng::Picture> mapPinPicture();
 // The promotion panel's card while no app's icon is there: a pale tile with a faint wheel.
 constexpr int kPromoPlaceholderSize = 120;
 std::shared_ptr<const eng::Picture> promoPlaceholderPicture();
