@@ -12,6 +12,7 @@
 #include "content/attractions.h"
 #include "content/builders.h"
 #include "content/models.h"
+#include "content/pictures.h"
 #include "content/prices.h"
 #include "content/sound_cues.h"
 #include "content/sounds.h"
@@ -226,11 +227,30 @@ void addBoat(ParkContent& park, Object& camera) {
 
 void addBumperCars(ParkContent& park, Object& camera) {
   eng::Engine& e = park.engine;
-  // The arena's content shows once the player comes through its entrance.
+  // The hall stands from the start: its floor, the roof on four posts, and a low barrier round
+  // the floor, open at the gate on the west side where the entrance and the boarding pad are.
+  Object& hall = e.create("BumperArenaHall", &park.world);
+  hall.localPosition = kArenaCentre;
+  visual(e, "Floor", hall, {0, 0.02f, 0}, {28, 0.04f, 28}, "ArenaFloor");
+  visual(e, "Canopy", hall, {0, 6, 0}, {30, 0.3f, 30}, "ArenaCanopy");
+  for (int k = 0; k < 4; ++k)
+    solid(visual(e, "CanopyPost" + std::to_string(k), hall, {k % 2 ? 14.6f : -14.6f, 3, k / 2 ? 14.6f : -14.6f},
+                 {0.3f, 6, 0.3f}, "Metal", eng::Shape::Cylinder));
+  constexpr float kGate = 2.5f;  // half the gate's width
+  const struct {
+    const char* name;
+    Vec3 at, size;
+  } barriers[] = {{"BarrierNorth", {0, 0.4f, 14.2f}, {28.6f, 0.8f, 0.2f}},
+                  {"BarrierSouth", {0, 0.4f, -14.2f}, {28.6f, 0.8f, 0.2f}},
+                  {"BarrierEast", {14.2f, 0.4f, 0}, {0.2f, 0.8f, 28.6f}},
+                  {"BarrierWestNorth", {-14.2f, 0.4f, (14.3f + kGate) / 2}, {0.2f, 0.8f, 14.3f - kGate}},
+                  {"BarrierWestSouth", {-14.2f, 0.4f, -(14.3f + kGate) / 2}, {0.2f, 0.8f, 14.3f - kGate}}};
+  for (const auto& b : barriers) solid(visual(e, b.name, hall, b.at, b.size, "RedBumper"));
+  visual(e, "BoardingPad", hall, {-10, 0.045f, 0}, {3, 0.01f, 3}, "BumperCarSign");
+
+  // What the entrance switches on: the opponents' starting places and the hall's lights.
   Object& arena = e.create("BumperArena", &park.world);
   arena.localPosition = kArenaCentre;
-  visual(e, "Floor", arena, {0, 0.02f, 0}, {28, 0.04f, 28}, "ArenaFloor");
-  visual(e, "Canopy", arena, {0, 6, 0}, {30, 0.3f, 30}, "ArenaCanopy");
   for (int i = 0; i < 4; ++i) {
     Object& spawn = e.create("AiSpawn" + std::to_string(i), &arena);
     const float x = (i % 2 ? 8.0f : -4.0f), z = (i < 2 ? 8.0f : -8.0f);
@@ -238,11 +258,29 @@ void addBumperCars(ParkContent& park, Object& camera) {
     spawn.localRotation = eng::Quat::euler(0, 90.0f * static_cast<float>(i), 0);
     park.gm.aiSpawnPositions.push_back(spawn.handle());
   }
+  Object& lights = e.create("ArenaLights", &arena);
+  for (int k = 0; k < 16; ++k) {
+    const float t = -13.125f + 1.75f * static_cast<float>(k % 16);
+    for (int side = 0; side < 4; ++side) {
+      const Vec3 at = side == 0 ? Vec3{t, 5.7f, 14.5f}
+                      : side == 1 ? Vec3{t, 5.7f, -14.5f}
+                      : side == 2 ? Vec3{14.5f, 5.7f, t}
+                                  : Vec3{-14.5f, 5.7f, t};
+      visual(e, "Bulb" + std::to_string(side * 16 + k), lights, at, {0.25f, 0.25f, 0.25f}, "Sparkle",
+             eng::Shape::Sphere);
+    }
+  }
   arena.setActive(false);
 
   Object& entrance = zoneBox(e, "ArenaEntrance", park.world, kArenaCentre + Vec3{-17, 0, 0}, {3, 2.5f, 4});
   entrance.add<ArenaPosition>().AreanArea = arena;
-  visual(e, "ArenaSign", entrance, {0, 3, 0}, {3, 1, 0.2f}, "BumperCarSign");
+  // The sign over the way in, on two posts either side of it.
+  Object& sign = visual(e, "ArenaSign", entrance, {0, 3, 0}, {3, 1, 0.2f}, "BumperCarSign");
+  sign.localRotation = eng::Quat::euler(0, 90, 0);  // broadside to the west, where walkers come from
+  sign.get<eng::MeshRenderer>()->material->mainTexture = bumperCarSignPicture();
+  for (float side : {-1.0f, 1.0f})
+    solid(visual(e, side < 0 ? "SignPostSouth" : "SignPostNorth", entrance, {0, 1.75f, side * 1.6f},
+                 {0.15f, 3.5f, 0.15f}, "Metal", eng::Shape::Cylinder));
 
   const char* looks[] = {"YellowBumper", "GreenBumper", "PurpleBumper", "OrangeBumper"};
   for (int i = 0; i < 4; ++i) {
@@ -263,7 +301,7 @@ void addBumperCars(ParkContent& park, Object& camera) {
   car.setActive(false);
 
   DataScript& zone =
-      boardingZone(park, "BumperCarZone", kArenaCentre + Vec3{-12, 0, 8}, kArenaCentre + Vec3{-21, 0, 6},
+      boardingZone(park, "BumperCarZone", kArenaCentre + Vec3{-10, 0, 0}, kArenaCentre + Vec3{-21, 0, 6},
                    park::kind::BumperCar, prices::ticket(park::kind::BumperCar), "Bump the other cars in the arena?");
   setRide(zone, camera, car, seats);
 }

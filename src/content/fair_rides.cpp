@@ -9,6 +9,7 @@
 
 #include "content/builders.h"
 #include "content/models.h"
+#include "content/pictures.h"
 #include "content/park_content.h"
 #include "rides/RideAutoscooter.h"
 #include "rides/RideBreakdancer.h"
@@ -66,6 +67,17 @@ Object& autoscooterRide(eng::Engine& e, Object& parent, Vec3 at) {
     Object& car = piece(e, numbered("wagen_%02d", i + 1), wagen, {}, 60.0f * static_cast<float>(i));
     model(e, "Shell", car, {0, 0.45f, 4.2f}, {1.4f, 0.9f, 2}, looks[i], models::bumperCar({1.4f, 0.9f, 2}));
   }
+  // A show of the fair, not a ride: a fence all round that a child cannot get through, and a
+  // sign on it that sends the way on to the bumper cars that are driven, in their arena.
+  for (int k = 0; k < 4; ++k) {
+    const bool alongX = k < 2;
+    const float off = k % 2 ? 7.5f : -7.5f;
+    solid(visual(e, numbered("Fence%d", k + 1), root, alongX ? Vec3{0, 0.55f, off} : Vec3{off, 0.55f, 0},
+                 alongX ? Vec3{15.1f, 1.1f, 0.1f} : Vec3{0.1f, 1.1f, 15.1f}, "Fence"));
+  }
+  Object& sign = visual(e, "ThisWaySign", root, {-7.65f, 1.7f, -4}, {2.4f, 1.2f, 0.08f}, "Fence");
+  sign.localRotation = eng::Quat::euler(0, 90, 0);  // broadside to the west, where walkers come from
+  sign.get<eng::MeshRenderer>()->material->mainTexture = bumperCarsThisWayPicture();
   root.add<RideAutoscooter>();
   return wake(root);
 }

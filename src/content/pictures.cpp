@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "content/park_layout.h"
 #include "content/park_content.h"
@@ -115,6 +117,78 @@ std::shared_ptr<const eng::Picture> shared(eng::Picture p, const char* source) {
   return std::make_shared<const eng::Picture>(std::move(p));
 }
 
+// Capital letters as strokes on a grid 4 wide and 6 high (y down), enough for the signs.
+struct Stroke {
+  float ax, ay, bx, by;
+};
+const std::vector<Stroke>& letterStrokes(char letter) {
+  static const std::vector<Stroke> kNone;
+  static const std::vector<Stroke> kB = {{0, 0, 0, 6}, {0, 0, 3, 0}, {3, 0, 4, 1}, {4, 1, 4, 2}, {4, 2, 3, 3},
+                                         {0, 3, 3, 3}, {3, 3, 4, 4}, {4, 4, 4, 5}, {4, 5, 3, 6}, {3, 6, 0, 6}};
+  static const std::vector<Stroke> kU = {{0, 0, 0, 5}, {0, 5, 1, 6}, {1, 6, 3, 6}, {3, 6, 4, 5}, {4, 5, 4, 0}};
+  static const std::vector<Stroke> kM = {{0, 6, 0, 0}, {0, 0, 2, 3}, {2, 3, 4, 0}, {4, 0, 4, 6}};
+  static const std::vector<Stroke> kP = {{0, 6, 0, 0}, {0, 0, 3, 0}, {3, 0, 4, 1}, {4, 1, 4, 2}, {4, 2, 3, 3}, {3, 3, 0, 3}};
+  static const std::vector<Stroke> kE = {{4, 0, 0, 0}, {0, 0, 0, 6}, {0, 6, 4, 6}, {0, 3, 3, 3}};
+  static const std::vector<Stroke> kR = {{0, 6, 0, 0}, {0, 0, 3, 0}, {3, 0, 4, 1}, {4, 1, 4, 2},
+                                         {4, 2, 3, 3}, {3, 3, 0, 3}, {2, 3, 4, 6}};
+  static const std::vector<Stroke> kC = {{4, 1, 3, 0}, {3, 0, 1, 0}, {1, 0, 0, 1}, {0, 1, 0, 5},
+                                         {0, 5, 1, 6}, {1, 6, 3, 6}, {3, 6, 4, 5}};
+  static const std::vector<Stroke> kA = {{0, 6, 2, 0}, {2, 0, 4, 6}, {1, 4, 3, 4}};
+  static const std::vector<Stroke> kS = {{4, 1, 3, 0}, {3, 0, 1, 0}, {1, 0, 0, 1}, {0, 1, 0, 2}, {0, 2, 1, 3}, {1, 3, 3, 3},
+                                         {3, 3, 4, 4}, {4, 4, 4, 5}, {4, 5, 3, 6}, {3, 6, 1, 6}, {1, 6, 0, 5}};
+  switch (letter) {
+    case 'A': return kA;
+    case 'B': return kB;
+    case 'C': return kC;
+    case 'E': return kE;
+    case 'M': return kM;
+    case 'P': return kP;
+    case 'R': return kR;
+    case 'S': return kS;
+    case 'U': return kU;
+    default: return kNone;
+  }
+}
+
+// `text` centred on (cx, cy), each letter `unit` pixels to a grid step.
+void letters(Canvas& c, const char* text, float cx, float cy, float unit, Rgb colour) {
+  const float advance = 6 * unit, width = (static_cast<float>(std::string_view(text).size()) * 6 - 2) * unit;
+  float x = cx - width / 2;
+  for (const char* p = text; *p; ++p, x += advance)
+    for (const Stroke& s : letterStrokes(*p))
+      c.bar(x + s.ax * unit, cy - 3 * unit + s.ay * unit, x + s.bx * unit, cy - 3 * unit + s.by * unit, unit * 1.1f,
+            colour);
+}
+
+// A bumper car from the side, facing right, its body `w` pixels long, standing on (cx, base).
+void bumperCar(Canvas& c, float cx, float base, float w, Rgb body) {
+  const float h = w * 0.34f;
+  c.box(cx, base - h * 0.35f, w * 0.5f, h * 0.3f, 0, hexColour(0x22252a), h * 0.28f);  // the rubber ring
+  c.box(cx, base - h * 0.75f, w * 0.44f, h * 0.32f, 0, body, h * 0.2f);
+  c.box(cx - w * 0.12f, base - h * 1.15f, w * 0.16f, h * 0.2f, 0, hexColour(0x2d2d2d), h * 0.08f);  // the seat's back
+  c.bar(cx - w * 0.3f, base - h * 1.0f, cx - w * 0.3f, base - h * 2.6f, w * 0.035f, hexColour(0x8e9aa6));  // the pole
+  c.disc(cx - w * 0.3f, base - h * 2.65f, w * 0.07f, hexColour(0xfff1a8));  // its spark
+  c.disc(cx + w * 0.2f, base - h * 1.1f, w * 0.06f, hexColour(0x2d2d2d));  // the wheel
+}
+
+// A picture laid on a solid's face as a material's texture: texture rows count up from the
+// face's foot (v = 0), where a screen's picture starts at its top, so its rows are turned over.
+std::shared_ptr<const eng::Picture> onAFace(eng::Picture p, const char* source) {
+  const size_t row = static_cast<size_t>(p.width) * 4;
+  for (int y = 0; y < p.height / 2; ++y)
+    std::swap_ranges(p.rgba.begin() + static_cast<long>(row * static_cast<size_t>(y)),
+                     p.rgba.begin() + static_cast<long>(row * static_cast<size_t>(y + 1)),
+                     p.rgba.begin() + static_cast<long>(row * static_cast<size_t>(p.height - 1 - y)));
+  return shared(std::move(p), source);
+}
+
+// A sign board: the picture's rectangle in `face`, rimmed in `rim`.
+void signBoard(Canvas& c, Rgb face, Rgb rim) {
+  const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+  c.box(w / 2, h / 2, w / 2, h / 2, 0, rim);
+  c.box(w / 2, h / 2, w / 2 - h * 0.07f, h / 2 - h * 0.07f, 0, face, h * 0.06f);
+}
+
 }  // namespace
 
 std::shared_ptr<const eng::Picture> coinPicture() {
@@ -214,6 +288,36 @@ std::shared_ptr<const eng::Picture> promoPlaceholderPicture() {
     return shared(c.take(), "promotion placeholder");
   }();
   return kCard;
+}
+
+std::shared_ptr<const eng::Picture> bumperCarSignPicture() {
+  static const auto kSign = [] {
+    Canvas c(768, 256);
+    signBoard(c, hexColour(0xffd400), hexColour(0xd62828));
+    letters(c, "BUMPER CARS", 384, 128, 8.5f, hexColour(0xb01e1e));
+    bumperCar(c, 82, 200, 110, hexColour(0x1e88e5));
+    bumperCar(c, 686, 200, 110, hexColour(0x38b000));
+    return onAFace(c.take(), "bumper car sign");
+  }();
+  return kSign;
+}
+
+std::shared_ptr<const eng::Picture> bumperCarsThisWayPicture() {
+  static const auto kSign = [] {
+    Canvas c(512, 256);
+    signBoard(c, {1, 1, 1}, hexColour(0x1e88e5));
+    letters(c, "BUMPER CARS", 256, 62, 6.5f, hexColour(0x1e3a8a));
+    bumperCar(c, 150, 222, 150, hexColour(0xe63946));
+    // The arrow on to the arena.
+    c.bar(300, 170, 420, 170, 26, hexColour(0x38b000));
+    c.paint(hexColour(0x38b000), 1, [](float x, float y) {
+      // A triangle pointing right, tip at (470, 170).
+      const float d1 = (470 - x) * 0.6f - std::abs(y - 170), d2 = x - 410;
+      return std::min(d1, d2);
+    });
+    return onAFace(c.take(), "bumper cars this way");
+  }();
+  return kSign;
 }
 
 eng::Picture appIcon(int width, int height, uint32_t seed) {

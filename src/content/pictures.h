@@ -21,6 +21,14 @@ std::shared_ptr<const eng::Picture> mapPinPicture();
 // The promotion panel's card while no app's icon is there: a pale tile with a faint wheel.
 constexpr int kPromoPlaceholderSize = 120;
 std::shared_ptr<const eng::Picture> promoPlaceholderPicture();
+// Signs in the park, laid as a material's texture on a box's face (upright seen from the face's
+// side of the box).
+// The bumper-car arena's sign: "BUMPER CARS" between two bumper cars, on a yellow board with a
+// red rim; made once and shared.
+std::shared_ptr<const eng::Picture> bumperCarSignPicture();
+// The sign on the fence round the fair's show of bumper cars by the gate: a bumper car and an
+// arrow on to the arena where they are driven; made once and shared.
+std::shared_ptr<const eng::Picture> bumperCarsThisWayPicture();
 // An app icon of `width` x `height`: a rounded tile in a colour of `seed` with a wheel on it.
 // The same seed and size give the same pixels.
 eng::Picture appIcon(int width, int height, uint32_t seed);

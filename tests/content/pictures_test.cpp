@@ -70,3 +70,36 @@ TEST(Pictures, FedIconsTakeTheirSizeAndDifferByAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+// The share of a picture's pixels close to a colour.
+double shareOf(const eng::Picture& p, int r, int g, int b) {
+  int n = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      n += std::abs(at(p, x, y, 0) - r) + std::abs(at(p, x, y, 1) - g) + std::abs(at(p, x, y, 2) - b) < 40;
+  return static_cast<double>(n) / (p.width * p.height);
+}
+
+// The signs carry their lettering and pictures, upright on a box's face: the first texture row
+// is the foot of the face, so the board's lettering lies in the rows counted last here.
+TEST(Pictures, TheBumperCarSignsHaveAFaceNotABlankSlab) {
+  const auto arena = content::bumperCarSignPicture();
+  ASSERT_EQ(arena->width, 768);
+  EXPECT_GT(shareOf(*arena, 0xff, 0xd4, 0x00), 0.4) << "a yellow board";
+  EXPECT_GT(shareOf(*arena, 0xb0, 0x1e, 0x1e), 0.03) << "red lettering";
+  EXPECT_GT(shareOf(*arena, 0x1e, 0x88, 0xe5), 0.005) << "a blue bumper car";
+  const auto thisWay = content::bumperCarsThisWayPicture();
+  EXPECT_GT(shareOf(*thisWay, 0x38, 0xb0, 0x00), 0.02) << "a green arrow";
+  EXPECT_GT(shareOf(*thisWay, 0x1e, 0x3a, 0x8a), 0.01) << "blue lettering";
+  // "BUMPER CARS" runs along the top of the this-way sign, the car and the arrow below it.
+  double lettersHigh = 0, lettersLow = 0;
+  for (int y = 0; y < thisWay->height; ++y)
+    for (int x = 0; x < thisWay->width; ++x)
+      if (std::abs(at(*thisWay, x, y, 0) - 0x1e) + std::abs(at(*thisWay, x, y, 2) - 0x8a) < 30)
+        (y > thisWay->height / 2 ? lettersHigh : lettersLow) += 1;
+  EXPECT_GT(lettersHigh, 4 * lettersLow);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ads/Lovin_Kestrix.h"
+#include "content/pictures.h"
 #include "content/prices.h"
 #include "content/scenes.h"
 #include "content/water.h"
@@ -122,6 +123,19 @@ TEST_F(ParkAttractions, TheCarCollectsATrackCoinAndTheCoinComesBack) {
 }
 
 TEST_F(ParkAttractions, TheArenaOpensAtItsEntranceAndTheBumperCarsFightFreshOpponents) {
+  // The hall a player sees from outside stands from the start, its sign with a face; the
+  // entrance switches on what the arena holds for a ride.
+  ASSERT_TRUE(isActive("BumperArenaHall"));
+  const eng::Object& hall = *engine().find("BumperArenaHall");
+  for (const char* part : {"Floor", "Canopy", "BoardingPad"}) EXPECT_NE(hall.find(part), nullptr) << part;
+  const eng::Vec3 pad = hall.find("BoardingPad")->position(), zone = engine().find("BumperCarZone")->position();
+  EXPECT_NEAR(pad.x, zone.x, 1e-3f);
+  EXPECT_NEAR(pad.z, zone.z, 1e-3f);
+  const auto* car = engine().find("BumperCarZone")->get<DataScript>()->_attractionObject.get();
+  ASSERT_NE(car, nullptr);
+  EXPECT_LT(eng::distance(zone, car->position()), 0.5f) << "the car comes out on the pad";
+  EXPECT_EQ(engine().find("ArenaSign")->get<eng::MeshRenderer>()->material->mainTexture,
+            content::bumperCarSignPicture());
   EXPECT_FALSE(isActive("BumperArena"));
   walkInto("ArenaEntrance");
   EXPECT_TRUE(isActive("BumperArena"));
