@@ -13,6 +13,9 @@ constexpr float kFadeSeconds = 0.25f;
 constexpr float kFallSpeed = -1.2f;  // metres per second down: falling, not walking down a slope
 constexpr float kRiseSpeed = 1.8f;   // up, faster than any stair: a jump
 constexpr float kTeleport = 25.0f;   // metres per second: faster is a move, not a motion
+// A landing after this long in the air dips the figure, deeper the longer it fell, for a while.
+constexpr float kDipAfter = 0.25f, kDeepestDipAfter = 0.8f, kDipSeconds = 0.3f;
+constexpr float kDeepestDip = 0.6f;  // of the landing pose's full bend: a small dip, not a crouch
 
 // Where a limb's middle joint bends to, from the limb's joint at the body, in the figure's own
 // axes: elbows out and down behind the hands, knees forward.
@@ -181,6 +184,9 @@ Gesture Animator::gestureNow(Motion m) {
       const CharacterController* walker = walker_.get();
       if (getBool("swim") || (walker && walker->swimming())) return Gesture::Swim;
       const bool airborne = hasParam("grounded") ? !getBool("grounded") : offTheGround(walker);
+      // A jump shows from the moment it leaves the ground and through its whole arc; anything
+      // else off the ground for a moment (a kerb) is no fall yet.
+      if (airborne && jumped_) return Gesture::Jump;
       if (airborne && airborne_ > 0.15f) return climb_ > 0 ? Gesture::Jump : Gesture::Fall;
       return Gesture::Gait;
     }
@@ -217,7 +223,15 @@ void Animator::evaluate(float dt) {
   if (!seen_ && !published) speed_ = climb_ = 0;
   lastPosition_ = at;
   seen_ = true;
+  const float wasUp = airborne_;
   airborne_ = offTheGround(walker) ? airborne_ + dt : 0;
+  if (published && airborne_ > 0 && walker->verticalSpeed() > 0 && wasUp == 0) jumped_ = true;
+  if (airborne_ == 0) jumped_ = false;
+  sinceLanding_ += dt;
+  if (airborne_ == 0 && wasUp >= kDipAfter) {
+    landingDepth_ = std::min(1.0f, 0.5f + 0.5f * (wasUp - kDipAfter) / (kDeepestDipAfter - kDipAfter)) * kDeepestDip;
+    sinceLanding_ = 0;
+  }
 
   // The state: a played one runs its seconds, then the controller's first state takes over.
   Motion motion = Motion::Standing;
@@ -250,6 +264,7 @@ void Animator::evaluate(float dt) {
   in.time = gestureTime_;
   in.phase = phase_;
   in.speed = speed_;
+  in.landing = landing();
   poseGesture(skeleton, in, target_);
 
   fade_ = std::min(1.0f, fade_ + dt / kFadeSeconds);
@@ -292,10 +307,18 @@ void Animator::solve() {
     }
 }
 
+float Animator::landing() const {
+  if (sinceLanding_ >= kDipSeconds) return 0;
+  return landingDepth_ * std::sin(kPi * sinceLanding_ / kDipSeconds);
+}
+
 void Animator::inspect(Inspector& in) const {
   if (!controller || controller->states.empty()) return;
   in.field("state", stateName());
-  if (humanoid()) in.field("speed", speed_);
+  if (!humanoid()) return;
+  in.field("speed", speed_);
+  in.field("gesture", gestureName(gesture_));
+  in.field("landing", landing());
 }
 
 }  // namespace eng

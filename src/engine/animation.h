@@ -120,6 +120,9 @@ class Animator : public Behaviour {
   // Metres per second over the ground, smoothed: as the figure's controller moved it, or as
   // the figure was seen to move when it has none.
   float speed() const { return speed_; }
+  // How far a landing bends the figure now: 0 not at all, 1 deepest.
+  float landing() const;
+  Gesture gesture() const { return gesture_; }
 
   // The animation service's steps (see the top of this file).
   void resetGoals();
@@ -161,6 +164,9 @@ class Animator : public Behaviour {
   bool seen_ = false;
   float speed_ = 0, climb_ = 0;  // smoothed, metres per second
   float airborne_ = 0;           // seconds without ground under it
+  bool jumped_ = false;          // off the ground by a jump of its controller's, not a fall
+  float landingDepth_ = 0;       // how hard the last landing was: 0 … 1
+  float sinceLanding_ = 1e9f;    // seconds
   // The walking character's controller on the same object, whose swimming mode swims.
   Handle<CharacterController> walker_;
   // The seat found up the parents, kept while the tree is unchanged.

@@ -190,6 +190,32 @@ float gaitCadence(const Skeleton& s, float speed) {
   return std::max(speed / perCycle, 0.0f);
 }
 
+// Come down from a jump or a fall, the knees give and the hips sink, then it stands up again.
+void landingDip(const Skeleton& s, float depth, Pose& p) {
+  auto bend = [&](Bone b, const Quat& q) { p.local[boneIndex(b)] = p.local[boneIndex(b)] * q; };
+  bend(Bone::LeftUpperLeg, Quat::euler(-40 * depth, 0, 0));
+  bend(Bone::RightUpperLeg, Quat::euler(-40 * depth, 0, 0));
+  bend(Bone::LeftLowerLeg, Quat::euler(70 * depth, 0, 0));
+  bend(Bone::RightLowerLeg, Quat::euler(70 * depth, 0, 0));
+  bend(Bone::LeftFoot, Quat::euler(-30 * depth, 0, 0));
+  bend(Bone::RightFoot, Quat::euler(-30 * depth, 0, 0));
+  bend(Bone::Spine, Quat::euler(12 * depth, 0, 0));
+  p.hipsShift.y -= 0.08f * s.measures.height * depth;
+}
+
+const char* gestureName(Gesture g) {
+  switch (g) {
+    case Gesture::Stand: return "stand";
+    case Gesture::Gait: return "gait";
+    case Gesture::Jump: return "jump";
+    case Gesture::Fall: return "fall";
+    case Gesture::Swim: return "swim";
+    case Gesture::Sit: return "sit";
+    case Gesture::Cheer: return "cheer";
+  }
+  return "stand";
+}
+
 void poseGesture(const Skeleton& s, const MotionInput& in, Pose& out) {
   out.rest();
   switch (in.gesture) {
@@ -201,6 +227,8 @@ void poseGesture(const Skeleton& s, const MotionInput& in, Pose& out) {
     case Gesture::Sit: sit(s, in, out); break;
     case Gesture::Cheer: cheer(s, in, out); break;
   }
+  if (in.landing > 0 && (in.gesture == Gesture::Gait || in.gesture == Gesture::Stand))
+    landingDip(s, in.landing, out);
 }
 
 }  // namespace eng

@@ -23,6 +23,7 @@ const char* seatKindName(SeatKind k);
 
 // The motion a figure shows in a frame, once its state and parameters are read.
 enum class Gesture : uint8_t { Stand, Gait, Jump, Fall, Swim, Sit, Cheer };
+const char* gestureName(Gesture g);  // "stand", "gait", "jump", ...
 
 struct MotionInput {
   Gesture gesture = Gesture::Stand;
@@ -30,6 +31,7 @@ struct MotionInput {
   float time = 0;   // seconds in this gesture
   float phase = 0;  // of the gait cycle, in turns
   float speed = 0;  // metres per second over the ground
+  float landing = 0;  // how far a landing bends the figure down now: 0 not at all, 1 deepest
 };
 
 // Gait cycles per second at `speed` for a figure of this skeleton: the step lengthens and
