@@ -20,6 +20,7 @@
 #include "characters/camerarotate.h"
 #include "characters/camerazoom.h"
 #include "content/builders.h"
+#include "content/pictures.h"
 #include "engine/render.h"
 #include "engine/layers.h"
 #include "engine/log.h"
@@ -48,13 +49,41 @@ eng::Handle<Object> tracked(ParkContent& park, const std::string& name) {
   return o;
 }
 
+// A frame round the radar's picture, and beside it what each colour of mark stands for.
+void radarFrameAndLegend(eng::Engine& e, Object& map) {
+  const eng::UiRect& box = *map.get<eng::UiRect>();
+  uiImage(e, "MapFrame", map, 0, 0, box.width, box.height).picture = radarFramePicture();
+  const float left = -box.width / 2 - 80, top = box.height / 2 - 80;
+  Object& legend = uiPanel(e, "MapLegend", map, left - 4, top - 56, 136, 150);
+  legend.get<eng::Image>()->color = {0.05f, 0.12f, 0.2f, 0.7f};
+  const struct {
+    const char* kind;
+    const char* text;
+  } kinds[] = {{"Swing", "Swings"}, {"Lift", "Slides"}, {"Animal", "Animal ride"}, {"Boat", "Boat"}, {"Car", "Cars"}};
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    const float y = 56 - 28 * static_cast<float>(i);
+    eng::Image& swatch = uiImage(e, std::string("Legend") + kinds[i].kind, legend, -50, y, 16, 16);
+    swatch.color = material(std::string("RadarIcon") + kinds[i].kind)->color;
+    eng::Label& text = uiLabel(e, std::string("Legend") + kinds[i].kind + "Text", legend, 14, y, 96, 24, kinds[i].text);
+    text.maxSize = 20;
+  }
+}
+
 }  // namespace
 
 void addRadar(ParkContent& park) {
   eng::Engine& e = park.engine;
   Object& rig = e.create("Radar", &park.world);
   Object& arrow = e.create("RadarArrow", &rig);
-  visual(e, "ArrowMark", arrow, {0, 0, 1}, {2, 0.1f, 4}, "RadarArrow").layer = eng::layerNamed("Radar");
+  // The player's arrow: a chevron pointing the way it heads, over a stem.
+  const int radarLayer = eng::layerNamed("Radar");
+  for (float side : {-1.0f, 1.0f}) {
+    Object& wing = visual(e, side < 0 ? "ArrowWingLeft" : "ArrowWingRight", arrow, {side * 2.6f, 1, 1.3f},
+                          {2.4f, 0.1f, 9}, "RadarArrow");
+    wing.localRotation = eng::Quat::euler(0, -side * 35, 0);
+    wing.layer = radarLayer;
+  }
+  visual(e, "ArrowMark", arrow, {0, 1, 0}, {2.4f, 0.1f, 8}, "RadarArrow").layer = radarLayer;
   Object& view = e.create("RadarView", &rig);
   view.localPosition = {0, 60, 0};
   view.localRotation = eng::Quat::euler(90, 0, 0);
@@ -64,7 +93,10 @@ void addRadar(ParkContent& park) {
   map.layers = 1u << eng::layerNamed("Radar");
   map.farClip = 200;
   map.background = {0.08f, 0.3f, 0.25f, 1};
-  if (eng::Object* image = park.gm.Map.get()) map.target = image->get<eng::Image>();
+  if (eng::Object* image = park.gm.Map.get()) {
+    map.target = image->get<eng::Image>();
+    radarFrameAndLegend(e, *image);
+  }
   Object& icons = e.create("RadarIcons", &park.world);
 
   auto& radar = rig.add<RadarScript>();

@@ -259,6 +259,19 @@ std::shared_ptr<const eng::Picture> choiceFramePicture() {
   return kFrame;
 }
 
+std::shared_ptr<const eng::Picture> radarFramePicture() {
+  static const auto kFrame = [] {
+    const int n = 220;
+    Canvas c(n, n);
+    c.frame(110, 110, 110, 110, 10, hexColour(0x1b2a3a), 16);
+    c.frame(110, 110, 104, 104, 3, hexColour(0xf2f2ee), 12);
+    // North at the top.
+    c.disc(110, 9, 7, hexColour(0xff5a5f));
+    return shared(c.take(), "radar frame");
+  }();
+  return kFrame;
+}
+
 std::shared_ptr<const eng::Picture> mapPinPicture() {
   static const auto kPin = [] {
     const int n = 64;

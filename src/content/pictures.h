@@ -16,6 +16,8 @@ std::shared_ptr<const eng::Picture> coinPicture();
 std::shared_ptr<const eng::Picture> parkMapPicture();
 // A bright outline with a clear middle, laid over a chosen button so its caption stays readable.
 std::shared_ptr<const eng::Picture> choiceFramePicture();
+// The radar's frame: a dark rim with a light inner line and a red mark at the top, clear inside.
+std::shared_ptr<const eng::Picture> radarFramePicture();
 // A round orange pin with a white rim, marking a place on a map.
 std::shared_ptr<const eng::Picture> mapPinPicture();
 // The promotion panel's card while no app's icon is there: a pale tile with a faint wheel.
