@@ -11,7 +11,9 @@
 #include "engine/render.h"
 #include "engine/store.h"
 #include "engine/ui.h"
+#include "engine/ui_layout.h"
 #include "fields.h"
+#include "platform/display.h"
 #include "lookup.h"
 #include "park/park_status.h"
 #include "session.h"
@@ -57,6 +59,15 @@ Outcome press(Session& s, Args& a) {
                     didYouMean(name, names));
     }
   }
+  // The same touch rule as a click: a button a player cannot touch (behind a panel, beside a
+  // panel that stands for a screen, on no canvas) is not pressed.
+  const eng::Display& d = eng::display();
+  const eng::ButtonReach reach = eng::reachOf(eng::layOutUi(s.engine(), {d.width, d.height}), *target);
+  const std::string shown = quoted(printable(target->object().name));
+  if (!reach.reached && reach.inTheWay)
+    return failed("expected button " + shown + " to take the touch but found " +
+                  quoted(printable(reach.inTheWay->name)) + " in the way");
+  if (!reach.reached) return failed("expected button " + shown + " on screen but found it on no canvas");
   if (!target->press()) return failed("expected button " + quoted(name) + " to take the touch but it did not");
   return {};
 }
@@ -251,7 +262,10 @@ Outcome show(Session& s, Args& a) {
 }
 
 constexpr Command kCore[] = {
-    {"press", "press NAME", "touch the button whose object is NAME (in play also: press N,\nthe N-th button shown)",
+    {"press", "press NAME",
+     "touch the button whose object is NAME (in play also: press N,\nthe N-th button shown), where it shows: as "
+     "with click, a button\nbehind a panel or beside a panel that stands for a screen is not\nreached, and the "
+     "error names what is in the way",
      press},
     {"wait", "wait SECONDS", "advance that many seconds of frame time (at most 600), in whole\nframes", wait},
     {"frames", "frames N", "advance N frames (at most 36000)", frames},

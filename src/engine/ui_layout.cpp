@@ -145,4 +145,27 @@ Button* buttonAt(const Engine& e, const Screen& screen, float x, float y) {
   return buttonAt(layOutUi(e, screen), x, y);
 }
 
+ButtonReach reachOf(const std::vector<PlacedElement>& placed, const Button& b) {
+  const PlacedElement* own = nullptr;
+  for (const PlacedElement& p : placed)
+    if (p.object == &b.object()) own = &p;
+  if (!own) return {};
+  // The centre first, then a grid over the box: a button partly covered is still pressed where
+  // it shows.
+  const ScreenBox& box = own->box;
+  constexpr int kSteps = 5;
+  for (int i = -1; i < kSteps * kSteps; ++i) {
+    const float fx = i < 0 ? 0.5f : (static_cast<float>(i % kSteps) + 0.5f) / kSteps;
+    const float fy = i < 0 ? 0.5f : (static_cast<float>(i / kSteps) + 0.5f) / kSteps;
+    const float x = box.x + box.w * fx, y = box.y + box.h * fy;
+    if (buttonAt(placed, x, y) == &b) return {true, x, y, nullptr};
+  }
+  const float cx = box.x + box.w / 2, cy = box.y + box.h / 2;
+  const TouchHit hit = touchAt(placed, cx, cy);
+  if (hit.element) return {false, cx, cy, hit.element->object};
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+    if (standsForScreen(*it->object)) return {false, cx, cy, it->object};
+  return {false, cx, cy, nullptr};
+}
+
 }  // namespace eng

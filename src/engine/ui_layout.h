@@ -76,6 +76,17 @@ TouchHit touchAt(const std::vector<PlacedElement>& placed, float x, float y);
 Button* buttonAt(const std::vector<PlacedElement>& placed, float x, float y);
 Button* buttonAt(const Engine& e, const Screen& screen, float x, float y);
 
+// Whether a player can touch the button `b` where it is laid out: a point of its box where a
+// touch presses it (its centre when that does), or else what takes the touch in its place: a
+// panel or picture over it, or the panel that stands for a screen while the button is beside it
+// (null when the button is on no active canvas, so not on the screen at all).
+struct ButtonReach {
+  bool reached = false;
+  float x = 0, y = 0;
+  const Object* inTheWay = nullptr;
+};
+ButtonReach reachOf(const std::vector<PlacedElement>& placed, const Button& b);
+
 // A slider's knob on screen: it travels inside the slider's box, so a touch reaches all of it
 // at either end; the value follows the touch's x along that travel.
 struct SliderKnob {

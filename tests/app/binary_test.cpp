@@ -56,6 +56,27 @@ TEST_F(Binary, AClickPressesTheButtonUnderItAndAClickOnNothingFails) {
   EXPECT_EQ(r.status, 2) << r.err;
 }
 
+// A press by name reaches only what a touch reaches: beside the settings (a panel that stands
+// for a screen) the menu's Exit cannot be pressed, and the park's ride exit not under the
+// coin store that opened over the ticket.
+TEST_F(Binary, APressFollowsTheTouchRuleAndNamesThePanelInTheWay) {
+  app_test::ScratchDir dir;
+  dir.write("menu.txt", "wait 3.5\npress SettingsButton\npress ExitGameButton\n");
+  auto r = runChild(bin, {"--fresh", "run", dir.file("menu.txt")});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.err, dir.file("menu.txt") +
+                       ":3: expected button \"ExitGameButton\" to take the touch but found \"SettingsPanel\" in "
+                       "the way\n");
+  dir.write("park.txt", "include " + scripts +
+                            "/parts/to_park.txt\nwalk Swing1Zone\nwait 0.2\npress BuyTicketButton\nads video ready\n"
+                            "ads video next finished\npress WatchVideoTicketButton\nwait 1\nexpect player riding "
+                            "Swing\npress ExitButton\n");
+  r = runChild(bin, {"--fresh", "run", dir.file("park.txt")});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.err, dir.file("park.txt") +
+                       ":10: expected button \"ExitButton\" to take the touch but found \"StorePanel\" in the way\n");
+}
+
 TEST_F(Binary, WindowHandsItsArgumentsToTheWindowProgram) {
   const std::string window = (std::filesystem::path(bin).parent_path() / "waterpark-window").string();
   if (!std::filesystem::exists(window)) GTEST_SKIP() << "the window program is not built here";

@@ -508,7 +508,7 @@ TEST_F(RunnerTest, CheckCommandFailuresAndParseErrors) {
       {"call Canvas Clicker Dune", 1, "expected an operation \"Dune\" on Clicker but found none; did you mean Done?"},
       {"call Canvas Clicker Go 3", 2, "Clicker.Go takes no argument"},
       {"call Canvas Clickr Go", 1,
-       "expected a behaviour \"Clickr\" on \"Canvas\" but found Clicker; did you mean Clicker?"},
+       "expected a behaviour \"Clickr\" on \"Canvas\" but found UiRect and Clicker; did you mean Clicker?"},
       {"call Canvs Clicker Go", 1, "expected an object \"Canvs\" but found none; did you mean Canvas?"},
       {"move 1 2 3", 1, "expected an active object tagged \"Player\" but found none"},
       {"press goButton", 1, "expected a button \"goButton\" on screen but found none; did you mean GoButton?"},

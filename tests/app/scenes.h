@@ -85,10 +85,20 @@ class Gauge : public eng::Behaviour {
 
 inline void addMenu(eng::Engine& e) {
   e.addScene("Menu", [](eng::Engine& en) {
+    // A canvas with its buttons in a row, apart, so a press reaches each as a touch would.
     auto& canvas = en.create("Canvas");
+    auto& screen = canvas.add<eng::UiRect>();
+    screen.width = 1280;
+    screen.height = 720;
     auto& clicker = canvas.add<Clicker>();
+    float x = -500;
     auto button = [&](const char* name, const char* op) -> eng::Object& {
       auto& o = en.create(name, &canvas);
+      o.localPosition = {x, 0, 0};
+      x += 200;
+      auto& r = o.add<eng::UiRect>();
+      r.width = 160;
+      r.height = 80;
       o.add<eng::Button>().bind(clicker, op);
       return o;
     };
