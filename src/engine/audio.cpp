@@ -16,6 +16,16 @@ namespace {
 constexpr size_t kMaxOneShots = 64;
 constexpr size_t kPlayingRoom = 256;
 
+// A mixed value as a 16-bit sample, rounded to the nearest with halves to even as lrint rounds
+// in the default mode, without a call into the maths library per sample (which it needs while
+// it may have to set errno). Added to 1.5 x 2^23 a value of at most 2^22 lands where floats are
+// whole numbers, so the sum is the value rounded, and taking the constant away again is exact.
+inline int16_t toSample(float v) {
+  constexpr float kRound = 12582912.0f;
+  const float scaled = clampf(v, -1, 1) * 32767.0f;
+  return static_cast<int16_t>(static_cast<int>((scaled + kRound) - kRound));
+}
+
 // Frames of the mix that the frame clock has reached.
 uint64_t dueFrames(const Clock& c) { return static_cast<uint64_t>(std::llround(c.unscaledTime * kSampleRate)); }
 
@@ -184,9 +194,11 @@ bool Mixer::render(const SoundClip* clip, bool loop, int64_t& cursor, float* gai
   while (done < frames) {
     const size_t k = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(frames - done), n - cursor));
     if (audible) {
-      const float* src = data.data() + cursor;
-      float* l = left_.data() + done;
-      float* r = right_.data() + done;
+      // The clip and the two halves of the block never overlap: told so, the compiler sums
+      // both ears from one load of each sample, several samples at once.
+      const float* __restrict src = data.data() + cursor;
+      float* __restrict l = left_.data() + done;
+      float* __restrict r = right_.data() + done;
       if (ramp) {
         const float baseL = from.left + stepL * static_cast<float>(done);
         const float baseR = from.right + stepR * static_cast<float>(done);
@@ -261,9 +273,12 @@ void Mixer::mix(size_t frames) {
   }
   mixed_ += frames;
   if (!hearing_) return;
+  const float* l = left_.data();
+  const float* r = right_.data();
+  int16_t* out = out_.data();
   for (size_t i = 0; i < frames; ++i) {
-    out_[2 * i] = static_cast<int16_t>(std::lrint(clampf(left_[i], -1, 1) * 32767.0f));
-    out_[2 * i + 1] = static_cast<int16_t>(std::lrint(clampf(right_[i], -1, 1) * 32767.0f));
+    out[2 * i] = toSample(l[i]);
+    out[2 * i + 1] = toSample(r[i]);
   }
   for (AudioListener* l : listeners_) l->heard(out_.data(), frames);
 }
