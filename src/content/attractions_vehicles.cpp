@@ -296,7 +296,11 @@ void addBumperCars(ParkContent& park, Object& camera) {
   car.add<BumpSound>().clip = soundClip("BumperBump");
   car.localPosition = kArenaCentre + Vec3{-10, 0, 0};
   car.localRotation = eng::Quat::euler(0, 90, 0);
-  car.get<eng::VehicleController>()->speed = 4;
+  auto& drive = *car.get<eng::VehicleController>();
+  drive.speed = 4;
+  // Inside the barrier, the car's own half length clear of it.
+  drive.area = hall;
+  drive.areaSize = {26, 0, 26};
   const Seats seats = ticketCockpit(e, car, {{0, 0.4f, -0.2f}}, eng::SeatKind::BumperCar);
   car.setActive(false);
 

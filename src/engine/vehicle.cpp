@@ -17,7 +17,15 @@ void VehicleController::everyFrame() {
   float dt = deltaTime();
   float steer = input().virtualAxis("Horizontal"), throttle = input().virtualAxis("Vertical");
   if (steer != 0) object().rotateLocal({0, steer * turnSpeed * dt, 0});
-  if (throttle != 0) object().setPosition(object().position() + object().forward() * (throttle * speed * dt));
+  if (throttle == 0) return;
+  Vec3 to = object().position() + object().forward() * (throttle * speed * dt);
+  if (const Object* a = area.get()) {
+    Vec3 local = a->toLocal(to);
+    local.x = clampf(local.x, -areaSize.x / 2, areaSize.x / 2);
+    local.z = clampf(local.z, -areaSize.z / 2, areaSize.z / 2);
+    to = a->toWorld(local);
+  }
+  object().setPosition(to);
 }
 
 void VehicleCamera::afterFrame() {

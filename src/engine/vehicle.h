@@ -14,6 +14,10 @@ class VehicleController : public Behaviour {
   float turnSpeed = 90;  // degrees per second at full steering
   // Its motor's sound, which runs while the vehicle is controlled.
   Handle<SoundSource> engineSound;
+  // Where it may go, when set: a box of `areaSize` about `area`'s origin, in its axes; the
+  // vehicle is kept on it as a barrier would (a bumper car on its arena's floor).
+  Handle<Object> area;
+  Vec3 areaSize;
   // Throttle and steering from the on-screen pedals ("Vertical", "Horizontal"), while controlled.
   void everyFrame() override;
   void inspect(Inspector& in) const override;
