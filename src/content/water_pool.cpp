@@ -61,8 +61,9 @@ void addPoolAndPathCoins(ParkContent& park) {
   // Zones are tall, so a swimmer is caught at any height above or below the water line.
   edge(e, "PoolEntrySouth", pool, "enterWater", {0, 0.5f, -14}, {96, 3, 2});
   edge(e, "PoolEntryWest", pool, "enterWater", {-49, 0.5f, 0}, {2, 3, 24});
-  edge(e, "PoolExitEast", pool, "ExitWater", {51, 0.5f, 0}, {2, 3, 6});
-  edge(e, "PoolExitNorth", pool, "ExitWater", {0, 0.5f, 16}, {6, 3, 2});
+  // On the rim itself, so a walk along the pool's side on the grass does not cross them.
+  edge(e, "PoolExitEast", pool, "ExitWater", {50.5f, 0.5f, 0}, {1, 3, 6});
+  edge(e, "PoolExitNorth", pool, "ExitWater", {0, 0.5f, 15.5f}, {6, 3, 1});
   // The ladders down the walls by the exits.
   const struct {
     const char* name;
