@@ -11,6 +11,8 @@
 #include "content/figures/figures.h"
 #include "content/attractions.h"
 #include "content/builders.h"
+#include "content/coin_feedback.h"
+#include "progress/coin_pickup.h"
 #include "content/models.h"
 #include "content/pictures.h"
 #include "content/prices.h"
@@ -169,9 +171,7 @@ void addCar(ParkContent& park, Object& camera) {
   car.get<eng::VehicleController>()->speed = 7;
   const Seats seats = ticketCockpit(e, car, kCarCockpit, eng::SeatKind::Car);
   auto& pickup = car.add<CarScript>();
-  Object& sparkle = e.createTemplate("CoinSparkle");
-  visual(e, "Glitter", sparkle, {}, {0.6f, 0.6f, 0.6f}, "Sparkle", eng::Shape::Sphere);
-  pickup.coinParticle = sparkle;
+  pickup.coinParticle = coinSparkle(e, "CarCoinSparkle", coins::kEffectAboveTheCoin);
 
   // Coins around the track; the first lies a few metres ahead of the car's start.
   Object& coins = e.create("CarCoins", &park.world);

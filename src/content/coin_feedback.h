@@ -2,7 +2,10 @@
 // What the screens tell the player about coins besides what the game's own steps write: every
 // coin counter follows the stored balance the frame it changes, and a purchase the coins did not
 // cover makes the counters pulse red and a notice say how many coins are missing.
+#include <string>
+
 #include "engine/behaviour.h"
+#include "engine/math.h"
 #include "engine/ui.h"
 
 namespace content {
@@ -53,5 +56,22 @@ class StoreOnShortfall : public eng::Behaviour {
  private:
   long long seen_ = 0;
 };
+
+// The burst a collected coin leaves: glints of gold that fly out from where the coin was, rise
+// a little and twinkle out within `seconds`; then nothing shows until the copy goes.
+class CoinBurst : public eng::Behaviour {
+ public:
+  static constexpr float kSeconds = 0.6f;
+  eng::Vec3 from;  // where the coin was, in the copy's axes
+  void everyFrame() override;
+  void inspect(eng::Inspector& in) const override;
+  float age = 0;  // game seconds since the coin was taken
+
+ private:
+  void place();
+};
+// A template of the burst, named `name`, for a collector's pickup effect placed `effectOffset`
+// from the coin (coin_pickup.h): the glints fly out from the coin itself.
+eng::Object& coinSparkle(eng::Engine& e, const std::string& name, eng::Vec3 effectOffset);
 
 }  // namespace content

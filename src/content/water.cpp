@@ -17,6 +17,8 @@
 #include "content/water.h"
 
 #include "content/builders.h"
+#include "content/coin_feedback.h"
+#include "progress/coin_pickup.h"
 #include "content/models.h"
 #include "content/prices.h"
 #include "content/sliding_door.h"
@@ -308,21 +310,11 @@ void tower(ParkContent& park, const TowerPlan& plan) {
   }
 }
 
-// The burst a collected coin leaves: a small bright ball.
-void sparkleLook(Object& sparkle) {
-  auto& mesh = sparkle.add<eng::MeshRenderer>();
-  mesh.material = material("CoinSparkle");
-  mesh.shape = eng::Shape::Sphere;
-  mesh.size = {0.5f, 0.5f, 0.5f};
-}
-
 }  // namespace
 
 void addWalkingCharacterTriggers(eng::Object& walkingRoot) {
   eng::Engine& e = walkingRoot.engine();
-  Object& sparkle = e.createTemplate("CoinSparkle");
-  sparkleLook(sparkle);
-  walkingRoot.add<TriggersScript>().coinParticle = sparkle;
+  walkingRoot.add<TriggersScript>().coinParticle = coinSparkle(e, "CoinSparkle", coins::kEffectAboveTheCoin);
 }
 
 void addWaterPark(ParkContent& park) {
@@ -330,9 +322,7 @@ void addWaterPark(ParkContent& park) {
   GameManagerScript& gm = park.gm;
   for (const TowerPlan& plan : kTowers) tower(park, plan);
 
-  Object& sparkle = e.createTemplate("SlideCoinSparkle");
-  sparkleLook(sparkle);
-  gm.coinParticle = sparkle;
+  gm.coinParticle = coinSparkle(e, "SlideCoinSparkle", coins::kEffectOnTheCoin);
 
   // The slide-2 chase camera, switched on by the first run on that slide.
   Object& chase = e.create("ChaseCam", &park.world);
