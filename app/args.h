@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "commands.h"
+#include "engine/toolchain.h"
 
 namespace app {
 
@@ -65,7 +66,7 @@ std::optional<T> parseNumber(std::string_view text) {
   text = trimRight(text.substr(std::min(text.find_first_not_of(kBlanks), text.size())));
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   T v{};
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  auto [ptr, ec] = eng::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
   if constexpr (std::is_floating_point_v<T>)
     if (!std::isfinite(v)) return std::nullopt;

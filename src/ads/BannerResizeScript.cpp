@@ -5,12 +5,13 @@
 #include "platform/display.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
+#include "engine/toolchain.h"
 
 namespace {
 // The density as the log shows a float: its shortest form that reads back exactly.
 std::string text(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = eng::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 }  // namespace

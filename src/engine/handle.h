@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/toolchain.h"
+
 namespace eng {
 
 struct EngineHooks;
@@ -45,7 +47,14 @@ struct Table {
 // and go at any point of the process.
 union TableHolder {
   Table table;
+#if WATERPARK_CONSTEXPR_VECTOR
   constexpr TableHolder() : table() {}
+#else
+  // This library's vector cannot be made at compile time, and a dynamic start could come
+  // after another static's first handle and wipe it. An empty vector of it is all zero bytes,
+  // which static storage holds before any code runs, so the table is left to that.
+  constexpr TableHolder() {}
+#endif
   ~TableHolder() {}
 };
 

@@ -11,7 +11,7 @@
 //     co_await inner;                   // until Fetch ends; inner.result() is its last yield
 //     co_yield true;                    // keeps a result for whoever waits on this sequence
 //   }
-#include <coroutine>
+#include "engine/toolchain.h"
 #include <exception>
 #include <memory>
 #include <string>
