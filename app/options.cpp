@@ -1,15 +1,11 @@
 #include "options.h"
 
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 #include <system_error>
 
 #include "content/promo_settings.h"
@@ -21,6 +17,7 @@
 #include "platform/http.h"
 #include "platform/net_mode.h"
 #include "platform/net_settings.h"
+#include "platform/run_folders.h"
 
 namespace app {
 namespace {
@@ -190,65 +187,17 @@ SessionOptions sessionOptions(const CommonFlags& f, std::function<void(eng::Engi
   return {f.fps, f.seed, std::move(registerScenes), f.audioOut, f.mute};
 }
 
-namespace {
-
-// A run stopped by SIGTERM, SIGINT or SIGHUP still removes its folder. Removing a tree is no work
-// for a signal handler, so the three signals are blocked from the first run folder on (threads
-// made later inherit that) and one thread of the program waits for them; it removes the folders
-// of the run, then lets the signal end the process as it would have.
-struct StopSignalWatch {
-  std::mutex lock;
-  std::vector<std::string> folders;
-  sigset_t signals{};
-};
-
-StopSignalWatch& stopSignalWatch() {
-  // Never destroyed: the waiting thread may still look at it while the program ends.
-  static StopSignalWatch* watch = [] {
-    auto* w = new StopSignalWatch;
-    sigemptyset(&w->signals);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&w->signals, sig);
-    pthread_sigmask(SIG_BLOCK, &w->signals, nullptr);
-    std::thread([w] {
-      int sig = 0;
-      while (sigwait(&w->signals, &sig) != 0) {
-      }
-      {
-        std::lock_guard<std::mutex> hold(w->lock);
-        std::error_code ec;
-        for (const std::string& f : w->folders) std::filesystem::remove_all(f, ec);
-      }
-      ::signal(sig, SIG_DFL);
-      sigset_t one;
-      sigemptyset(&one);
-      sigaddset(&one, sig);
-      pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-      ::raise(sig);
-    }).detach();
-    return w;
-  }();
-  return *watch;
-}
-
-}  // namespace
-
 RunFolder::RunFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "waterpark-run-XXXXXX").string();
-  StopSignalWatch& watch = stopSignalWatch();
-  std::lock_guard<std::mutex> hold(watch.lock);
   if (::mkdtemp(pattern.data())) {
     path_ = pattern;
-    watch.folders.push_back(path_);
+    eng::removeWhenStopped(path_);
   }
 }
 
 RunFolder::~RunFolder() {
   if (path_.empty()) return;
-  StopSignalWatch& watch = stopSignalWatch();
-  std::lock_guard<std::mutex> hold(watch.lock);
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-  std::erase(watch.folders, path_);
+  eng::removeNow(path_);
 }
 
 RunScope::RunScope(const CommonFlags& f, std::ostream& out) : out_(out) {

@@ -58,6 +58,9 @@ struct ScriptedNetwork final : Network {
   std::shared_ptr<Ping> ping(const std::string& address) override;
 };
 
+// The live network: the machine's (live_network.cpp), or the browser's in the web build.
+std::unique_ptr<Network> makeLiveNetwork();
+
 // The network of this run: scripted offline, the machine's own with --net live.
 Network& network();
 // The scripted network, or null in live mode.
