@@ -157,13 +157,30 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
     return false;
   }
   if (durable) syncFolder(target.parent_path());
+  if (durable) fileChanged(path);
   return true;
 }
 
 bool removeFile(const std::string& path, std::string& error) {
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) {
+    if (mustReachDisk(path)) fileChanged(path, true);
+    return true;
+  }
   error = "cannot delete " + path + ": " + reason();
   return false;
+}
+
+namespace {
+FileKeeper& keeper() {
+  static auto* k = new FileKeeper;  // never destroyed, like the folder's name
+  return *k;
+}
+}  // namespace
+
+void setFileKeeper(FileKeeper k) { keeper() = std::move(k); }
+
+void fileChanged(const std::string& path, bool removed) {
+  if (keeper()) keeper()(path, removed);
 }
 
 }  // namespace eng

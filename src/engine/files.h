@@ -3,6 +3,7 @@
 // written beside it, flushed to disk and renamed over it, so a stop at any instant leaves
 // either the old file or the new one, never a torn one.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,5 +33,12 @@ std::optional<std::string> readFile(const std::string& path, size_t maxBytes, st
 bool replaceFile(const std::string& path, const std::string& bytes, std::string& error);
 // Deletes the file if it exists; false with `error` set when it could not be deleted.
 bool removeFile(const std::string& path, std::string& error);
+
+// Told of a lasting file once it has its new contents whole (replaced, or a store's commit
+// done) or is gone. Where the folder does not outlive the process by itself (the web build's
+// is in memory, kept in the browser's storage), this is where each such file is kept.
+using FileKeeper = std::function<void(const std::string& path, bool removed)>;
+void setFileKeeper(FileKeeper keeper);
+void fileChanged(const std::string& path, bool removed = false);
 
 }  // namespace eng

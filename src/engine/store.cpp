@@ -1,6 +1,7 @@
 #include "engine/store.h"
 
 #include "engine/files.h"
+#include "engine/toolchain.h"
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -101,7 +102,7 @@ std::string toText(const std::variant<int, float, std::string>& v) {
   if (const auto* s = std::get_if<std::string>(&v)) return *s;
   char buf[32];
   std::to_chars_result r = std::holds_alternative<int>(v) ? std::to_chars(buf, buf + sizeof buf, std::get<int>(v))
-                                                          : std::to_chars(buf, buf + sizeof buf, std::get<float>(v));
+                                                          : eng::to_chars(buf, buf + sizeof buf, std::get<float>(v));
   return std::string(buf, r.ptr);
 }
 
@@ -113,7 +114,7 @@ const char* typeName(const std::variant<int, float, std::string>& v) {
 template <typename T>
 bool parseWhole(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  auto [ptr, ec] = eng::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
 }
 
@@ -466,6 +467,7 @@ void Store::endBatch() {
                     " to store file " + path_ + " (" + batchError_ + "); kept in memory for this run only");
   } else if (!batch_.empty()) {
     ++h.commits;
+    if (db_ && mustReachDisk(path_)) fileChanged(path_);
     traceLine(std::to_string(h.commits) + "\tcommitted");
     if (h.killAfter == h.commits) ::raise(SIGKILL);
   }
