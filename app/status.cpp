@@ -94,7 +94,14 @@ void printStatus(const eng::Engine& engine, std::ostream& out) {
   out << "Cash: " << coins::balance() << '\n';
   out << "player: " << park::playerState() << '\n';
   const eng::Camera* view = eng::screenCamera(engine);
-  out << "view: " << (view ? printable(view->object().name) : std::string("none")) << '\n';
+  out << "view: " << (view ? printable(view->object().name) : std::string("none"));
+  // Which way it looks, to a hundredth, so a turn of the view shows in the text.
+  if (view) {
+    const eng::Vec3 f = view->object().forward();
+    auto hundredth = [](float v) { return std::round(v * 100) / 100 + 0.0f; };
+    out << " looking " << vector({hundredth(f.x), hundredth(f.y), hundredth(f.z)});
+  }
+  out << '\n';
   out << "time scale: " << number(engine.clock.timeScale) << '\n';
   if (const GameManagerScript* gm = GameManagerScript::instance.get(); gm && !gm->doomed())
     if (const eng::Object* walker = gm->SelectedCharacter.get(); eng::isLive(walker)) {

@@ -8,7 +8,7 @@
 
 namespace window {
 
-class AudioOutput : public eng::AudioListener {
+class AudioOutput final : public eng::AudioListener {
  public:
   // Listens to the current engine's mixer. Muted, or without a device that opens (a warning
   // line then), the game runs silent. The clips are best made before it plays

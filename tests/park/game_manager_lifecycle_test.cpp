@@ -12,6 +12,7 @@
 #include "engine/time.h"
 #include "park/GameManagerScript.h"
 #include "park/SoundManager.h"
+#include "park/background.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -147,6 +148,23 @@ TEST_F(ParkManagerTest, PauseStopsTimeAndResumeStartsItAgain) {
   gm.Resume();
   EXPECT_FALSE(gm.PauseDial->activeSelf());
   EXPECT_EQ(eng::timeScale(), 1);
+}
+
+// The page hidden (another tab, the phone's home button): the park waits behind its pause
+// dialog; a pause the player made stands as it was, and the menus have nothing to pause.
+TEST_F(ParkManagerTest, SentToTheBackgroundTheParkOpensItsPauseDialogOnce) {
+  engine().loadSceneNow("MainMenu");
+  frames(1);
+  EXPECT_FALSE(park::pauseForBackground());
+  EXPECT_EQ(eng::timeScale(), 1);
+  GameManagerScript& gm = load();
+  EXPECT_TRUE(park::pauseForBackground());
+  EXPECT_TRUE(gm.PauseDial->activeSelf());
+  EXPECT_EQ(eng::timeScale(), 0);
+  EXPECT_FALSE(park::pauseForBackground()) << "already paused";
+  gm.Resume();
+  EXPECT_TRUE(park::pauseForBackground());
+  EXPECT_EQ(eng::timeScale(), 0);
 }
 
 TEST_F(ParkManagerTest, HomeAndRestartFromThePauseDialogLeaveWithTimeRunning) {

@@ -1,0 +1,286 @@
+// The web build played in a real browser: Debian's chromium, headless, with its software WebGL,
+// driven through the DevTools protocol (puppeteer-core, which downloads no browser), on a page
+// served from 127.0.0.1. The fingers are the browser's own touch input, several at once; what
+// the game did is read from the page's read-only hook, the same text `show` prints.
+//
+//   node web/test/page_test.cjs [--root build-web] [--pictures build-web/pictures]
+"use strict";
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const puppeteer = require("puppeteer-core");
+
+const argValue = (flag, fallback) => {
+  const i = process.argv.indexOf(flag);
+  return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+};
+const root = path.resolve(argValue("--root", "build-web"));
+const pictures = path.resolve(argValue("--pictures", path.join(root, "pictures")));
+const chromium = argValue("--chromium", "/usr/bin/chromium");
+// Game seconds pass at the page's pace; these bound real time only, so a slow machine waits longer.
+const kWait = Number(argValue("--wait-scale", "1")) * 30000;
+
+// The browser's software WebGL (SwiftShader), so the test needs no GPU or display.
+const kBrowserArgs = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+                      "--no-first-run", "--no-default-browser-check", "--disable-background-timer-throttling",
+                      "--disable-renderer-backgrounding", "--autoplay-policy=user-gesture-required"];
+
+// Fingers through the protocol's touch events: every event lists every finger down.
+class Fingers {
+  constructor(cdp) {
+    this.cdp = cdp;
+    this.down = new Map();
+  }
+  async send(type) {
+    const touchPoints = [...this.down.entries()].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 8, radiusY: 8, force: 1 }));
+    await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+  }
+  async put(id, x, y) {
+    this.down.set(id, { x, y });
+    await this.send("touchStart");
+  }
+  async move(id, x, y) {
+    this.down.set(id, { x, y });
+    await this.send("touchMove");
+  }
+  async lift(id) {
+    const p = this.down.get(id);
+    this.down.delete(id);
+    // The finger that lifts is the one missing from the list.
+    await this.cdp.send("Input.dispatchTouchEvent", {
+      type: "touchEnd",
+      touchPoints: [...this.down.entries()].map(([i, q]) => ({ x: q.x, y: q.y, id: i })),
+    });
+    return p;
+  }
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+class Game {
+  constructor(page, fingers) {
+    this.page = page;
+    this.fingers = fingers;
+    this.shot = 0;
+  }
+  show() { return this.page.evaluate(() => window.waterpark.show()); }
+  layout() { return this.page.evaluate(() => window.waterpark.layout()); }
+  async until(what, test, ms = kWait) {
+    const end = Date.now() + ms;
+    let text = "";
+    while (Date.now() < end) {
+      text = await this.show();
+      if (test(text)) return text;
+      await sleep(100);
+    }
+    throw new Error(`the page never showed ${what}; it shows:\n${text}`);
+  }
+  untilScene(name) { return this.until(`scene ${name}`, (t) => t.startsWith(`scene: ${name}\n`)); }
+  async box(name) {
+    const end = Date.now() + kWait;
+    for (;;) {
+      const found = (await this.layout()).pressables.find((p) => p.name === name);
+      if (found) return found;
+      if (Date.now() > end) throw new Error(`no pressable ${name} on the screen:\n${await this.show()}`);
+      await sleep(100);
+    }
+  }
+  // A tap on a pressable thing by its name, with a finger of its own.
+  async tap(name, finger = 9) {
+    await this.until(`button ${name}`, (t) => new RegExp(`^button \\d+: ${name} `, "m").test(t));
+    const b = await this.box(name);
+    const x = b.x + b.w / 2, y = b.y + b.h / 2;
+    await this.fingers.put(finger, x, y);
+    await sleep(60);
+    await this.fingers.lift(finger);
+  }
+  async picture(name) {
+    fs.mkdirSync(pictures, { recursive: true });
+    const file = path.join(pictures, `${String(++this.shot).padStart(2, "0")}-${name}.png`);
+    await this.page.screenshot({ path: file });
+    return file;
+  }
+}
+
+const position = (text) => {
+  const m = /^position: \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)$/m.exec(text);
+  assert.ok(m, `no position in:\n${text}`);
+  return m.slice(1).map(Number);
+};
+const looking = (text) => {
+  const m = /^view: \S+ looking \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\)$/m.exec(text);
+  assert.ok(m, `no view in:\n${text}`);
+  return m.slice(1).map(Number);
+};
+const cash = (text) => Number(/^Cash: (-?\d+)$/m.exec(text)[1]);
+
+async function main() {
+  if (!fs.existsSync(path.join(root, "index.html"))) throw new Error(`no page in ${root}: build it first (bash scripts/web.sh --build)`);
+  const { startServer } = await import(path.join(__dirname, "..", "serve.mjs"));
+  const server = await startServer({ root, port: 0, host: "127.0.0.1", quiet: true });
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "waterpark-browser-"));
+  const browser = await puppeteer.launch({
+    executablePath: chromium, headless: true, userDataDir: profile,
+    args: [...kBrowserArgs, ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [])],
+  });
+  const problems = [];
+  let passed = 0;
+  const check = async (name, body) => {
+    const started = Date.now();
+    try {
+      await body();
+      ++passed;
+      console.log(`ok: ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      problems.push(name);
+      console.log(`FAILED: ${name}\n${e.stack || e}`);
+    }
+  };
+  try {
+    const page = await browser.newPage();
+    const log = [];
+    page.on("console", (m) => log.push(m.text()));
+    page.on("pageerror", (e) => log.push(`page error: ${e.message}`));
+    await page.setViewport({ width: 1280, height: 720, isMobile: true, hasTouch: true, isLandscape: true });
+    const fingers = new Fingers(await page.createCDPSession());
+    const game = new Game(page, fingers);
+    // Live: the browser's own fetch and network, all of it on this machine.
+    const address = `${origin}/?net=live&promo-url=${encodeURIComponent(`${origin}/promo/none.json`)}`;
+
+    let timings;
+    await check("the page loads with a progress bar and shows the main menu", async () => {
+      await page.goto(address);
+      await page.waitForFunction(() => window.waterpark && window.waterpark.timings.firstFrame > 0, { timeout: kWait });
+      timings = await page.evaluate(() => window.waterpark.timings);
+      const hidden = await page.evaluate(() => getComputedStyle(document.getElementById("loading")).display);
+      assert.equal(hidden, "none", "the progress bar stays after the first frame");
+      await game.untilScene("MainMenu");
+      await game.picture("main-menu");
+    });
+
+    let before, after;
+    await check("touch: menu, character, start point, park", async () => {
+      await game.tap("PlayButton");
+      await game.untilScene("CharcterSelection");
+      await game.tap("SelectButton");
+      await game.untilScene("ModeSelection");
+      await game.picture("start-points");
+      await game.tap("StartPointButton3");
+      await game.tap("NextButton");
+      await game.untilScene("Level1");
+      before = await game.until("the walker", (t) => /^player: walking$/m.test(t));
+      await game.picture("park");
+    });
+
+    await check("a thumb on the stick walks while another drags the camera round", async () => {
+      const { pressables } = await game.layout();
+      const stick = pressables.find((p) => p.kind === "control" && /stick/i.test(p.name)) ||
+                    pressables.find((p) => p.kind === "control");
+      assert.ok(stick, `no on-screen stick: ${JSON.stringify(pressables)}`);
+      const sx = stick.x + stick.w / 2, sy = stick.y + stick.h / 2;
+      // The camera's finger lands on the world: the middle of the screen's right half, clear of the UI.
+      const { width, height } = await game.layout();
+      let cx = width * 0.62, cy = height * 0.45;
+      await fingers.put(1, sx, sy);
+      await fingers.move(1, sx, sy - stick.h * 0.45);
+      await fingers.put(2, cx, cy);
+      for (let i = 0; i < 30; ++i) {
+        cx += 8;
+        await fingers.move(2, cx, cy);
+        await fingers.move(1, sx, sy - stick.h * 0.45);
+        await sleep(40);
+      }
+      await sleep(600);
+      after = await game.show();
+      await game.picture("walking-and-turning");
+      await fingers.lift(2);
+      await fingers.lift(1);
+      const [x0, , z0] = position(before), [x1, , z1] = position(after);
+      const walked = Math.hypot(x1 - x0, z1 - z0);
+      assert.ok(walked > 0.5, `the walker moved ${walked} m:\n${before}\n---\n${after}`);
+      const [a, , b] = looking(before), [c, , d] = looking(after);
+      const turn = Math.abs(Math.atan2(c, d) - Math.atan2(a, b)) * 180 / Math.PI;
+      assert.ok(Math.min(turn, 360 - turn) > 10, `the view turned ${turn} degrees:\n${before}\n---\n${after}`);
+    });
+
+    await check("the jump button lifts the walker", async () => {
+      const { pressables } = await game.layout();
+      const jump = pressables.find((p) => /jump/i.test(p.name));
+      assert.ok(jump, `no jump button: ${JSON.stringify(pressables.map((p) => p.name))}`);
+      const y0 = position(await game.show())[1];
+      await fingers.put(3, jump.x + jump.w / 2, jump.y + jump.h / 2);
+      let highest = y0;
+      for (let i = 0; i < 12; ++i) {
+        await sleep(40);
+        highest = Math.max(highest, position(await game.show())[1]);
+      }
+      await fingers.lift(3);
+      assert.ok(highest > y0 + 0.2, `the walker rose only from ${y0} to ${highest}`);
+    });
+
+    await check("a skin bought is still owned after a reload made right after it", async () => {
+      await game.tap("FreeCoinsButton");
+      await game.until("the coins of the video", (t) => cash(t) >= 50);
+      await game.tap("PauseButton");
+      await game.tap("HomeButton");
+      await game.untilScene("MainMenu");
+      await game.tap("PlayButton");
+      await game.untilScene("CharcterSelection");
+      await game.tap("CharacterButton3");
+      await game.tap("Kid3SkinButton1");
+      await game.tap("BuySkinButton");
+      const bought = await game.until("the purchase", (t) => !/^label Kid3PriceText1 /m.test(t));
+      const left = cash(bought);
+      await page.reload();
+      await page.waitForFunction(() => window.waterpark && window.waterpark.timings.firstFrame > 0, { timeout: kWait });
+      const menu = await game.untilScene("MainMenu");
+      assert.equal(cash(menu), left, "the coins after the reload");
+      await game.tap("PlayButton");
+      await game.untilScene("CharcterSelection");
+      await game.tap("CharacterButton3");
+      await game.tap("Kid3SkinButton1");
+      const owned = await game.until("the skin chosen", (t) => /^button \d+: SelectButton /m.test(t));
+      assert.ok(!/^label Kid3PriceText1 /m.test(owned), `the skin has its price again:\n${owned}`);
+      assert.ok(!/^button \d+: BuySkinButton /m.test(owned), `the skin is for sale again:\n${owned}`);
+      await game.picture("skin-owned-after-reload");
+    });
+
+    await check("turned to portrait, every pressable thing is inside the screen", async () => {
+      await page.setViewport({ width: 720, height: 1280, isMobile: true, hasTouch: true, isLandscape: false });
+      await game.until("the portrait screen", async () => true);
+      const end = Date.now() + kWait;
+      let layout;
+      do {
+        layout = await game.layout();
+        if (layout.width === 720 && layout.height === 1280) break;
+        await sleep(100);
+      } while (Date.now() < end);
+      assert.equal(`${layout.width}x${layout.height}`, "720x1280", "the game's screen after the turn");
+      assert.ok(layout.pressables.length > 0, "nothing pressable");
+      for (const p of layout.pressables)
+        assert.ok(p.x >= 0 && p.y >= 0 && p.x + p.w <= layout.width + 0.5 && p.y + p.h <= layout.height + 0.5,
+                  `${p.name} lies outside the screen: ${JSON.stringify(p)}`);
+      await game.picture("portrait");
+      await game.tap("BackButton");
+      await game.untilScene("MainMenu");
+      await game.picture("portrait-menu");
+    });
+
+    console.log(`web: first frame ${timings ? timings.firstFrame.toFixed(0) : "?"} ms after the page began ` +
+                `(the program loaded at ${timings ? timings.loaded.toFixed(0) : "?"} ms)`);
+    if (problems.length) console.log(`the page's log:\n${log.join("\n")}`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`${passed} passed, ${problems.length} failed`);
+  process.exit(problems.length ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
