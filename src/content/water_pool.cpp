@@ -59,8 +59,10 @@ void addPoolAndPathCoins(ParkContent& park) {
   }
 
   // Zones are tall, so a swimmer is caught at any height above or below the water line.
-  edge(e, "PoolEntrySouth", pool, "enterWater", {0, 0.5f, -14}, {96, 3, 2});
-  edge(e, "PoolEntryWest", pool, "enterWater", {-49, 0.5f, 0}, {2, 3, 24});
+  // Half a metre in from the edge: a walker they catch has its middle over the water already,
+  // so it is in the water the zones say it is.
+  edge(e, "PoolEntrySouth", pool, "enterWater", {0, 0.5f, -13.5f}, {96, 3, 2});
+  edge(e, "PoolEntryWest", pool, "enterWater", {-48.5f, 0.5f, 0}, {2, 3, 24});
   // On the rim itself, so a walk along the pool's side on the grass does not cross them.
   edge(e, "PoolExitEast", pool, "ExitWater", {50.5f, 0.5f, 0}, {1, 3, 6});
   edge(e, "PoolExitNorth", pool, "ExitWater", {0, 0.5f, 15.5f}, {6, 3, 1});
