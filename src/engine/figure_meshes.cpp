@@ -30,17 +30,31 @@ void FigureMesh::poseInto(FigureStream& stream, const Mat4& owner, const Pose& p
     place[b] = owner * placement(pose.position[b], pose.rotation[b], Vec3::one());
     normalMatrix(place[b], turn[b]);
   }
-  const auto first = static_cast<uint32_t>(stream.vertices.size());
+  // Grown once and written in place: a figure is thousands of vertices, every frame.
+  const size_t first = stream.vertices.size();
+  stream.vertices.resize(first + vertices.size());
+  Mesh::Vertex* out = stream.vertices.data() + first;
   for (size_t i = 0; i < vertices.size(); ++i) {
     Mesh::Vertex v = vertices[i];
     const size_t b = bones[i];
     v.position = transformPoint(place[b], v.position);
     v.normal = turnNormal(turn[b], v.normal);
-    stream.vertices.push_back(v);
+    out[i] = v;
   }
   const bool mirrored = determinant(owner) < 0;
-  for (size_t i = 0; i < indices.size(); i += 3)
-    appendTriangle(i < closedIndices ? stream.closed : stream.open, first, &indices[i], mirrored);
+  auto append = [&](std::vector<uint32_t>& into, const uint32_t* from, size_t count) {
+    const size_t at = into.size();
+    into.resize(at + count);
+    uint32_t* to = into.data() + at;
+    const auto base = static_cast<uint32_t>(first);
+    for (size_t i = 0; i < count; i += 3) {
+      to[i] = base + from[i];
+      to[i + 1] = base + from[i + (mirrored ? 2 : 1)];
+      to[i + 2] = base + from[i + (mirrored ? 1 : 2)];
+    }
+  };
+  append(stream.closed, indices.data(), closedIndices);
+  append(stream.open, indices.data() + closedIndices, indices.size() - closedIndices);
 }
 
 const FigureShapes& FigureMeshes::of(const std::shared_ptr<const FigureModel>& model, uint64_t pass) {

@@ -288,7 +288,13 @@ void FrameBuilder::collect(FrameRecord& r, const Engine& e) {
   stills_.settle();
   addBatches(r);
   addStreams(r, nearestFigure);
-  std::sort(r.items.begin(), r.items.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+  // The keys are sorted, not the draws (each a few cache lines), which then move once.
+  order_.clear();
+  for (size_t i = 0; i < r.items.size(); ++i) order_.push_back({r.items[i].key, static_cast<uint32_t>(i)});
+  std::sort(order_.begin(), order_.end());
+  unsorted_.swap(r.items);
+  r.items.clear();
+  for (const auto& [key, i] : order_) r.items.push_back(unsorted_[i]);
 }
 
 void FrameBuilder::build(FrameRecord& r, const Engine& e, const Camera* camera, int width, int height,

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/figure_meshes.h"
 #include "engine/frame_record.h"
@@ -62,6 +64,8 @@ class FrameBuilder {
     uint64_t stillRevision = 0;
     int turn = 0;  // the far movers' map is drawn on every other turn
   } drawn_;
+  std::vector<std::pair<uint64_t, uint32_t>> order_;  // the draws' keys, to sort
+  std::vector<DrawItem> unsorted_;
   // Set per build, for the parts that need them.
   const Frustum* view_ = nullptr;
   const Frustum* light_ = nullptr;

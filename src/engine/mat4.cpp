@@ -54,12 +54,6 @@ Mat4 placement(Vec3 t, const Quat& q, Vec3 s) {
   return r;
 }
 
-Vec3 transformPoint(const Mat4& m, Vec3 p) {
-  return {m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3),
-          m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3),
-          m.at(2, 0) * p.x + m.at(2, 1) * p.y + m.at(2, 2) * p.z + m.at(2, 3)};
-}
-
 float determinant(const Mat4& m) {
   return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
          m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
@@ -122,11 +116,6 @@ void normalMatrix(const Mat4& m, float out[9]) {
   // column r in the device's order.
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) out[col * 3 + row] = co[row * 3 + col] / det;
-}
-
-Vec3 turnNormal(const float t[9], Vec3 q) {
-  return {t[0] * q.x + t[3] * q.y + t[6] * q.z, t[1] * q.x + t[4] * q.y + t[7] * q.z,
-          t[2] * q.x + t[5] * q.y + t[8] * q.z};
 }
 
 Frustum::Frustum(const Mat4& vp) {

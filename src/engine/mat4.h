@@ -19,7 +19,10 @@ Mat4 translation(Vec3 t);
 Mat4 scaling(Vec3 s);
 // Translation, rotation and scale in one, without the general products.
 Mat4 placement(Vec3 t, const Quat& q, Vec3 s);
-Vec3 transformPoint(const Mat4& m, Vec3 p);
+inline Vec3 transformPoint(const Mat4& m, Vec3 p) {
+  return {m.m[0] * p.x + m.m[4] * p.y + m.m[8] * p.z + m.m[12], m.m[1] * p.x + m.m[5] * p.y + m.m[9] * p.z + m.m[13],
+          m.m[2] * p.x + m.m[6] * p.y + m.m[10] * p.z + m.m[14]};
+}
 // Of the turning part: below 0, the placement mirrors (a front face comes out a back face).
 float determinant(const Mat4& m);
 // How much the placement stretches a length at most.
@@ -33,7 +36,10 @@ Mat4 orthographic(float halfWidth, float halfHeight, float n, float f);
 // flattened axis leaves the normals as they are.
 void normalMatrix(const Mat4& m, float out[9]);
 // A normal through such a normal matrix.
-Vec3 turnNormal(const float t[9], Vec3 q);
+inline Vec3 turnNormal(const float t[9], Vec3 q) {
+  return {t[0] * q.x + t[3] * q.y + t[6] * q.z, t[1] * q.x + t[4] * q.y + t[7] * q.z,
+          t[2] * q.x + t[5] * q.y + t[8] * q.z};
+}
 
 // The six planes of a view's box, each (a, b, c, d) with a point inside where
 // ax + by + cz + d >= 0.
