@@ -249,6 +249,85 @@ std::shared_ptr<const eng::Picture> parkMapPicture() {
   return kMap;
 }
 
+eng::Picture modelPicture(const eng::Mesh& mesh, eng::Color tint, int size) {
+  const int n = std::max(size, 8);
+  const int big = 2 * n;  // drawn at twice the size, then each 2 x 2 block averaged: smooth edges
+  // Seen from the front, a little to the side and from above.
+  const eng::Quat view = eng::Quat::euler(28, 145, 0);
+  std::vector<eng::Vec3> at(mesh.vertices.size());
+  eng::Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  for (size_t i = 0; i < at.size(); ++i) {
+    at[i] = view * mesh.vertices[i].position;
+    lo = {std::min(lo.x, at[i].x), std::min(lo.y, at[i].y), std::min(lo.z, at[i].z)};
+    hi = {std::max(hi.x, at[i].x), std::max(hi.y, at[i].y), std::max(hi.z, at[i].z)};
+  }
+  const float span = std::max({hi.x - lo.x, hi.y - lo.y, 1e-3f});
+  const float scale = static_cast<float>(big) * 0.82f / span;
+  const float cx = (lo.x + hi.x) / 2, cy = (lo.y + hi.y) / 2;
+  auto px = [&](eng::Vec3 v) { return static_cast<float>(big) / 2 + (v.x - cx) * scale; };
+  auto py = [&](eng::Vec3 v) { return static_cast<float>(big) / 2 - (v.y - cy) * scale; };
+
+  const size_t pixels = static_cast<size_t>(big) * static_cast<size_t>(big);
+  std::vector<float> depth(pixels, 1e9f);
+  std::vector<Rgb> colour(pixels, Rgb{0, 0, 0});
+  std::vector<bool> covered(pixels, false);
+  const eng::Vec3 light = eng::Vec3{-0.4f, 0.8f, -0.6f}.normalized();
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const uint32_t i0 = mesh.indices[t], i1 = mesh.indices[t + 1], i2 = mesh.indices[t + 2];
+    if (std::max({i0, i1, i2}) >= at.size()) continue;
+    const eng::Vec3 a = at[i0], b = at[i1], c = at[i2];
+    const float ax = px(a), ay = py(a), bx = px(b), by = py(b), qx = px(c), qy = py(c);
+    const float area = (bx - ax) * (qy - ay) - (by - ay) * (qx - ax);
+    if (std::fabs(area) < 1e-6f) continue;
+    const eng::Vec3 normal = (view * (mesh.vertices[i0].normal + mesh.vertices[i1].normal + mesh.vertices[i2].normal)).normalized();
+    const float lit = 0.4f + 0.6f * std::max(0.0f, eng::dot(normal, light));
+    const eng::Color vc = mesh.vertices[i0].color;
+    const Rgb shade{tint.r * vc.r * lit, tint.g * vc.g * lit, tint.b * vc.b * lit};
+    const int x0 = std::max(0, static_cast<int>(std::min({ax, bx, qx}))),
+              x1 = std::min(big - 1, static_cast<int>(std::max({ax, bx, qx})));
+    const int y0 = std::max(0, static_cast<int>(std::min({ay, by, qy}))),
+              y1 = std::min(big - 1, static_cast<int>(std::max({ay, by, qy})));
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const float sx = static_cast<float>(x) + 0.5f, sy = static_cast<float>(y) + 0.5f;
+        const float w0 = ((bx - sx) * (qy - sy) - (by - sy) * (qx - sx)) / area;
+        const float w1 = ((qx - sx) * (ay - sy) - (qy - sy) * (ax - sx)) / area;
+        const float w2 = 1 - w0 - w1;
+        if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+        const float z = w0 * a.z + w1 * b.z + w2 * c.z;  // nearer the viewer is smaller
+        const size_t k = static_cast<size_t>(y) * static_cast<size_t>(big) + static_cast<size_t>(x);
+        if (z >= depth[k]) continue;
+        depth[k] = z;
+        colour[k] = shade;
+        covered[k] = true;
+      }
+  }
+  // A pale round card behind the model, so it stands out on the panel.
+  Canvas card(n, n);
+  card.disc(static_cast<float>(n) / 2, static_cast<float>(n) / 2, static_cast<float>(n) * 0.48f, hexColour(0xdff3ff));
+  eng::Picture p = card.take();
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float r = 0, g = 0, b = 0, cover = 0;
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const size_t k = static_cast<size_t>(2 * y + dy) * static_cast<size_t>(big) + static_cast<size_t>(2 * x + dx);
+          if (!covered[k]) continue;
+          r += colour[k].r, g += colour[k].g, b += colour[k].b, cover += 1;
+        }
+      if (cover == 0) continue;
+      unsigned char* q = &p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)) * 4];
+      const float w = cover / 4, a0 = static_cast<float>(q[3]) / 255;
+      auto mix = [&](unsigned char old, float v) {
+        const float o = static_cast<float>(old) / 255 * a0 * (1 - w);
+        return static_cast<unsigned char>(std::clamp((v / cover * w + o) / std::max(w + a0 * (1 - w), 1e-6f), 0.0f, 1.0f) * 255 + 0.5f);
+      };
+      q[0] = mix(q[0], r), q[1] = mix(q[1], g), q[2] = mix(q[2], b);
+      q[3] = static_cast<unsigned char>(std::clamp(w + a0 * (1 - w), 0.0f, 1.0f) * 255 + 0.5f);
+    }
+  return p;
+}
+
 std::shared_ptr<const eng::Picture> choiceFramePicture() {
   static const auto kFrame = [] {
     Canvas c(220, 60);

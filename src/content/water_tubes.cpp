@@ -21,6 +21,7 @@
 #include "content/family_places.h"
 #include "content/figures/figures.h"
 #include "content/models.h"
+#include "content/pictures.h"
 #include "content/prices.h"
 #include "content/water.h"
 #include "engine/render.h"
@@ -36,6 +37,8 @@ using eng::Object;
 using eng::Vec3;
 
 namespace {
+
+constexpr int kTubeIconSize = 128;  // pixels a side of a tube's picture on the panel
 
 struct TubePlan {
   const char* name;
@@ -141,7 +144,15 @@ void addTubes(ParkContent& park) {
     const int no = static_cast<int>(n);
     const std::string number = std::to_string(n);
     const std::string price = coins == 0 ? "Free" : std::to_string(coins) + " coins";
-    uiImage(e, "TubeIcon" + number, *panel, x, 70, 150, 150);
+    // The tube's own model, drawn the first time a park is built.
+    static std::shared_ptr<const eng::Picture> pictures[std::size(kTubes)];
+    if (!pictures[n]) {
+      const eng::MeshRenderer& r = *gm.Tubes[n]->find("TubeController/TubeMesh")->get<eng::MeshRenderer>();
+      eng::Picture p = modelPicture(r.drawnMesh(), r.material->color, kTubeIconSize);
+      p.source = std::string("tube ") + plan.caption;
+      pictures[n] = std::make_shared<const eng::Picture>(std::move(p));
+    }
+    uiImage(e, "TubeIcon" + number, *panel, x, 70, 150, 150).picture = pictures[n];
     uiLabel(e, "TubeName" + number, *panel, x, -20, 200, 40, plan.caption);
     uiButton(e, "TubeButton" + number, *panel, x, -90, 200, 70, price).bind(gm, "SelectTube", no);
     if (coins > 0)
