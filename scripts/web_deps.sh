@@ -2,8 +2,9 @@
 # Builds the web build's libraries (zlib, libpng, SQLite, Bullet, SDL2, Dear ImGui) for
 # WebAssembly with Debian's emscripten, from Debian's own source packages. The sources come
 # through `apt-get source` on a source list and apt state kept under build-web/apt, so the
-# machine's apt configuration is neither read for it nor changed. What is built is kept in
-# build-web/deps and built again only when this script or a package's version changes.
+# machine's apt configuration is left as it is (only its mirror's address is read). What is
+# built is kept in build-web/deps and built again only when this script or a package's version
+# changes.
 # nlohmann-json and CLI11 are header-only: their Debian headers are used as installed.
 set -euo pipefail
 out=${1:?usage: web_deps.sh BUILD_WEB_DIR}
@@ -25,7 +26,18 @@ apt_opts=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list" -o "Dir::Etc::sourcepa
 # The suite the machine itself runs, so the libraries are the versions its -dev packages have.
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 mkdir -p "$apt_dir"/{state,lists/partial,cache/archives/partial,preferences.d}
-sources="deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $suite main"
+# The mirror the machine's own apt sources name for Debian's main archive (read, never changed).
+mirror=${WEB_DEBIAN_MIRROR:-}
+if [ -z "$mirror" ]; then
+  mirror=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+           awk '/^URIs:/ {for (i = 2; i <= NF; i++) if ($i ~ /\/debian\/?$/) {print $i; exit}}')
+fi
+if [ -z "$mirror" ]; then
+  mirror=$(grep -hE '^deb(-src)? ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+           sed -E 's/\[[^]]*\] //' | awk '$2 ~ /\/debian\/?$/ {print $2; exit}')
+fi
+[ -n "$mirror" ] || { echo "web deps: no Debian mirror in the machine's apt sources; set WEB_DEBIAN_MIRROR" >&2; exit 1; }
+sources="deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${mirror%/} $suite main"
 if [ ! -f "$apt_dir/sources.list" ] || [ "$(cat "$apt_dir/sources.list")" != "$sources" ]; then
   echo "$sources" >"$apt_dir/sources.list"
   rm -f "$apt_dir/lists/"*Sources* 2>/dev/null || true
