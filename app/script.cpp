@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/files.h"
 #include "fields.h"
 #include "session.h"
 #include "status.h"
@@ -39,34 +40,27 @@ bool ended(Session& s) {
 }  // namespace
 
 bool readScriptFile(const std::string& path, std::string& text, std::string& problem, size_t maxBytes) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    problem = "it is a folder";
-    return false;
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    problem = "it cannot be opened";
-    return false;
-  }
-  text.clear();
-  // Read in pieces: a device such as /dev/zero has no size to ask for and never ends.
-  char buf[64 * 1024];
-  while (file.read(buf, sizeof buf) || file.gcount() > 0) {
-    text.append(buf, static_cast<size_t>(file.gcount()));
-    if (text.size() > maxBytes) {
-      constexpr size_t kMiB = 1024 * 1024;
+  eng::ReadProblem why;
+  auto bytes = eng::readWhole(path, maxBytes, why);
+  constexpr size_t kMiB = 1024 * 1024;
+  switch (why.kind) {
+    case eng::ReadProblem::None: text = std::move(*bytes); return true;
+    case eng::ReadProblem::Open: problem = "it cannot be opened"; break;
+    case eng::ReadProblem::Folder: problem = "it is a folder"; break;
+    case eng::ReadProblem::Read: problem = "it cannot be read"; break;
+    case eng::ReadProblem::TooLarge:
       problem = "it is larger than " +
                 (maxBytes % kMiB == 0 ? std::to_string(maxBytes / kMiB) + " MiB" : std::to_string(maxBytes) + " bytes");
-      text.clear();
-      return false;
+      break;
+    case eng::ReadProblem::Silent: {
+      char wait[32];
+      std::snprintf(wait, sizeof wait, "%g", eng::fifoWaitMs() / 1000.0);
+      problem = std::string("it is a FIFO that nothing was written to in ") + wait + " s";
+      break;
     }
   }
-  if (file.bad()) {
-    problem = "it cannot be read";
-    return false;
-  }
-  return true;
+  text.clear();
+  return false;
 }
 
 std::string folderOf(const std::string& path) {

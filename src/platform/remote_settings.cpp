@@ -1,5 +1,7 @@
 #include "platform/remote_settings.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -19,6 +21,11 @@ namespace eng {
 namespace {
 
 constexpr size_t kMaxAnswerBytes = 64 * 1024;  // a handful of keys; anything larger is not ours
+constexpr size_t kMaxFileBytes = 1024 * 1024;    // the file may have been written by hand
+
+// A stop between writing the new file beside the old one and renaming it leaves a copy behind.
+constexpr const char* kFileName = "remote_settings.json";
+[[maybe_unused]] const bool kOwnFile = declareOwnFile(kFileName);
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -51,16 +58,20 @@ RemoteSettings::RemoteSettings(std::string file) : file_(std::move(file)) {}
 void RemoteSettings::readFile() {
   values_.clear();
   if (file_.empty()) return;
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    log::platformError("remote settings: cannot read " + file_ + "; every key reads its default");
+  struct stat st;
+  if (::stat(file_.c_str(), &st) != 0) return;
+  // Only a file: reading a FIFO would wait for a writer, perhaps for ever.
+  std::string error;
+  std::optional<std::string> text;
+  if (S_ISREG(st.st_mode))
+    text = eng::readFile(file_, kMaxFileBytes, error);
+  else
+    error = file_ + " is not a regular file";
+  if (!text) {
+    log::platformError("remote settings: " + error + "; every key reads its default");
     return;
   }
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     log::platformError("remote settings: " + file_ +
                        (doc.is_discarded() ? " is not valid JSON" : " is not a JSON object") +
@@ -185,7 +196,7 @@ bool declareRemoteKeys(const std::vector<RemoteKey>& keys) {
 RemoteSettings& remoteSettings() { return *Engine::current().service<RemoteSettingsService>().settings; }
 
 std::string remoteSettingsPathIn(const std::string& dir) {
-  return (std::filesystem::path(dir) / "remote_settings.json").string();
+  return (std::filesystem::path(dir) / kFileName).string();
 }
 
 }  // namespace eng

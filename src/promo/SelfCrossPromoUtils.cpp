@@ -7,6 +7,10 @@
 namespace {
 // An icon file is whatever the icon fetch accepted, which is capped at this size.
 constexpr size_t kMaxIconBytes = 8u << 20;
+
+// A stop between writing a new file beside the old one and renaming it leaves a copy behind.
+[[maybe_unused]] const bool kOwnFiles = eng::declareOwnFile("Vantor_SelfCrossPromo.json") &&
+                                        eng::declareOwnFile("SelfCrossPromo_#.png");
 }  // namespace
 
 std::string SelfCrossPromoUtils::GetSettingsFilePath() { return eng::dataPath("Vantor_SelfCrossPromo.json"); }

@@ -195,18 +195,26 @@ TEST_F(FilesTest, AWriteThatCannotBeMadeSaysSoAndLeavesTheOldFile) {
 }
 
 // A stop between a replacement's temporary copy and its rename leaves the copy; the next
-// opening of a lasting folder removes such copies and nothing else.
+// opening of a lasting folder removes such copies of the names the program declared it writes,
+// as regular files, and nothing else: not a user's file that only looks like one, not a link.
 TEST_F(FilesTest, OpeningALastingFolderRemovesInterruptedCopiesOnly) {
+  eng::declareOwnFile("Vantor_SelfCrossPromo.json");
+  eng::declareOwnFile("SelfCrossPromo_#.png");
   const std::vector<std::string> leftovers = {"Vantor_SelfCrossPromo.json.new-Ab3xZ9",
-                                              "SelfCrossPromo_0.png.new-000000"};
-  const std::vector<std::string> kept = {"progress.db", "notes.new-abc12", "x.new-ABCDEF.txt", "a.new-AB_DEF",
-                                         "plain.new-"};
+                                              "SelfCrossPromo_0.png.new-000000", "SelfCrossPromo_12.png.new-q1W2e3"};
+  const std::vector<std::string> kept = {"progress.db",          "notes.new-abc12",      "x.new-ABCDEF.txt",
+                                         "a.new-AB_DEF",         "plain.new-",           "notes.txt.new-backup",
+                                         "SelfCrossPromo_.png.new-abcdef", "SelfCrossPromo_1x.png.new-abcdef"};
   auto make = [&](const std::vector<std::string>& names) {
     for (const std::string& n : names) std::ofstream(std::filesystem::path(dir) / n) << "bytes";
   };
   make(leftovers);
   make(kept);
   std::filesystem::create_directory(std::filesystem::path(dir) / "folder.new-QQQQQQ");
+  std::filesystem::create_directory(std::filesystem::path(dir) / "Vantor_SelfCrossPromo.json.new-Dir123");
+  // A link of a leftover's name, to the user's file: neither is the program's to remove.
+  const std::string link = eng::dataPath("Vantor_SelfCrossPromo.json.new-Lnk123");
+  std::filesystem::create_symlink(std::filesystem::path(dir) / "notes.txt.new-backup", link);
 
   eng::setDataFolder(dir, eng::Lasting::ThisRunOnly);
   for (const std::string& n : leftovers) EXPECT_TRUE(eng::fileExists(eng::dataPath(n))) << "a run's own folder: " << n;
@@ -215,6 +223,8 @@ TEST_F(FilesTest, OpeningALastingFolderRemovesInterruptedCopiesOnly) {
   for (const std::string& n : leftovers) EXPECT_FALSE(eng::fileExists(eng::dataPath(n))) << n;
   for (const std::string& n : kept) EXPECT_TRUE(eng::fileExists(eng::dataPath(n))) << n;
   EXPECT_TRUE(std::filesystem::is_directory(eng::dataPath("folder.new-QQQQQQ")));
+  EXPECT_TRUE(std::filesystem::is_directory(eng::dataPath("Vantor_SelfCrossPromo.json.new-Dir123")));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
 }  // namespace
