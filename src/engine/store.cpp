@@ -214,6 +214,16 @@ std::unique_ptr<Store> Store::open(const std::string& path) {
     s->unwritable_ = why;
     return std::move(s);
   };
+  // SQLite would wait for ever on a FIFO and read a device as if it were a file: only a regular
+  // file (or nothing yet) holds a store. A link to one is followed.
+  for (const std::string& file : {path, path + "-wal", path + "-shm", path + "-journal"}) {
+    struct stat st;
+    // (A folder in its place is moved aside, as an unreadable file is.)
+    if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) continue;
+    const char* kind = S_ISFIFO(st.st_mode) ? "a FIFO" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+    const std::string what = file == path ? std::string("it") : "its " + file.substr(path.size()) + " file";
+    return memoryOnly("store file " + file + " is " + kind, what + " is " + kind + ", not a file a store is kept in");
+  }
   std::string error;
   int rc = s->attach(path, error);
   if (rc == SQLITE_OK) return s;

@@ -94,6 +94,12 @@ TEST_F(BadStores, AnUnreadableStoreIsMovedAsideAndAnUnwritableOneStopsTheRun) {
        [](auto&, auto& f) { sql(f, "CREATE TABLE kv (k INTEGER, v BLOB); INSERT INTO kv VALUES (1, x'00');"); }, 0,
        "moved it to", true},
       {"a folder in the store's place", [](auto&, auto& f) { fs::create_directory(f); }, 0, "moved it to", true},
+      // Neither is a file a store is kept in: refused before SQLite waits on the FIFO for ever
+      // or writes progress into the device.
+      {"a FIFO in the store's place", [](auto&, auto& f) { ::mkfifo(f.c_str(), 0666); }, 2, "is a FIFO", false},
+      {"a link to a device", [](auto&, auto& f) { fs::create_symlink("/dev/null", f); }, 2, "is a device", false},
+      {"a FIFO in its log's place", [](auto&, auto& f) { ::mkfifo((f + "-wal").c_str(), 0666); }, 2, "is a FIFO",
+       false},
       {"read-only file",
        [&b](auto& d, auto& f) {
          makeStore(b, d);
