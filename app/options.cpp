@@ -166,6 +166,13 @@ int unlessWritesFailed(int status, std::ostream& err) {
   return status;
 }
 
+int unlessSoundFailed(int status, Session& session, std::ostream& err) {
+  std::string why = session.finishSound();
+  if (why.empty()) return status;
+  err << "waterpark: the sound of the run was not all written: " << why << "\n";
+  return status == kExitOk ? kExitError : status;
+}
+
 std::unique_ptr<eng::Store> playerStore(const CommonFlags& f, std::ostream& err) {
   if (f.fresh) {
     gScratch.reset();

@@ -58,6 +58,10 @@ std::unique_ptr<eng::Store> writableStore(const std::string& path, std::ostream&
 // failed during the job: a run whose progress was not all saved did not succeed.
 int unlessWritesFailed(int status, std::ostream& err);
 
+// A job's exit status, turned into a failure (and said on `err`) when the run's WAV file does not
+// hold the whole run's sound: output that failed is a failed run, as for standard output.
+int unlessSoundFailed(int status, Session& session, std::ostream& err);
+
 SessionOptions sessionOptions(const CommonFlags& f, std::function<void(eng::Engine&)> registerScenes = nullptr);
 
 // A folder that belongs to one run (the tour's data folder, or --fresh's), made under the

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <ext/stdio_filebuf.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -49,27 +50,34 @@ int runJob(const Flags& f, ProgramIo& io) {
   }
   auto s = playerSession(f, io.out, io.err, "waterpark", io.registerScenes);
   if (!s) return kExitError;
-  return unlessWritesFailed(runScriptFile(*s, text, f.script, io.err), io.err);
+  int status = runScriptFile(*s, text, f.script, io.err);
+  return unlessWritesFailed(unlessSoundFailed(status, *s, io.err), io.err);
 }
 
 int playJob(const Flags& f, ProgramIo& io) {
-  std::ofstream record;
+  // Written as it goes, so a device or a FIFO (read by another program) takes it too; opening
+  // one waits for its reader only so long.
+  std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> recordFile;
+  std::ostream record(nullptr);
   if (!f.record.empty()) {
-    record.open(f.record, std::ios::trunc);
-    if (!record) {
-      io.err << "waterpark: cannot write the record file " << f.record << "\n";
+    std::string why;
+    int fd = eng::openOutputStream(f.record, why);
+    if (fd < 0) {
+      io.err << "waterpark: cannot write the record file " << f.record << ": " << why << "\n";
       return kExitError;
     }
+    recordFile = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::out);
+    record.rdbuf(recordFile.get());
     record << "# recorded by waterpark play; replay it with waterpark run " << f.record << "\n";
   }
   auto s = playerSession(f, io.out, io.err, "waterpark", io.registerScenes);
   if (!s) return kExitError;
-  int status =
-      unlessWritesFailed(runInteractive(*s, io.in, io.terminal, f.record.empty() ? nullptr : &record, &io.err), io.err);
+  int status = runInteractive(*s, io.in, io.terminal, f.record.empty() ? nullptr : &record, &io.err);
+  status = unlessWritesFailed(unlessSoundFailed(status, *s, io.err), io.err);
   if (f.record.empty()) return status;
   // A full disk shows only here, when the last of the record reaches the file.
-  record.close();
-  if (record.fail()) {
+  record.flush();
+  if (!record || recordFile->close() == nullptr) {
     io.err << "waterpark: writing the record file " << f.record << " failed (is the disk full?)\n";
     return kExitError;
   }
@@ -126,6 +134,7 @@ int tourJob(const Flags& f, ProgramIo& io) {
     if (!startedOrSaid(s, io.err, "waterpark")) return kExitError;
     status = runScript(s, tourScript(), "tour", io.err, true);
     printKeys(io.out);
+    status = unlessSoundFailed(status, s, io.err);
   }
   status = unlessWritesFailed(status, io.err);
   // Closes the tour's store file before its folder goes.

@@ -24,10 +24,13 @@ Session::Session(std::ostream& out, SessionOptions options) : out_(out) {
   eng::mixer().muted = options.mute;
   if (!options.audioOut.empty()) {
     audioOut_ = std::make_unique<eng::WavRecorder>();
-    if (std::string why = audioOut_->open(options.audioOut); why.empty())
+    if (std::string why = audioOut_->open(options.audioOut); why.empty()) {
       eng::mixer().addListener(*audioOut_);
-    else
+    } else {
       eng::log::platformError("audio: " + why);
+      soundFailure_ = why;
+      audioOut_.reset();
+    }
   }
   // The remote settings are read (and, live, fetched) once, as the run starts.
   eng::remoteSettings();
@@ -74,6 +77,15 @@ std::optional<uint64_t> Session::firstSinceMark(const std::string& text) const {
 }
 
 bool Session::quitRequested() { return eng::platform().quitRequested; }
+
+std::string Session::finishSound() {
+  if (audioOut_) {
+    eng::mixer().removeListener(*audioOut_);
+    if (std::string why = audioOut_->close(); !why.empty() && soundFailure_.empty()) soundFailure_ = why;
+    audioOut_.reset();
+  }
+  return soundFailure_;
+}
 
 Session::~Session() {
   engine_.reset();

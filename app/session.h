@@ -54,6 +54,10 @@ class Session {
   // Where the first such line stands among the game lines, or none.
   std::optional<uint64_t> firstSinceMark(const std::string& text) const;
 
+  // Ends the run's WAV file (--audio-out): why it does not hold the whole run's sound (it could
+  // not be made, or a write failed: a full disk), or empty when it does or there is none.
+  std::string finishSound();
+
   // Whether the game asked to close (the exit dialog's yes): play and run end after the frame.
   bool quitRequested();
 
@@ -87,6 +91,7 @@ class Session {
   uint64_t epoch_ = 0;
   std::unique_ptr<eng::Engine> engine_;
   std::unique_ptr<eng::WavRecorder> audioOut_;
+  std::string soundFailure_;
 };
 
 // Makes the samples of every sound clip of the game now, for a device about to play the mix:

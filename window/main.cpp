@@ -371,7 +371,7 @@ int Window::screenshot(const std::string& path) {
   for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
   const std::string png = eng::encodePng(picture);
   std::string error = "cannot write " + path + ": the picture cannot be encoded";
-  if (png.empty() || !eng::replaceFile(path, png, error)) {
+  if (png.empty() || !eng::writeOutputFile(path, png, error)) {
     std::cerr << "waterpark window: " << error << "\n";
     return app::kExitError;
   }
@@ -444,5 +444,5 @@ int main(int argc, char** argv) {
   if (sound.playing()) app::makeSoundsBeforePlaying();
   int status = f.script.empty() ? app::kExitOk : app::runScriptFile(*session, script, f.script, std::cerr);
   if (status == app::kExitOk) status = f.screenshot.empty() ? w.play(f.measure, f.warmUp) : w.screenshot(f.screenshot);
-  return status;
+  return app::unlessSoundFailed(status, *session, std::cerr);
 }
