@@ -14,11 +14,17 @@
 //   path.h        paths and the path-following mover
 //   physics.h     colliders, zones, bodies and casts on the physics world
 //   character.h   the walking character's controller, input reader and head-look
+//   water.h       bodies of water: where a walker swims
 //   vehicle.h     the drivable vehicle, its follow camera and waypoint followers
 //   animation.h   animators, parameters, states and humanoid IK goals
+//   skeleton.h    the humanoid skeleton, its poses, and the limb and look-at solve
+//   cycles.h      the procedural motions that an animator's states play
+//   figure.h      figures: meshes skinned to the skeleton, placed by the pose
 //   audio.h       clips, sound sources and the listener volume
+//   wav.h         the mix of a run written to a WAV file
 //   input.h       named axes and keys, virtual axes of the on-screen controls
 //   render.h      materials, surfaces, meshes and shapes that renderers draw, cameras
+//   mesh_build.h  building meshes in code: placed solids, turned profiles, sweeps
 //   mat4.h        4 x 4 matrices for placing and viewing, and a view's box
 //   frame_record.h  a frame's picture as data: view, draws in order, shadow maps, culled
 //   frame_builder.h builds each frame's record from the scene, at a quality level
@@ -26,6 +32,7 @@
 //   figure_meshes.h figures' parts as one mesh, posed into a frame's figure stream
 //   ui.h          labels, images, sliders, rectangles and buttons
 //   ui_layout.h   where the UI lies on a screen
+//   ui_text.h     how a label's text breaks into lines in its box
 //   layers.h      layers by name
 //   scan.h        a class's components among the whole scene's, for code that asks often
 //   inspect.h     the fields a component publishes to scripts and the inspector

@@ -18,12 +18,6 @@ FigurePlacement Figure::placement(Pose& rest) const {
   return {&object(), &rest};
 }
 
-void Figure::partPlacement(const FigurePlacement& p, size_t i, Vec3& position, Quat& rotation) const {
-  const int b = boneIndex(model->parts[i].bone);
-  position = p.owner->toWorld(p.pose->position[static_cast<size_t>(b)]);
-  rotation = p.owner->rotation() * p.pose->rotation[static_cast<size_t>(b)];
-}
-
 void Figure::inspect(Inspector& in) const {
   in.field("model", model ? model->name : std::string("none"));
   in.field("parts", static_cast<int>(model ? model->parts.size() : 0));

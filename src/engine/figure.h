@@ -44,8 +44,6 @@ class Figure : public Component {
   const Animator* animator() const;
   // The pose to draw: the animator's, or the model's rest pose (kept in `rest`).
   FigurePlacement placement(Pose& rest) const;
-  // World position and rotation of part `i`'s bone.
-  void partPlacement(const FigurePlacement& p, size_t i, Vec3& position, Quat& rotation) const;
   void inspect(Inspector& in) const override;
 };
 
