@@ -23,6 +23,7 @@
 //   audio.h       clips, sound sources and the listener volume
 //   wav.h         the mix of a run written to a WAV file
 //   input.h       named axes and keys, virtual axes of the on-screen controls
+//   touches.h     fingers on the screen, each sent where the UI's touch rule sends it
 //   render.h      materials, surfaces, meshes and shapes that renderers draw, cameras
 //   mesh_build.h  building meshes in code: placed solids, turned profiles, sweeps
 //   mat4.h        4 x 4 matrices for placing and viewing, and a view's box
@@ -44,6 +45,7 @@
 //   png.h         PNG pictures in and out
 //   engine_hooks.h  internal: what objects and services tell the engine (engine layer only)
 //   physics_bench.h internal: the bare physics step the benchmarks measure against
+//   toolchain.h   internal: what the web build's C++ library lacks, filled in
 // What speaks for the device and the outside world is in src/platform/ (platform.h lists it).
 //
 // The engine: owns every object, runs the frame, loads scenes, resumes sequences and makes
