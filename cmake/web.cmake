@@ -51,8 +51,10 @@ target_link_libraries(waterpark_app PUBLIC waterpark_lib)
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 file(GLOB WEB_JS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.pre.js)
 file(GLOB WEB_JS_LIBRARIES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.lib.js)
-add_executable(waterpark_web ${CMAKE_SOURCE_DIR}/web/main.cpp
-               ${CMAKE_SOURCE_DIR}/window/screen_ui.cpp ${CMAKE_SOURCE_DIR}/window/audio_output.cpp)
+# The window's device layer: every file of window/ but its main and its inspector.
+file(GLOB WEB_DEVICE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/window/*.cpp)
+list(FILTER WEB_DEVICE_SOURCES EXCLUDE REGEX ".*/window/(main|inspector_panel)\\.cpp$")
+add_executable(waterpark_web ${CMAKE_SOURCE_DIR}/web/main.cpp ${WEB_DEVICE_SOURCES})
 target_include_directories(waterpark_web PRIVATE ${CMAKE_SOURCE_DIR}/window ${WEB_DEPS}/include/SDL2
                            ${WEB_DEPS}/include/imgui)
 target_compile_definitions(waterpark_web PRIVATE IMGUI_IMPL_OPENGL_ES3)

@@ -30,6 +30,7 @@
 #include "park/background.h"
 #include "platform/display.h"
 #include "platform/web/page.h"
+#include "scene_view.h"
 #include "screen_ui.h"
 #include "session.h"
 #include "status.h"
@@ -60,6 +61,7 @@ class Page {
   std::unique_ptr<app::Session> session_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
+  std::unique_ptr<window::SceneView> view_;
   window::ScreenUi ui_;
   std::optional<window::AudioOutput> sound_;
   eng::Touches touches_;
@@ -106,6 +108,12 @@ bool Page::open() {
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
   ImGui_ImplOpenGL3_Init("#version 300 es");
+  try {
+    view_ = std::make_unique<window::SceneView>();
+  } catch (const std::exception& e) {
+    std::cerr << "waterpark web: " << e.what() << "\n";
+    return false;
+  }
   sound_.emplace(flags_.mute);
   platform::web::startOnFirstGesture();
   fitToPage();
@@ -173,11 +181,21 @@ void Page::render() {
   const eng::Display& d = eng::display();
   int pw, ph;
   SDL_GL_GetDrawableSize(window_, &pw, &ph);
-  (void)d;
+  const float density = d.width > 0 ? static_cast<float>(pw) / static_cast<float>(d.width) : 1;
+  // Cameras that draw into UI images (the radar) go first, into pictures of their own.
+  ui_.cameraPictures.clear();
   const eng::Screen s = screen();
-  glViewport(0, 0, pw, ph);
-  glClearColor(0.56f, 0.79f, 0.96f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const std::vector<eng::PlacedElement> placed = eng::layOutUi(e, s);
+  for (eng::Camera* c : e.findAll<eng::Camera>()) {
+    eng::Image* target = c->target.get();
+    if (!c->enabled() || !target || !target->activeAndEnabled()) continue;
+    for (const eng::PlacedElement& p : placed)
+      if (p.object == &target->object())
+        if (GLuint tex =
+                view_->drawToTexture(e, *c, static_cast<int>(p.box.w * density), static_cast<int>(p.box.h * density)))
+          ui_.cameraPictures[p.object] = tex;
+  }
+  view_->draw(e, eng::screenCamera(e), pw, ph);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
@@ -235,10 +253,12 @@ void Page::frame() {
   if (frames == kMaxFramesPerRefresh) behind_ = 0;
   if (frames > 0 || stale_) {
     const double drawStart = emscripten_get_now();
+    view_->resetStats();
     render();
     drawMs_ += emscripten_get_now() - drawStart;
     stale_ = false;
     if (frames > 0) ++shown_;
+    drawCalls_ += view_->stats().drawCalls;
     if (firstFrameMs_ < 0) {
       firstFrameMs_ = emscripten_get_now();
       EM_ASM({ if (Module.wpFirstFrame) Module.wpFirstFrame(); });

@@ -9,8 +9,14 @@
 
 namespace window {
 
-// The first line of every shader text: the language version of the device.
+// The first lines of every shader text: the language version of the device (WebGL 2's in the
+// web build, with the precisions that OpenGL ES asks a fragment shader to name).
+#if defined(__EMSCRIPTEN__)
+inline constexpr const char* kShaderVersion =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+#else
 inline constexpr const char* kShaderVersion = "#version 330 core\n";
+#endif
 
 class ScenePrograms {
  public:
