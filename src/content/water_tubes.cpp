@@ -110,7 +110,8 @@ void fishHandles(eng::Engine& e, Object& fish) {
   const std::string copyName = fish.name + "(Clone)";
   for (size_t f = 0; f < 4; ++f) {
     const int character = familyFigure[f];
-    const Object* seat = fish.find(roster::sitsInKidSeat(character) ? "TubeController/KidPos" : "TubeController/PlayerPos");
+    const char* seatPath = roster::sitsInKidSeat(character) ? "TubeController/KidPos" : "TubeController/PlayerPos";
+    const Object* seat = fish.find(seatPath);
     const float scale = SlideScript::figureScale(copyName, character);
     const Vec3 foot = figures::seatedHold(character).foot * scale;
     right.localPosition[f] = seat->localPosition + foot;

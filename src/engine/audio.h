@@ -48,8 +48,9 @@ class SoundSource : public Behaviour {
   // Starts playing each time the source becomes active and enabled.
   bool playWhenEnabled = false;
   // Heard from its place in the scene: panned, and quieter with its distance from the view
-  // (the camera the player sees, render.h screenCamera): full volume up to minDistance, then minDistance / distance, and out of
-  // earshot past maxDistance. Otherwise heard as it is, in both ears.
+  // (the camera the player sees, render.h screenCamera): full volume up to minDistance, then
+  // minDistance / distance, and out of earshot past maxDistance. Otherwise heard as it is, in
+  // both ears.
   bool spatial = false;
   float minDistance = 1, maxDistance = 50;
   // A looping sound stands still while the game is paused (time scale 0) and goes on from there

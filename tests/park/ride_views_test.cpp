@@ -28,12 +28,12 @@ using eng::Vec3;
 using testing_support::press;
 
 enum class Way {
-  Ticket,    // walk into the zone, buy the ticket, ride, press the exit button
-  Drive,     // a ticket vehicle, driven forward while riding
-  FreeCar,   // the drive button by the free car, pressed again to get out
-  Slide,     // the lift up, the free tube down, flung into the pool
-  Pool,      // walk down the pool's steps into the water
-  Watch,     // a fair ride nobody boards: walk up to it
+  Ticket,   // walk into the zone, buy the ticket, ride, press the exit button
+  Drive,    // a ticket vehicle, driven forward while riding
+  FreeCar,  // the drive button by the free car, pressed again to get out
+  Slide,    // the lift up, the free tube down, flung into the pool
+  Pool,     // walk down the pool's steps into the water
+  Watch,    // a fair ride nobody boards: walk up to it
 };
 
 struct Ride {

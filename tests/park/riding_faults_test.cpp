@@ -197,7 +197,8 @@ TEST_P(FreeCarDriver, HoldsTheFreeCarsOwnPointsAfterARideInTheRedCar) {
   auto walkOnto = [&](const char* zone) {
     Object& z = *engine().find(zone);
     Object& w = *gm.SelectedCharacter;
-    w.setPosition(z.toWorld(z.get<eng::Collider>()->center) - (w.toWorld(w.get<eng::Collider>()->center) - w.position()));
+    w.setPosition(z.toWorld(z.get<eng::Collider>()->center) -
+                  (w.toWorld(w.get<eng::Collider>()->center) - w.position()));
     frames(3);
   };
   walkOnto("CarZone");
@@ -212,8 +213,8 @@ TEST_P(FreeCarDriver, HoldsTheFreeCarsOwnPointsAfterARideInTheRedCar) {
   frames(10);
   Object& car = *engine().find("FreeCar");
   ASSERT_GT(eng::distance(car.position(), engine().find("Car")->position()), 10) << "the red car stands apart";
-  const char* sets[] = {"IKPointsKid", "IkPointsToonKid", "IkPointsToonKid", "IKPointsYoungBoyGirl",
-                        "IKPointsYoungBoyGirl", "IKPoints", "IKPoints"};
+  const char* sets[] = {"IKPointsKid",          "IkPointsToonKid", "IkPointsToonKid", "IKPointsYoungBoyGirl",
+                        "IKPointsYoungBoyGirl", "IKPoints",        "IKPoints"};
   Object& points = *car.find(sets[character]);
   const eng::Animator& anim = *gm.FakeCharacter->getInChildren<eng::Animator>(true);
   const struct {
