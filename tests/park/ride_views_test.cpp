@@ -100,15 +100,8 @@ class RideViews : public testing_support::RealParkTest, public testing::WithPara
     const Object& who = walker().activeInHierarchy() ? walker() : *gm->FakeCharacter;
     return eng::distance(c->object().position(), who.position());
   }
-  // Puts the walking character's collider on the zone's, as the program's walk does.
   void walkOnto(const std::string& zone) {
-    Object& z = named(zone);
-    Object& w = walker();
-    auto at = [](const Object& o) {
-      const auto* c = o.get<eng::Collider>();
-      return c ? o.toWorld(c->center) : o.position();
-    };
-    w.setPosition(at(z) - (at(w) - w.position()));
+    testing_support::putOnZone(walker(), named(zone));
     frames(3);
   }
   bool stepUntil(const std::string& line, float limit) {
@@ -229,9 +222,7 @@ TEST_F(ParkSounds, OnASlide2RunPlacedSoundsAreHeardFromTheChaseCamera) {
   eng::mixer().addListener(heard);
   Object& w = *gm->SelectedCharacter;
   w.setPosition(engine().find("Lift2")->find("ExitPoint")->position() + Vec3{0, 12, 0});
-  Object& spot = *engine().find("TubeSpot2");
-  w.setPosition(spot.toWorld(spot.get<eng::Collider>()->center) -
-                (w.toWorld(w.get<eng::Collider>()->center) - w.position()));
+  testing_support::putOnZone(w, *engine().find("TubeSpot2"));
   frames(3);
   ASSERT_TRUE(press("TubeButton0"));
   seconds(4);

@@ -40,15 +40,8 @@ class RidingFaults : public testing_support::RealParkTest {
     if (!o) throw std::runtime_error("no active object " + name);
     return *o;
   }
-  // Puts the walking character's collider on the zone's, as the program's walk does.
   void walkOnto(const std::string& zone) {
-    Object& z = named(zone);
-    Object& w = walker();
-    auto at = [](const Object& o) {
-      const auto* c = o.get<eng::Collider>();
-      return c ? o.toWorld(c->center) : o.position();
-    };
-    w.setPosition(at(z) - (at(w) - w.position()));
+    testing_support::putOnZone(walker(), named(zone));
     frames(3);
   }
   // Up slide 1's lift, down the slide in the free tube and into the pool, swimming.
@@ -142,65 +135,57 @@ TEST_F(RidingFaults, EveryViewpointOfTheViewButtonStandsInTheOpenAndShowsItsSubj
   EXPECT_LT(eng::distance(seen()->object().position(), figure().position()), 6) << "close behind the rider";
 }
 
+// The real park entered as the character of the test's parameter.
+class ParkAsCharacter : public testing_support::EngineTest, public testing::WithParamInterface<int> {
+ protected:
+  ParkAsCharacter() {
+    content::registerGameScenes(engine());
+    eng::store().setInt("SelectedCharacter", GetParam());
+    eng::store().setInt("ModeNo", 13);
+    eng::store().setInt("Cash", 100);
+    engine().loadSceneNow("Level1");
+    frames(2);
+  }
+  ~ParkAsCharacter() override { eng::input().clear(); }
+  GameManagerScript& gm() { return *GameManagerScript::instance; }
+  void walkOnto(const char* zone) {
+    testing_support::putOnZone(*gm().SelectedCharacter, *engine().find(zone));
+    frames(3);
+  }
+  // Each of the seated figure's hands and feet on its point below `holder`, named in the order
+  // left hand, right hand, left foot, right foot.
+  void expectLimbsOn(const Object& holder, const char* const (&points)[4]) {
+    const eng::Animator& anim = *gm().FakeCharacter->getInChildren<eng::Animator>(true);
+    const eng::Limb limbs[] = {eng::Limb::LeftHand, eng::Limb::RightHand, eng::Limb::LeftFoot, eng::Limb::RightFoot};
+    for (int i = 0; i < 4; ++i) {
+      const float gap =
+          eng::distance(anim.bonePosition(eng::limbBones(limbs[i]).end), holder.find(points[i])->position());
+      EXPECT_LT(gap, 0.02f) << points[i] << " of character " << GetParam();
+    }
+  }
+};
+
 // The fish tube's handles and footrests lie within reach of every family's figure as the tube
 // scales it: the rig pins each hand and foot onto its point.
-class FishTubeReach : public testing_support::EngineTest, public testing::WithParamInterface<int> {};
+using FishTubeReach = ParkAsCharacter;
 
 TEST_P(FishTubeReach, HandsHoldTheHandlesAndFeetRestOnTheFootrests) {
-  const int character = GetParam();
-  content::registerGameScenes(engine());
-  eng::store().setInt("SelectedCharacter", character);
-  eng::store().setInt("ModeNo", 13);
-  eng::store().setInt("Cash", 100);
-  engine().loadSceneNow("Level1");
-  frames(2);
-  GameManagerScript& gm = *GameManagerScript::instance;
-  Object& w = *gm.SelectedCharacter;
-  w.setPosition(engine().find("Lift1")->find("ExitPoint")->position() + Vec3{0, 12, 0});
-  Object& spot = *engine().find("TubeSpot1");
-  w.setPosition(spot.toWorld(spot.get<eng::Collider>()->center) -
-                (w.toWorld(w.get<eng::Collider>()->center) - w.position()));
-  frames(3);
+  gm().SelectedCharacter->setPosition(engine().find("Lift1")->find("ExitPoint")->position() + Vec3{0, 12, 0});
+  walkOnto("TubeSpot1");
   ASSERT_TRUE(press("TubeButton2"));
-  ASSERT_EQ(gm.SelectedTube->name, "fishnew(Clone)");
+  ASSERT_EQ(gm().SelectedTube->name, "fishnew(Clone)");
   frames(30);  // seated, before the slide starts
-  const eng::Animator& anim = *gm.FakeCharacter->getInChildren<eng::Animator>(true);
-  Object& handles = *gm.SelectedTube->find("TubeController/FishHandles");
-  const struct {
-    eng::Limb limb;
-    const char* point;
-  } limbs[] = {{eng::Limb::LeftHand, "LeftHandle"},
-               {eng::Limb::RightHand, "RightHandle"},
-               {eng::Limb::LeftFoot, "LeftFootrest"},
-               {eng::Limb::RightFoot, "RightFootrest"}};
-  for (const auto& l : limbs) {
-    const float gap = eng::distance(anim.bonePosition(eng::limbBones(l.limb).end), handles.find(l.point)->position());
-    EXPECT_LT(gap, 0.02f) << l.point << " of character " << character;
-  }
+  expectLimbsOn(*gm().SelectedTube->find("TubeController/FishHandles"),
+                {"LeftHandle", "RightHandle", "LeftFootrest", "RightFootrest"});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCharacter, FishTubeReach, testing::Range(0, 7));
 
 // After a ride in the red car, the free car's driver holds the free car's own wheel and rests
 // on its own floor: no limb reaches for the red car left standing elsewhere.
-class FreeCarDriver : public testing_support::EngineTest, public testing::WithParamInterface<int> {};
+using FreeCarDriver = ParkAsCharacter;
 
 TEST_P(FreeCarDriver, HoldsTheFreeCarsOwnPointsAfterARideInTheRedCar) {
-  const int character = GetParam();
-  content::registerGameScenes(engine());
-  eng::store().setInt("SelectedCharacter", character);
-  eng::store().setInt("ModeNo", 13);
-  eng::store().setInt("Cash", 100);
-  engine().loadSceneNow("Level1");
-  frames(2);
-  GameManagerScript& gm = *GameManagerScript::instance;
-  auto walkOnto = [&](const char* zone) {
-    Object& z = *engine().find(zone);
-    Object& w = *gm.SelectedCharacter;
-    w.setPosition(z.toWorld(z.get<eng::Collider>()->center) -
-                  (w.toWorld(w.get<eng::Collider>()->center) - w.position()));
-    frames(3);
-  };
   walkOnto("CarZone");
   ASSERT_TRUE(press("BuyTicketButton"));
   eng::input().setAxis("Vertical", 1);
@@ -215,21 +200,10 @@ TEST_P(FreeCarDriver, HoldsTheFreeCarsOwnPointsAfterARideInTheRedCar) {
   ASSERT_GT(eng::distance(car.position(), engine().find("Car")->position()), 10) << "the red car stands apart";
   const char* sets[] = {"IKPointsKid",          "IkPointsToonKid", "IkPointsToonKid", "IKPointsYoungBoyGirl",
                         "IKPointsYoungBoyGirl", "IKPoints",        "IKPoints"};
-  Object& points = *car.find(sets[character]);
-  const eng::Animator& anim = *gm.FakeCharacter->getInChildren<eng::Animator>(true);
-  const struct {
-    eng::Limb limb;
-    const char* point;
-  } limbs[] = {{eng::Limb::LeftHand, "LeftHand"},
-               {eng::Limb::RightHand, "RightHand"},
-               {eng::Limb::LeftFoot, "LeftFoot"},
-               {eng::Limb::RightFoot, "RightFoot"}};
-  for (const auto& l : limbs)
-    EXPECT_LT(eng::distance(anim.bonePosition(eng::limbBones(l.limb).end), points.find(l.point)->position()), 0.02f)
-        << l.point << " of character " << character;
+  expectLimbsOn(*car.find(sets[GetParam()]), {"LeftHand", "RightHand", "LeftFoot", "RightFoot"});
   ASSERT_TRUE(press("CarEnterButton"));
   frames(2);
-  EXPECT_FALSE(gm.FakeCharacter->activeInHierarchy());
+  EXPECT_FALSE(gm().FakeCharacter->activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, FreeCarDriver, testing::Values(0, 1, 3, 5));

@@ -344,6 +344,14 @@ void MiniPark::addOpponents(int n) {
 void MiniPark::enter(const MiniAttraction& a) { a.data->zoneEntered(*walker); }
 void MiniPark::leave(const MiniAttraction& a) { a.data->zoneLeft(*walker); }
 
+void putOnZone(eng::Object& walker, const eng::Object& zone) {
+  auto contact = [](const eng::Object& o) {
+    const auto* c = o.get<eng::Collider>();
+    return c ? o.toWorld(c->center) : o.position();
+  };
+  walker.setPosition(contact(zone) - (contact(walker) - walker.position()));
+}
+
 void RealParkTest::SetUp() {
   content::registerGameScenes(engine());
   engine().loadSceneNow("Level1");

@@ -113,6 +113,10 @@ struct MiniPark {
   void addSlideTower(const SlideTower& tower);
 };
 
+// Puts the walker's collider on the zone's (on the object itself where either has none), as the
+// program's `walk` does; the next physics steps bring the contact.
+void putOnZone(eng::Object& walker, const eng::Object& zone);
+
 // The game's own park scene, two frames in: the manager has built the walking character and
 // its display figure.
 class RealParkTest : public EngineTest {
