@@ -1,13 +1,12 @@
-// A steady frame of the real park ("Level1") in four states, against a floor of the same game
-// work written plainly: the same behaviours' steps called from plain lists, with the same
-// Bullet world stepped directly. That world holds the park's solid scenery and ground, and the
-// walking character's controller is one of the listed behaviours, so the floor makes the same
-// capsule sweeps and overlap tests in it as the engine's frame does. What the engine adds (its event lists, placing
-// what moved, finding and telling zone contacts, tweens, paths, animation, timers and sequences) is the ratio. Then the
-// park's attractions copied 1, 10 and 100 times far apart, to show the frame grows with the content and no faster.
+// A steady frame of the real park ("Level1") in five states (the walker standing, walking, and
+// riding the bumper cars, the carousel and the car), against a floor of the same game work
+// done the plainest way (below, "the floor"), with the floor's pieces in the output. Then the
+// park's attractions copied 1, 10 and 100 times far apart, to show the frame grows with the
+// content and no faster.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -18,6 +17,9 @@
 #include "content/scenes.h"
 #include "engine/animation.h"
 #include "engine/behaviour.h"
+#include "engine/character.h"
+#include "engine/cycles.h"
+#include "engine/skeleton.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -54,7 +56,7 @@ void walkInto(eng::Engine& e, const char* zone) {
   e.stepFrames(3);
 }
 
-enum class ParkState { Walking, BumperCars, Carousel, Car };
+enum class ParkState { Standing, Walking, BumperCars, Carousel, Car };
 
 void holdSteering() {
   eng::input().setVirtualAxis("Vertical", 1);
@@ -64,6 +66,7 @@ void holdSteering() {
 std::unique_ptr<eng::Engine> parkIn(ParkState s) {
   auto e = bench::freshPark();
   switch (s) {
+    case ParkState::Standing:
     case ParkState::Walking: break;
     case ParkState::BumperCars:
       walkInto(*e, "ArenaEntrance");
@@ -79,35 +82,126 @@ std::unique_ptr<eng::Engine> parkIn(ParkState s) {
       press(*e, "CarEnterButton");
       break;
   }
-  holdSteering();
+  if (s != ParkState::Standing) holdSteering();
   e->stepFrames(kWarmUpFrames);
   // The logs of the warm-up are not the frame's work.
   eng::log::clear();
   return e;
 }
 
-// The floor's plain lists: every live behaviour that has the step, in the engine's order.
-struct PlainLists {
-  std::vector<eng::Behaviour*> physics, frame, ik, after;
-  std::vector<eng::Animator*> figures;  // posed before the IK steps and solved after them
+// ---------------------------------------------------------------- the floor
+// The same game work as the engine's frame, each piece the plainest way it can be done, and
+// timed on its own so the output reads where a frame goes:
+//   walker     the walking character moved by its stick and held on the ground by one query
+//              of the terrain under it, with one capsule sweep along a walk for what it meets;
+//   pairs      only the pairs the game reads: each collider of a body against each zone, by
+//              their bounds and then their exact shapes, once a physics step (and the Bullet
+//              step itself only when a free body is in the world to be solved);
+//   figures    every posed figure's gesture, placement and IK (limb goals, seat points, the
+//              look-at, bone rotations) by the same maths on plain arrays;
+//   behaviours every live behaviour's own steps (their arithmetic), called from plain lists,
+//              the walking character's controller left out (the walker piece does its work).
+// What the engine adds (its event lists, placing what moved for the physics world, the
+// contacts told, tweens, paths, timers and sequences, the controller's and the animator's
+// bookkeeping) is the ratio.
+
+struct PlainFigure {
+  eng::Animator* animator;  // read for the goals the rigs set in the IK pass, and nothing else
+  const eng::Object* figure;
+  const eng::Skeleton* skeleton;
+  const eng::Seat* seat;  // its points pull the limbs no rig pins while it sits
+  eng::MotionInput in;
+  eng::Pose target, pose;
 };
 
-PlainLists gather(const eng::Engine& e) {
-  PlainLists l;
+struct PlainCollider {
+  const eng::Collider* c;
+  const eng::Object* body;  // the object of the body it belongs to, or null
+  eng::Vec3 lo, hi;
+  // Where its object stood when the bounds were taken: they are taken again only after a move.
+  eng::Vec3 at{NAN, 0, 0};
+  eng::Quat turned;
+};
+
+struct PlainWalker {
+  eng::Object* o = nullptr;
+  const eng::CharacterController* settings = nullptr;
+  float speed = 0, turn = 0;
+};
+
+struct Floor {
+  std::vector<eng::Behaviour*> physics, frame, ik, after;
+  std::vector<PlainFigure> figures;
+  std::vector<PlainCollider> bodies, zones;
+  std::vector<std::pair<const eng::Collider*, const eng::Collider*>> touching;
+  PlainWalker walker;
+  bool freeBodies = false;
+  double accumulator = 0;
+  // Seconds spent in each piece, summed over the frames of a round.
+  double walkerSeconds = 0, pairsSeconds = 0, figuresSeconds = 0, behavioursSeconds = 0;
+};
+
+eng::Motion motionOf(const eng::Animator& a) {
+  if (!a.controller) return eng::Motion::Standing;
+  for (const eng::AnimState& st : a.controller->states)
+    if (st.name == a.stateName()) return st.motion;
+  return eng::Motion::Standing;
+}
+
+eng::Gesture gestureOf(eng::Motion m) {
+  switch (m) {
+    case eng::Motion::Locomotion: return eng::Gesture::Gait;
+    case eng::Motion::Standing: return eng::Gesture::Stand;
+    case eng::Motion::Jump: return eng::Gesture::Jump;
+    case eng::Motion::Seated: return eng::Gesture::Sit;
+    case eng::Motion::Cheering: return eng::Gesture::Cheer;
+  }
+  return eng::Gesture::Stand;
+}
+
+const eng::Object* bodyOf(const eng::Collider& c) {
+  for (const eng::Object* o = &c.object(); o; o = o->parent())
+    if (const auto* b = o->get<eng::Body>(); b && b->enabled()) return o;
+  return nullptr;
+}
+
+Floor gather(const eng::Engine& e) {
+  Floor f;
   for (const auto& o : e.objects()) {
     if (!o->activeInHierarchy()) continue;
     for (const auto& c : o->components()) {
       auto* b = dynamic_cast<eng::Behaviour*>(c.get());
       if (!b || !b->enabled()) continue;
-      if (auto* a = dynamic_cast<eng::Animator*>(b); a && a->humanoid()) l.figures.push_back(a);
+      if (auto* a = dynamic_cast<eng::Animator*>(b); a && a->humanoid()) {
+        PlainFigure fig{a, &a->object(), &a->avatar->skeleton, a->object().getInParent<eng::Seat>(), {}, a->pose(),
+                        a->pose()};
+        fig.in.gesture = gestureOf(motionOf(*a));
+        fig.in.seat = fig.seat ? fig.seat->kind : eng::SeatKind::Bench;
+        f.figures.push_back(fig);
+      }
+      if (auto* body = dynamic_cast<eng::Body*>(b); body && !body->kinematic) f.freeBodies = true;
+      if (auto* col = dynamic_cast<eng::Collider*>(b)) {
+        if (col->isZone)
+          f.zones.push_back({col, bodyOf(*col), {}, {}, {NAN, 0, 0}, {}});
+        else if (const eng::Object* owner = bodyOf(*col))
+          f.bodies.push_back({col, owner, {}, {}, {NAN, 0, 0}, {}});
+      }
+      if (auto* walker = dynamic_cast<eng::CharacterController*>(b)) {
+        f.walker = {&walker->object(), walker, 0, 0};
+        continue;  // the walker piece does its work
+      }
       uint32_t m = b->eventMask();
-      if (m & eng::eventBit(eng::Event::Physics)) l.physics.push_back(b);
-      if (m & eng::eventBit(eng::Event::Frame)) l.frame.push_back(b);
-      if (m & eng::eventBit(eng::Event::Ik)) l.ik.push_back(b);
-      if (m & eng::eventBit(eng::Event::AfterFrame)) l.after.push_back(b);
+      if (m & eng::eventBit(eng::Event::Physics)) f.physics.push_back(b);
+      if (m & eng::eventBit(eng::Event::Frame)) f.frame.push_back(b);
+      if (m & eng::eventBit(eng::Event::Ik)) f.ik.push_back(b);
+      if (m & eng::eventBit(eng::Event::AfterFrame)) f.after.push_back(b);
     }
   }
-  return l;
+  // Zones that belong to a body meet the other bodies' colliders as those meet them.
+  for (const PlainCollider& z : f.zones)
+    if (z.body) f.bodies.push_back(z);
+  f.touching.reserve(f.bodies.size() * 4);
+  return f;
 }
 
 template <class F>
@@ -118,57 +212,214 @@ void plainCall(F&& f) {
   }
 }
 
-// One frame of the floor: the physics steps the clock allows, each the behaviours' physics
-// steps and one step of the Bullet world, then the per-frame, IK and after-update steps.
-[[gnu::noinline]] void floorFrame(eng::Engine& e, const PlainLists& l, double& accumulator) {
+// The pieces are timed in runs of their own, so the floor's total pays for no clock reads.
+template <bool Pieces, class F>
+void timed(double& seconds, F&& f) {
+  if constexpr (!Pieces) {
+    f();
+  } else {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    seconds += bench::secondsSince(start);
+  }
+}
+
+// The walking character: turned and moved by its stick, one capsule sweep along the walk for
+// what stands in its way, and its height from one query of the terrain under it.
+void plainWalker(PlainWalker& w, float dt) {
+  if (!w.o || !w.o->activeInHierarchy()) return;
+  const float turn = eng::input().virtualAxis("Horizontal"), forward = eng::input().virtualAxis("Vertical");
+  eng::Object& o = *w.o;
+  if (turn != 0) o.rotateLocal({0, turn * w.settings->turnSpeed * dt, 0});
+  eng::Vec3 at = o.position();
+  if (forward != 0) {
+    eng::Vec3 move = o.forward() * (forward * w.settings->walkSpeed * dt);
+    move.y = 0;
+    eng::Capsule c;
+    c.ignore = &o;
+    c.radius = 0.25f;
+    c.height = 1.2f;
+    const eng::Vec3 lifted = at + eng::Vec3{0, 0.02f, 0};
+    if (auto hit = eng::sweepCapsule(c, lifted, lifted + move)) move = move * hit->fraction;
+    at += move;
+  }
+  if (auto ground = eng::raycastPast(o, at + eng::Vec3{0, 0.5f, 0}, {0, -1, 0}, 1.0f)) at.y = ground->point.y;
+  o.setPosition(at);
+}
+
+// Each collider of a body against each zone: their bounds first, their exact shapes where
+// the bounds meet.
+void takeBounds(PlainCollider& c) {
+  const eng::Object& o = c.c->object();
+  const eng::Vec3 at = o.position();
+  const eng::Quat turned = o.rotation();
+  if (at == c.at && eng::sameTransformValue(turned, c.turned)) return;
+  c.at = at;
+  c.turned = turned;
+  c.c->bounds(c.lo, c.hi);
+}
+
+void plainPairs(Floor& f) {
+  for (PlainCollider& c : f.bodies) takeBounds(c);
+  for (PlainCollider& z : f.zones) takeBounds(z);
+  f.touching.clear();
+  for (const PlainCollider& c : f.bodies)
+    for (const PlainCollider& z : f.zones) {
+      if (c.c == z.c || c.body == z.body) continue;
+      if (c.lo.x > z.hi.x || z.lo.x > c.hi.x || c.lo.y > z.hi.y || z.lo.y > c.hi.y || c.lo.z > z.hi.z ||
+          z.lo.z > c.hi.z)
+        continue;
+      if (c.c->overlaps(*z.c)) f.touching.emplace_back(c.c, z.c);
+    }
+  benchmark::DoNotOptimize(f.touching.data());
+}
+
+// The animator's poles, as plain maths: elbows out and down behind the hands, knees forward.
+eng::Vec3 plainPole(eng::Limb l, const eng::Skeleton& s, const eng::Pose& p) {
+  const float h = s.measures.height;
+  const eng::Vec3 root = p.position[eng::boneIndex(eng::limbBones(l).upper)];
+  switch (l) {
+    case eng::Limb::LeftHand: return root + eng::Vec3{-0.5f, -0.6f, -0.4f} * h;
+    case eng::Limb::RightHand: return root + eng::Vec3{0.5f, -0.6f, -0.4f} * h;
+    case eng::Limb::LeftFoot: return root + eng::Vec3{-0.12f, 0.1f, 1.0f} * h;
+    case eng::Limb::RightFoot: return root + eng::Vec3{0.12f, 0.1f, 1.0f} * h;
+  }
+  return root;
+}
+
+void plainGesture(PlainFigure& g, float dt) {
+  const eng::Skeleton& s = *g.skeleton;
+  g.in.speed = g.animator->speed();
+  g.in.time += dt;
+  g.in.phase += eng::gaitCadence(s, g.in.speed) * dt;
+  g.in.phase -= std::floor(g.in.phase);
+  eng::poseGesture(s, g.in, g.target);
+  g.pose.local = g.target.local;
+  g.pose.hipsShift = g.target.hipsShift;
+  g.pose.place(s);
+}
+
+void plainSolve(PlainFigure& g) {
+  const eng::Skeleton& s = *g.skeleton;
+  const eng::Animator& a = *g.animator;
+  // World to the figure's own axes, from its placement as plain numbers.
+  const eng::Vec3 origin = g.figure->position(), scale = g.figure->lossyScale();
+  const eng::Quat back = g.figure->rotation().inverse();
+  auto toModel = [&](eng::Vec3 p) {
+    const eng::Vec3 l = back * (p - origin);
+    return eng::Vec3{l.x / scale.x, l.y / scale.y, l.z / scale.z};
+  };
+  const bool sitting = g.in.gesture == eng::Gesture::Sit || g.in.gesture == eng::Gesture::Cheer;
+  for (eng::Limb l : {eng::Limb::LeftHand, eng::Limb::RightHand, eng::Limb::LeftFoot, eng::Limb::RightFoot}) {
+    const eng::IkGoal& goal = a.ik(l);
+    if (goal.positionWeight <= 0 && sitting && g.seat)
+      if (const eng::Object* p = g.seat->point(l).get())
+        eng::reachWithLimb(s, g.pose, l, toModel(p->position()), plainPole(l, s, g.pose), 1);
+    if (goal.positionWeight > 0)
+      eng::reachWithLimb(s, g.pose, l, toModel(goal.position), plainPole(l, s, g.pose), goal.positionWeight);
+    if (goal.rotationWeight > 0) {
+      const eng::Bone end = eng::limbBones(l).end;
+      const eng::Quat want = (back * goal.rotation).normalized();
+      g.pose.setModelRotation(end, eng::slerp(g.pose.rotation[eng::boneIndex(end)], want, goal.rotationWeight));
+      g.pose.placeFrom(s, end);
+    }
+  }
+  if (a.lookAtWeight > 0) eng::lookTowards(s, g.pose, toModel(a.lookAtPosition), a.lookAtWeight);
+  for (int i = 0; i < eng::kBoneCount; ++i)
+    if (const eng::Quat* q = a.boneLocalRotation(eng::boneAt(i))) {
+      g.pose.local[static_cast<size_t>(i)] = *q;
+      g.pose.placeFrom(s, eng::boneAt(i));
+    }
+  benchmark::DoNotOptimize(g.pose.position.data());
+}
+
+// One frame of the floor: the physics steps the clock allows, then the per-frame steps, the
+// walker, the figures with the IK pass between their gestures and their solve, and the
+// after-update steps.
+template <bool Pieces>
+[[gnu::noinline]] void floorFrame(eng::Engine& e, Floor& f) {
   eng::Clock& c = e.clock;
-  accumulator += static_cast<double>(c.frameTime) * c.timeScale;
-  while (accumulator + eng::kTimeEps >= c.physicsStep) {
-    accumulator -= c.physicsStep;
+  f.accumulator += static_cast<double>(c.frameTime) * c.timeScale;
+  while (f.accumulator + eng::kTimeEps >= c.physicsStep) {
+    f.accumulator -= c.physicsStep;
     c.inPhysics = true;
-    for (eng::Behaviour* b : l.physics) plainCall([b] { b->physicsStep(); });
-    eng::stepBulletWorldOnly(c.physicsStep);
+    timed<Pieces>(f.behavioursSeconds, [&] {
+      for (eng::Behaviour* b : f.physics) plainCall([b] { b->physicsStep(); });
+    });
+    timed<Pieces>(f.pairsSeconds, [&] {
+      plainPairs(f);
+      if (f.freeBodies) eng::stepBulletWorldOnly(c.physicsStep);
+    });
     c.inPhysics = false;
   }
-  for (eng::Behaviour* b : l.frame) plainCall([b] { b->everyFrame(); });
   const float dt = c.frameTime * c.timeScale;
-  for (eng::Animator* a : l.figures) {
-    a->resetGoals();
-    a->evaluate(dt);
-  }
-  for (eng::Behaviour* b : l.ik) plainCall([b] { b->ikPass(); });
-  for (eng::Animator* a : l.figures) a->solve();
-  for (eng::Behaviour* b : l.after) plainCall([b] { b->afterFrame(); });
+  timed<Pieces>(f.behavioursSeconds, [&] {
+    for (eng::Behaviour* b : f.frame) plainCall([b] { b->everyFrame(); });
+  });
+  timed<Pieces>(f.walkerSeconds, [&] { plainWalker(f.walker, dt); });
+  timed<Pieces>(f.figuresSeconds, [&] {
+    for (PlainFigure& g : f.figures) {
+      g.animator->resetGoals();  // what the rigs set holds for one frame
+      plainGesture(g, dt);
+    }
+  });
+  timed<Pieces>(f.behavioursSeconds, [&] {
+    for (eng::Behaviour* b : f.ik) plainCall([b] { b->ikPass(); });
+  });
+  timed<Pieces>(f.figuresSeconds, [&] {
+    for (PlainFigure& g : f.figures) plainSolve(g);
+  });
+  timed<Pieces>(f.behavioursSeconds, [&] {
+    for (eng::Behaviour* b : f.after) plainCall([b] { b->afterFrame(); });
+  });
   benchmark::ClobberMemory();
 }
 
 // The engine's frames and the floor's are timed in alternating rounds and the fastest round of
-// each is kept, so a moment of load on the machine slows neither side alone.
+// each is kept, so a moment of load on the machine slows neither side alone; the floor's
+// pieces are those of its fastest round.
 void BM_ParkFrameVsFloor(benchmark::State& state) {
   const auto s = static_cast<ParkState>(state.range(0));
   auto engine = parkIn(s);
+  Floor best;
+  double bestSeconds = 0;
   const bench::RoundTimes t = bench::timeAgainstFloor(
       state, [&] { engine->step(); },
       [&](int64_t frames) {
-        const PlainLists lists = gather(*engine);
-        double accumulator = engine->clock.physicsAccumulator;
+        Floor f = gather(*engine);
+        f.accumulator = engine->clock.physicsAccumulator;
         const auto start = std::chrono::steady_clock::now();
-        for (int64_t f = 0; f < frames; ++f) floorFrame(*engine, lists, accumulator);
-        return bench::secondsSince(start);
+        for (int64_t n = 0; n < frames; ++n) floorFrame<false>(*engine, f);
+        const double seconds = bench::secondsSince(start);
+        if (bestSeconds == 0 || seconds / static_cast<double>(frames) < bestSeconds) {
+          bestSeconds = seconds / static_cast<double>(frames);
+          for (int64_t n = 0; n < frames; ++n) floorFrame<true>(*engine, f);
+          const double k = 1e6 / static_cast<double>(frames);
+          best = std::move(f);
+          best.walkerSeconds *= k;
+          best.pairsSeconds *= k;
+          best.figuresSeconds *= k;
+          best.behavioursSeconds *= k;
+        }
+        return seconds;
       });
   const int64_t n = state.iterations();
-  const PlainLists lists = gather(*engine);
-
   state.counters["frame_us"] = t.work * 1e6;
   state.counters["floor_us"] = t.floor * 1e6;
-  state.counters["ratio_vs_floor"] = t.work / t.floor;  // goal: at most 1.5
+  state.counters["ratio_vs_floor"] = t.work / t.floor;  // goal: at most 1.2 standing and walking
   state.counters["allocs_per_frame"] = static_cast<double>(t.allocations) / static_cast<double>(n);  // goal: 0
+  state.counters["floor_walker_us"] = best.walkerSeconds;
+  state.counters["floor_pairs_us"] = best.pairsSeconds;
+  state.counters["floor_figures_us"] = best.figuresSeconds;
+  state.counters["floor_behaviours_us"] = best.behavioursSeconds;
+  state.counters["figures"] = static_cast<double>(best.figures.size());
   state.counters["behaviours"] =
-      static_cast<double>(lists.physics.size() + lists.frame.size() + lists.ik.size() + lists.after.size());
+      static_cast<double>(best.physics.size() + best.frame.size() + best.ik.size() + best.after.size());
   engine.reset();
 }
 BENCHMARK(BM_ParkFrameVsFloor)
     ->ArgName("state")
+    ->Arg(static_cast<int>(ParkState::Standing))
     ->Arg(static_cast<int>(ParkState::Walking))
     ->Arg(static_cast<int>(ParkState::BumperCars))
     ->Arg(static_cast<int>(ParkState::Carousel))
@@ -210,7 +461,7 @@ void BM_ParkAttractionsCopied1x10x100x(benchmark::State& state) {
   state.counters["frame_10x_us"] = ten * 1e6;
   state.counters["frame_100x_us"] = hundred * 1e6;
   state.counters["ratio_10x_over_1x"] = ten / one;
-  state.counters["ratio_100x_over_1x"] = hundred / one;  // goal: at most 120
+  state.counters["ratio_100x_over_1x"] = hundred / one;  // goal: at most 105
   state.counters["objects_100x"] = static_cast<double>(objects100);
 }
 BENCHMARK(BM_ParkAttractionsCopied1x10x100x)->Iterations(1)->Unit(benchmark::kMillisecond);
