@@ -21,6 +21,8 @@ constexpr float kSkin = 0.01f;
 constexpr float kClearance = 0.02f;
 // A swimmer rises or sinks to the water line at most this fast, metres per second.
 constexpr float kFloatSpeed = 2;
+// A frame that moves a walker no further than this has left it where it stood.
+constexpr float kRestLeeway = 1e-5f;
 // How far a walker rides along with what it stands on in one frame; more is a jump of the
 // platform (a lift put back at the bottom), not a ride.
 constexpr float kLongestRide = 2;
@@ -55,6 +57,7 @@ void CharacterController::leaveWater() {
 
 // Taken off the world and back (a ride, a lift), it starts again from where it is put.
 void CharacterController::whenEnabled() {
+  rest_ = {};
   verticalSpeed_ = 0;
   grounded_ = false;
   ground_ = {};
@@ -246,12 +249,6 @@ void CharacterController::everyFrame() {
   if (!isFinite(at)) putBack(at, "its place is not a number");
   if (at.y < kBottomOfTheWorld) putBack(at, "fell below the world at y = " + std::to_string(at.y));
 
-  const Capsule c = capsule();
-  Vec3 out = pushOutOfSolids(c, at);
-  if (grounded_ && out.y < 0) out.y = 0;
-  if (isFinite(out)) at += out;
-  const Vec3 setOut = at;
-
   float turn = 0, fwd = 0, side = 0;
   bool run = false, jump = false;
   if (CharacterInput* in = reader(); in && in->enabled()) {
@@ -263,6 +260,23 @@ void CharacterController::everyFrame() {
     jump = in->jumpKey() || (button && !jumpHeld_);
     jumpHeld_ = button;
   }
+  const Capsule c = capsule();
+  const bool still = turn == 0 && fwd == 0 && side == 0 && !jump;
+  if (still && rest_.held && at == leftAt_ && rests(c, at, dt)) {
+    // At rest as it was, on still ground, with nothing near it moved or gone since: the frame
+    // would come out where it stands, so it is left there.
+    followWater(c, at);
+    velocity_ = {};
+    return;
+  }
+  rest_.held = false;
+
+  Vec3 out = pushOutOfSolids(c, at);
+  if (grounded_ && out.y < 0) out.y = 0;
+  if (isFinite(out)) at += out;
+  const Vec3 setOut = at;
+  const Vec3 before = o.position();
+
   if (turn != 0) o.rotateLocal({0, turn * turnSpeed * dt, 0});
   const float speed = walkSpeed * (run ? runFactor : 1);
   Vec3 move = (o.forward() * fwd + o.right() * side) * (speed * dt);
@@ -289,6 +303,23 @@ void CharacterController::everyFrame() {
   o.setPosition(at);
   leftAt_ = o.position();
   publish(at - setOut, dt);
+  // A frame that asked for nothing and left it standing where it stood (but for the rounding of
+  // the last snap to the ground, a hair either way) is a rest, which the next frames keep as long
+  // as nothing about it changes.
+  if (still && grounded_ && !swimming_ && distance(leftAt_, before) < kRestLeeway && verticalSpeed_ == 0 &&
+      ground_.get()) {
+    rest_ = {true, physicsMoves(), dt, c.radius, c.height, ground_};
+  }
+}
+
+bool CharacterController::rests(const Capsule& c, Vec3 at, float dt) const {
+  const Object* g = rest_.ground.get();
+  if (!grounded_ || swimming_ || dt != rest_.dt || c.radius != rest_.radius || c.height != rest_.height || !g ||
+      g != ground_.get() || !g->activeInHierarchy())
+    return false;
+  // What can reach it in a frame: an overlap of its own size, the ground a step below, the
+  // clearance above.
+  return stillSince(c, at, stepHeight + 2 * kClearance, rest_.since);
 }
 
 Vec3 CharacterController::swim(const Capsule& c, Vec3 at, Vec3 move, float dt) {

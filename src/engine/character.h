@@ -79,13 +79,22 @@ class CharacterController : public Behaviour {
   // A swimmer's move; at the water's edge it pulls itself out onto what lies within a step.
   Vec3 swim(const Capsule& c, Vec3 at, Vec3 move, float dt);
   void publish(Vec3 moved, float dt);
+  bool rests(const Capsule& c, Vec3 at, float dt) const;
 
   bool swimming_ = false;
   bool grounded_ = false;
   Footing footing_ = Footing::Air;
   Vec3 velocity_;
   Handle<Object> standingOn_;
-  Handle<Object> steep_;  // the too-steep ground the last fall met, slid down along
+  Handle<Object> steep_;
+  // A rest: the last frame asked for nothing and left it where it stood, on this ground, at
+  // this count of the physics world's moves, frame time and size.
+  struct Rest {
+    bool held = false;
+    uint64_t since = 0;
+    float dt = 0, radius = 0, height = 0;
+    Handle<Object> ground;
+  } rest_;  // the too-steep ground the last fall met, slid down along
   bool placed_ = false;    // `home_` and `leftAt_` hold values
   bool jumpHeld_ = false;  // the on-screen jump button was down last frame
   float verticalSpeed_ = 0;

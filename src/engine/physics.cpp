@@ -306,6 +306,7 @@ struct ColliderRec {
   bool moved = false;  // a still collider whose object has moved: kinematic from then on
   bool awake = false;          // on the list of those Bullet looks at
   bool movedThisStep = false;  // placed anew since the last step: it stays awake
+  uint64_t movedAt = 0;        // the world's count of moves when it last moved or joined
   std::unique_ptr<btCollisionShape> shape;
   btDefaultMotionState motion;
   std::unique_ptr<btRigidBody> rb;  // its own Bullet object, unless it is part of its body
@@ -526,6 +527,8 @@ class PhysicsWorld : public Service {
   void remove(Collider& c) {
     auto* r = static_cast<ColliderRec*>(EngineHooks::worldRecord(c));
     if (!r) return;
+    // What rested on it may fall: no rest holds across a collider's leaving.
+    lastLeaving_ = ++moves_;
     std::erase_if(contacts_, [&](const Pair& k) { return k.a == r || k.b == r; });
     std::erase_if(touching_, [&](const Pair& k) { return k.a == r || k.b == r; });
     unsettle(*r);
@@ -633,6 +636,30 @@ class PhysicsWorld : public Service {
     if (!cb.hit) return std::nullopt;
     const Vec3 point = fromBt(cb.m_hitPointWorld), normal = fromBt(cb.normal);
     return CapsuleHit{cb.hit, point, normal, surfaceNormal(shapeOf(*cb.hit), point, normal), cb.m_closestHitFraction};
+  }
+
+  uint64_t moves() {
+    followMoves(true);
+    return moves_;
+  }
+
+  bool stillSince(const Capsule& c, Vec3 base, float margin, uint64_t since) {
+    followMoves(true);
+    if (lastLeaving_ > since) return false;
+    const Vec3 m{c.radius + margin, margin, c.radius + margin};
+    const Vec3 lo = base - m, hi = base + Vec3{0, c.height, 0} + m;
+    nearby_.clear();
+    Nearby found(nearby_);
+    const btDbvtVolume box = btDbvtVolume::FromMM(toBt(lo), toBt(hi));
+    for (btDbvt& set : broadphase_.m_sets)
+      if (set.m_root) set.collideTVNoStackAlloc(set.m_root, box, treeStack_, found);
+    for (const btCollisionObject* o : nearby_) {
+      if (o->getUserIndex() == kBodyObject) return false;  // a free body may move at any step
+      const ColliderRec* r = recOf(o, -1);
+      if (!r || r->c->isZone || below(r->c->object(), c.ignore)) continue;
+      if (r->movedAt > since) return false;
+    }
+    return true;
   }
 
   // The largest push that ends one of the capsule's overlaps, over a few rounds: each round
@@ -993,6 +1020,7 @@ class PhysicsWorld : public Service {
   // cars, cabins and the walker standing still sleep with it.)
   void wake(ColliderRec& r) {
     r.movedThisStep = true;
+    r.movedAt = ++moves_;
     if (r.awake) return;
     r.awake = true;
     r.rb->forceActivationState(ACTIVE_TAG);
@@ -1276,6 +1304,8 @@ class PhysicsWorld : public Service {
   std::vector<Pair> leaving_;
   std::vector<Event> events_;
   uint64_t serials_ = 0;
+  uint64_t moves_ = 0;  // counts every collider's move, joining or leaving, for stillSince
+  uint64_t lastLeaving_ = 0;
   uint64_t treeChanges_ = 0;
   bool ownersStale_ = false;
   // The standing capsule's shape, made again only when its size changes, and the lists its
@@ -1392,6 +1422,13 @@ std::optional<CapsuleHit> sweepCapsule(const Capsule& c, Vec3 from, Vec3 to) {
 Vec3 pushOutOfSolids(const Capsule& c, Vec3 base) {
   if (!isFinite(base) || !(c.radius > 0) || !(c.height > 0)) return {};
   return world(Engine::current()).pushOut(c, base);
+}
+
+uint64_t physicsMoves() { return world(Engine::current()).moves(); }
+
+bool stillSince(const Capsule& c, Vec3 base, float margin, uint64_t since) {
+  if (!isFinite(base) || !(c.radius > 0) || !(c.height > 0)) return false;
+  return world(Engine::current()).stillSince(c, base, margin, since);
 }
 
 std::optional<RayHit> raycastPast(const Object& ignore, Vec3 origin, Vec3 direction, float maxDistance) {

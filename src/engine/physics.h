@@ -137,6 +137,13 @@ std::optional<CapsuleHit> sweepCapsule(const Capsule& c, Vec3 from, Vec3 to);
 // How far to move a capsule standing on `base` so it overlaps no solid (zero when it overlaps
 // none); never downwards out of a solid it stands inside.
 Vec3 pushOutOfSolids(const Capsule& c, Vec3 base);
+// The physics world's count of colliders moved, joined, reshaped or gone so far.
+uint64_t physicsMoves();
+// Whether no solid whose bounds come within `margin` of the capsule standing on `base` has
+// moved, joined the world or been reshaped since the count was `since`, and no collider at all
+// has left it (zones and the colliders of `ignore` aside; a free body near it always may have
+// moved): a capsule that rested there then would rest there still.
+bool stillSince(const Capsule& c, Vec3 base, float margin, uint64_t since);
 // A ray cast that passes over the colliders of `ignore` and below it.
 std::optional<RayHit> raycastPast(const Object& ignore, Vec3 origin, Vec3 direction, float maxDistance);
 

@@ -287,6 +287,31 @@ TEST_F(Walker, ItsFigureWalksAtItsControllersSpeedNotAtWhatCarriesIt) {
   EXPECT_NEAR(figure.speed(), 1.2f, 0.05f) << "walking on the moving floor";
 }
 
+// A walker standing still is left where it stands while nothing about it changes; whatever
+// does change reaches it in the next frame as it would a walker in motion.
+TEST_F(Walker, AtRestItStillMeetsWhatComesAndFallsWhenItsGroundGoes) {
+  Object& deck = solidAt("Deck", {0, 1.9f, 0}, {4, 0.2f, 4});
+  place({0, 2.5f, 0});
+  seconds(1);
+  ASSERT_NEAR(walker.position().y, 2, 1e-3f);
+  // A crate slid into it at rest pushes it aside.
+  Object& crate = solidAt("Crate", {3, 2.5f, 0}, {1, 1, 1});
+  seconds(0.5f);
+  crate.setPosition({0.6f, 2.5f, 0});
+  frames(1);
+  EXPECT_LT(walker.position().x, 0.6f - 0.5f - 0.25f + 1e-3f) << testing::PrintToString(walker.position());
+  seconds(0.5f);
+  const Vec3 aside = walker.position();
+  seconds(0.5f);
+  EXPECT_TRUE(eng::nearlyEqual(walker.position(), aside, 1e-6f)) << "at rest again";
+  // Its ground switched off, it falls to the ground below.
+  deck.get<eng::BoxCollider>()->setEnabled(false);
+  seconds(2);
+  EXPECT_NEAR(walker.position().y, 0, 1e-3f);
+  EXPECT_EQ(controller.footing(), eng::Footing::Ground);
+  EXPECT_EQ(controller.standingOn()->name, "Ground");
+}
+
 TEST_F(Walker, PutInsideASolidItIsPushedOutAndNeverThroughTheGround) {
   solidAt("Kiosk", {0, 1.5f, 0}, {4, 3, 3});
   place({1.5f, 0, 0.2f});
