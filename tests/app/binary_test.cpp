@@ -270,8 +270,8 @@ using app_test::ScratchDir;
 TEST_F(Binary, TheParkScriptsPassOnTheRealPark) {
   for (const char* name :
        {"park_lift_and_slide3.txt", "park_coin_sound.txt", "park_solid_walk.txt", "park_sound_cues.txt",
-        "park_lift_walk_in.txt", "park_coins_short.txt", "park_water.txt", "park_footsteps.txt",
-        "park_picture.txt", "park_arena.txt", "park_jump.txt"}) {
+        "park_lift_walk_in.txt", "park_coins_short.txt", "park_water.txt", "park_footsteps.txt", "park_picture.txt",
+        "park_arena.txt", "park_jump.txt", "park_ride_views.txt"}) {
     SCOPED_TRACE(name);
     auto r = runChild(bin, {"--fresh", "run", scripts + "/" + name});
     EXPECT_EQ(r.status, 0) << r.err << r.out;
@@ -321,9 +321,8 @@ TEST_F(Binary, TheSameSeedAndScriptGiveTheSameOutput) {
 // The lines of play's transcript that run prints too: the commands and the log, not the state
 // shown after each command.
 std::string withoutScreens(const std::string& play) {
-  static const char* kScreen[] = {
-      "scene: ",      "label ",     "button ", "buttons: ",          "open: ", "Cash: ", "player: ", "view: ",
-      "time scale: ", "position: ", "near: ",  "the main menu opens"};
+  static const char* kScreen[] = {"scene: ",  "label ", "button ",      "buttons: ",  "open: ", "Cash: ",
+                                  "player: ", "view: ", "time scale: ", "position: ", "near: ", "the main menu opens"};
   std::string out;
   size_t at = 0;
   while (at < play.size()) {
