@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -181,15 +182,50 @@ int windowJob(int argc, const char* const* argv, int word, ProgramIo& io) {
   for (std::string& a : args) cargs.push_back(a.data());
   cargs.push_back(nullptr);
   io.out.flush();
+  // A stop sent to this process is the window's to act on (its run folder, its own ending): it
+  // is handed on, and the window waited for. A signal this process was started ignoring stays
+  // ignored, here and (inherited) in the window.
+  sigset_t stops, held;
+  sigemptyset(&stops);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    struct sigaction now {};
+    if (::sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) sigaddset(&stops, sig);
+  }
+  pthread_sigmask(SIG_BLOCK, &stops, &held);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setsigmask(&attr, &held);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
   pid_t pid;
-  if (int err = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, cargs.data(), environ); err != 0) {
+  int err = ::posix_spawn(&pid, program.c_str(), nullptr, &attr, cargs.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  if (err != 0) {
+    pthread_sigmask(SIG_SETMASK, &held, nullptr);
     io.err << "waterpark: cannot start " << program.string() << ": " << std::strerror(err) << "\n";
     return kExitError;
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  int handedOn = 0;
+  for (;;) {
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) break;
+    // Woken by a stop, or every tenth of a second to see whether the window has ended.
+    siginfo_t info{};
+    const timespec tick{0, 100'000'000};
+    const int sig = ::sigtimedwait(&stops, &info, &tick);
+    if (sig <= 0) continue;
+    // A Ctrl-C at the terminal reaches the window by itself (the whole group gets it).
+    if (sig == SIGINT && info.si_code == SI_KERNEL) continue;
+    ::kill(pid, sig);
+    handedOn = sig;
   }
+  pthread_sigmask(SIG_SETMASK, &held, nullptr);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
+  // Ended by the signal handed on: this process ends by it too, as it would have without a window.
+  if (WIFSIGNALED(status) && WTERMSIG(status) == handedOn) {
+    ::signal(handedOn, SIG_DFL);
+    ::raise(handedOn);
+  }
   io.err << "waterpark: the window program ended abnormally\n";
   return kExitError;
 }

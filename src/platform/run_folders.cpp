@@ -14,24 +14,38 @@ namespace eng {
 
 namespace {
 
-// A run stopped by SIGTERM, SIGINT or SIGHUP still removes its folder. Removing a tree is no work
-// for a signal handler, so the three signals are blocked from the first run folder on (threads
-// made later inherit that) and one thread of the program waits for them; it removes the folders
-// of the run, then lets the signal end the process as it would have.
+// A run stopped by SIGTERM, SIGINT, SIGHUP or SIGPIPE still removes its folder. Removing a tree
+// is no work for a signal handler, so the first three are blocked from the first run folder on
+// (threads made later inherit that) and one thread of the program waits for them; it removes the
+// folders of the run, then lets the signal end the process as it would have. A broken pipe is
+// raised in the thread that wrote, so its handler only hands it on to the waiting thread. A
+// signal the process was started ignoring (nohup's SIGHUP) is left ignored.
 struct StopSignalWatch {
   std::mutex lock;
   std::vector<std::string> folders;
   sigset_t signals{};
 };
 
+pthread_t gWatcher;
+
+extern "C" void handOnBrokenPipe(int) { ::pthread_kill(gWatcher, SIGPIPE); }
+
+bool ignoredAtStart(int sig) {
+  struct sigaction now {};
+  return ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
 StopSignalWatch& stopSignalWatch() {
   // Never destroyed: the waiting thread may still look at it while the program ends.
   static StopSignalWatch* watch = [] {
     auto* w = new StopSignalWatch;
     sigemptyset(&w->signals);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&w->signals, sig);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
+      if (!ignoredAtStart(sig)) sigaddset(&w->signals, sig);
+    // The waiting thread is made with all four blocked, so that a broken pipe handed to it
+    // waits for its sigwait; the other threads keep SIGPIPE open to its handler.
     pthread_sigmask(SIG_BLOCK, &w->signals, nullptr);
-    std::thread([w] {
+    std::thread waiting([w] {
       int sig = 0;
       while (sigwait(&w->signals, &sig) != 0) {
       }
@@ -46,7 +60,20 @@ StopSignalWatch& stopSignalWatch() {
       sigaddset(&one, sig);
       pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
       ::raise(sig);
-    }).detach();
+    });
+    gWatcher = waiting.native_handle();
+    waiting.detach();
+    if (sigismember(&w->signals, SIGPIPE)) {
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+      struct sigaction hand {};
+      hand.sa_handler = handOnBrokenPipe;
+      hand.sa_flags = SA_RESTART;
+      sigemptyset(&hand.sa_mask);
+      ::sigaction(SIGPIPE, &hand, nullptr);
+    }
     return w;
   }();
   return *watch;

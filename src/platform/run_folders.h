@@ -1,6 +1,7 @@
 #pragma once
 // Folders that belong to one run (a --fresh run's data folder) and must go when it ends, also
-// when a stop signal (SIGTERM, SIGINT, SIGHUP) ends it. On the machine one thread waits for
+// when a stop signal (SIGTERM, SIGINT, SIGHUP, or SIGPIPE from a reader gone) ends it; one the
+// process was started ignoring stays ignored. On the machine one thread waits for
 // those signals (run_folders.cpp); a page gets no signals, and its folders are in its memory,
 // so they go with it (web/run_folders.cpp).
 #include <string>
