@@ -157,6 +157,9 @@ void blendPoses(const Pose& a, const Pose& b, float t, Pose& out) {
   out.hipsShift = lerp(a.hipsShift, b.hipsShift, t);
 }
 
+namespace {
+
+// The rotation that turns direction `from` onto direction `to` by the shortest way.
 Quat rotationBetween(Vec3 from, Vec3 to) {
   const Vec3 f = from.normalized(), t = to.normalized();
   const float d = dot(f, t);
@@ -171,6 +174,8 @@ Quat rotationBetween(Vec3 from, Vec3 to) {
   const Vec3 c = cross(f, t);
   return Quat{1 + d, c.x, c.y, c.z}.normalized();
 }
+
+}  // namespace
 
 Quat slerp(const Quat& a, const Quat& b, float t) {
   float d = a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;

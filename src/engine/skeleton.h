@@ -98,8 +98,6 @@ struct Pose {
 // Blends two poses' local rotations and hips' shifts by t (0: a, 1: b) into `out`.
 void blendPoses(const Pose& a, const Pose& b, float t, Pose& out);
 
-// The rotation that turns direction `from` onto direction `to` by the shortest way.
-Quat rotationBetween(Vec3 from, Vec3 to);
 // Spherical interpolation, the shorter way round.
 Quat slerp(const Quat& a, const Quat& b, float t);
 
