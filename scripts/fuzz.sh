@@ -46,11 +46,20 @@ for t in "${targets[@]}"; do
   work="$dir/fuzz-corpus/$t"
   mkdir -p "$work" "fuzz/corpus/$t"
   log="$dir/fuzz-$t.log"
+  # A temporary folder of the target's own: what the target leaves in it is a fault too.
+  scratch="$dir/fuzz-tmp/$t"
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
   # The scratch corpus comes first, so the fuzzer adds to it and leaves the seeds alone.
-  if "$dir/fuzz_$t" "${limit[@]}" "${seed[@]}" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
-       -artifact_prefix="$dir/fuzz-crashes/$t-" "$work" "fuzz/corpus/$t" >"$log" 2>&1; then
+  if TMPDIR="$PWD/$scratch" "$dir/fuzz_$t" "${limit[@]}" "${seed[@]}" -timeout=20 -rss_limit_mb=4096 \
+       -print_final_stats=1 -artifact_prefix="$dir/fuzz-crashes/$t-" "$work" "fuzz/corpus/$t" >"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-    echo "fuzz: $t: $runs executions, no crash"
+    if [[ -n "$(ls -A "$scratch")" ]]; then
+      echo "fuzz: $t: FAILED: left behind in its temporary folder: $(ls -A "$scratch" | head -5 | tr '\n' ' ')"
+      status=1
+    else
+      echo "fuzz: $t: $runs executions, no crash"
+    fi
   else
     echo "fuzz: $t: FAILED (log: $log)"
     tail -n 40 "$log"
