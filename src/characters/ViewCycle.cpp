@@ -40,7 +40,11 @@ void ViewCycle::NextView() {
 }
 
 void ViewCycle::everyFrame() {
-  if (eng::input().wentDown(kV) || (current_ >= 0 && !offered(current_))) NextView();
+  if (eng::input().wentDown(kV)) NextView();
+  if (current_ >= 0 && !offered(current_)) {
+    show(current_, false);
+    current_ = -1;
+  }
 }
 
 void ViewCycle::inspect(eng::Inspector& in) const {

@@ -4,7 +4,7 @@
 // the walking view again, which needs no switching: it is the view whenever none of these is
 // on. The free-look viewpoint's MouseLook looks about only while it is the view. A viewpoint
 // that follows the display figure (CameraController) is there only while the figure is shown:
-// it is passed over while the player walks, and left for the next one when the ride ends.
+// it is passed over while the player walks, and when the ride ends the walking view is back.
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -15,7 +15,7 @@ class ViewCycle : public eng::Behaviour {
   std::vector<eng::Handle<eng::Object>> views;  // in the order they come after the walking view
 
   void NextView();
-  void everyFrame() override;  // V, and a figure's viewpoint whose figure went
+  void everyFrame() override;  // V, and the end of a figure's viewpoint whose figure went
   void inspect(eng::Inspector& in) const override;
 
  private:

@@ -133,6 +133,9 @@ TEST_F(RidingFaults, EveryViewpointOfTheViewButtonStandsInTheOpenAndShowsItsSubj
     checkView("riding", r.subject);
   }
   EXPECT_LT(eng::distance(seen()->object().position(), figure().position()), 6) << "close behind the rider";
+  ASSERT_TRUE(press("ExitButton"));
+  frames(2);
+  EXPECT_EQ(seen()->object().name, "PlayerView") << "the figure's viewpoint ends with the ride";
 }
 
 // The real park entered as the character of the test's parameter.
