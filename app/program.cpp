@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <ext/stdio_filebuf.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,10 +54,54 @@ int runJob(const Flags& f, ProgramIo& io) {
   return unlessWritesFailed(unlessSoundFailed(status, *s, io.err), io.err);
 }
 
+// A stream onto an open file descriptor (the record, which may be a FIFO or a device), which
+// knows at its close whether every byte reached the file.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int fd) : fd_(fd) { setp(buf_, buf_ + sizeof buf_); }
+  ~DescriptorBuffer() override { close(); }
+  DescriptorBuffer(const DescriptorBuffer&) = delete;
+  DescriptorBuffer& operator=(const DescriptorBuffer&) = delete;
+  // False when a write failed, now or before.
+  bool close() {
+    if (fd_ < 0) return ok_;
+    drain();
+    if (::close(fd_) != 0) ok_ = false;
+    fd_ = -1;
+    return ok_;
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return drain() ? 0 : -1; }
+
+ private:
+  bool drain() {
+    for (const char* p = pbase(); ok_ && p < pptr();) {
+      ssize_t n = ::write(fd_, p, static_cast<size_t>(pptr() - p));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ok_ = false;
+      else p += n;
+    }
+    setp(buf_, buf_ + sizeof buf_);
+    return ok_;
+  }
+  int fd_;
+  bool ok_ = true;
+  char buf_[4096];
+};
+
 int playJob(const Flags& f, ProgramIo& io) {
   // Written as it goes, so a device or a FIFO (read by another program) takes it too; opening
   // one waits for its reader only so long.
-  std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> recordFile;
+  std::unique_ptr<DescriptorBuffer> recordFile;
   std::ostream record(nullptr);
   if (!f.record.empty()) {
     std::string why;
@@ -67,7 +110,7 @@ int playJob(const Flags& f, ProgramIo& io) {
       io.err << "waterpark: cannot write the record file " << f.record << ": " << why << "\n";
       return kExitError;
     }
-    recordFile = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(fd, std::ios::out);
+    recordFile = std::make_unique<DescriptorBuffer>(fd);
     record.rdbuf(recordFile.get());
     record << "# recorded by waterpark play; replay it with waterpark run " << f.record << "\n";
   }
@@ -78,7 +121,7 @@ int playJob(const Flags& f, ProgramIo& io) {
   if (f.record.empty()) return status;
   // A full disk shows only here, when the last of the record reaches the file.
   record.flush();
-  if (!record || recordFile->close() == nullptr) {
+  if (!record || !recordFile->close()) {
     io.err << "waterpark: writing the record file " << f.record << " failed (is the disk full?)\n";
     return kExitError;
   }

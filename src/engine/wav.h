@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class WavRecorder : public AudioListener {
+class WavRecorder final : public AudioListener {
  public:
   WavRecorder() = default;
   WavRecorder(const WavRecorder&) = delete;
