@@ -120,7 +120,7 @@ void BM_ParkRecordAtHighVsFloor(benchmark::State& state) {
   FloorKnows floor;
   floor.learn(*e);
   // The record settles in (its still scenery merged, its lists grown) before it is counted.
-  for (int f = 0; f < 120; ++f) {
+  for (int f = 0; f < 600; ++f) {
     e->step();
     builder.build(record, *e, eng::screenCamera(*e), kWidth, kHeight, high);
     floorFrame(*e, floor, *eng::screenCamera(*e));
