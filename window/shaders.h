@@ -1,7 +1,7 @@
 #pragma once
 // The scene's shaders: a variant for each kind of surface and way of shadowing, made the
 // first time a draw needs it, and the depth-only one the shadow maps are drawn with. The
-// texts keep to what OpenGL ES 3.0 (WebGL 2) offers apart from their first line.
+// texts keep to what OpenGL ES 3.0 (WebGL 2) offers; only their version line differs.
 #include <cstdint>
 
 #include "engine/frame_record.h"

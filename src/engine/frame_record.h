@@ -103,6 +103,12 @@ struct CulledRecord {
 };
 
 struct FrameRecord {
+  FrameRecord() = default;
+  // Its draws point into it (the figure streams) and into the builder that built it (the
+  // batches' meshes and members): it stays where it was built, valid until the next build.
+  FrameRecord(const FrameRecord&) = delete;
+  FrameRecord& operator=(const FrameRecord&) = delete;
+
   // The view.
   const Camera* camera = nullptr;  // null: from high above the scene's origin
   int width = 0, height = 0;

@@ -183,7 +183,7 @@ TEST_F(FrameRecordTest, EachCasterGoesToItsShadowMapAndEachMapIsDrawnAgainByItsR
   eng::Object& still = box("Still", {4, 0, 25});
   eng::Object& ground = box("Ground", {0, -0.6f, 20}, 1, "Grass");
   int pass = 0;
-  auto step = [&] {
+  auto step = [&]() -> const eng::FrameRecord& {
     ++pass;
     near.localPosition = {0.001f * static_cast<float>(pass % 2), 0, 10};
     far.localPosition = {0.001f * static_cast<float>(pass % 2), 0, 60};
