@@ -34,8 +34,10 @@ target_compile_definitions(waterpark_lib PRIVATE WATERPARK_LIVE_MODULE="")
 target_link_libraries(waterpark_lib PUBLIC ${WEB_DEPS}/lib/libsqlite3.a ${WEB_DEPS}/lib/libpng.a
                       ${WEB_DEPS}/lib/libz.a ${WEB_DEPS}/lib/libbullet.a)
 
+# The program's own code but its command line (app/program.cpp: the page is a program of its own,
+# web/main.cpp).
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
-list(FILTER APP_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
+list(FILTER APP_SOURCES EXCLUDE REGEX ".*/(main|program)\\.cpp$")
 set(TOUR_SOURCE ${CMAKE_BINARY_DIR}/generated/tour_script.cpp)
 add_custom_command(OUTPUT ${TOUR_SOURCE}
                    COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/app/tour.txt -DOUTPUT=${TOUR_SOURCE}

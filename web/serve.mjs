@@ -14,12 +14,14 @@ const types = {
   ".png": "image/png", ".css": "text/css; charset=utf-8", ".txt": "text/plain; charset=utf-8",
 };
 // Only the page's own files are served: what a build of it writes.
-const served = /^\/(index\.html|waterpark\.(js|wasm|data)|promo\/[A-Za-z0-9_.-]+)$/;
+// and what a test puts beside it for the game to fetch (feeds/).
+const served = /^\/(index\.html|waterpark\.(js|wasm|data)|feeds\/[A-Za-z0-9_.-]+)$/;
 
-export function startServer({ root, port = 8080, host = "127.0.0.1", quiet = false }) {
+export function startServer({ root, port = 8080, host = "127.0.0.1", quiet = false, onRequest = null }) {
   const packed = new Map();  // path -> { mtimeMs, gz }
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, "http://page");
+    if (onRequest) onRequest(req.method, url.pathname);
     res.setHeader("Cache-Control", "no-cache");
     res.setHeader("X-Content-Type-Options", "nosniff");
     if (req.method !== "GET" && req.method !== "HEAD") {

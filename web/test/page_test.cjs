@@ -58,6 +58,38 @@ class Fingers {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// A small PNG of one colour, for the promotion's icons.
+function png(width, height, rgba) {
+  const zlib = require("node:zlib");
+  const table = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (buf) => {
+    let c = 0xffffffff;
+    for (const b of buf) c = table[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length, 0);
+    out.write(type, 4, "ascii");
+    data.copy(out, 8);
+    out.writeUInt32BE(crc(out.subarray(4, 8 + data.length)), 8 + data.length);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 6, 0, 0, 0], 8);
+  const rows = Buffer.alloc((width * 4 + 1) * height);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) rows.set(rgba, y * (width * 4 + 1) + 1 + x * 4);
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header),
+                        chunk("IDAT", zlib.deflateSync(rows)), chunk("IEND", Buffer.alloc(0))]);
+}
+
 class Game {
   constructor(page, fingers) {
     this.page = page;
@@ -118,7 +150,9 @@ const cash = (text) => Number(/^Cash: (-?\d+)$/m.exec(text)[1]);
 async function main() {
   if (!fs.existsSync(path.join(root, "index.html"))) throw new Error(`no page in ${root}: build it first (bash scripts/web.sh --build)`);
   const { startServer } = await import(path.join(__dirname, "..", "serve.mjs"));
-  const server = await startServer({ root, port: 0, host: "127.0.0.1", quiet: true });
+  const asked = [];
+  const server = await startServer({ root, port: 0, host: "127.0.0.1", quiet: true,
+                                     onRequest: (method, name) => asked.push(`${method} ${name}`) });
   const origin = `http://127.0.0.1:${server.address().port}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "waterpark-browser-"));
   const browser = await puppeteer.launch({
@@ -146,8 +180,20 @@ async function main() {
     await page.setViewport({ width: 1280, height: 720, isMobile: true, hasTouch: true, isLandscape: true });
     const fingers = new Fingers(await page.createCDPSession());
     const game = new Game(page, fingers);
-    // Live: the browser's own fetch and network, all of it on this machine.
-    const address = `${origin}/?net=live&promo-url=${encodeURIComponent(`${origin}/promo/none.json`)}`;
+    // Live: the browser's own fetch and network, all of it on this machine. The promotion's
+    // list and icons come from the page's own server.
+    const promo = path.join(root, "feeds");
+    fs.mkdirSync(promo, { recursive: true });
+    fs.writeFileSync(path.join(promo, "list.json"), JSON.stringify({
+      Version: 1,
+      "AppsList-Android": [{ AppTitle: "Splash Racer", IconUrl: `${origin}/feeds/icon.png`, Id: "com.example.racer" }],
+    }));
+    fs.writeFileSync(path.join(promo, "icon.png"), png(24, 24, [250, 120, 30, 255]));
+    // Ads on, so the screens' ad callers probe the connection (from the next main menu on).
+    fs.writeFileSync(path.join(promo, "remote.json"), JSON.stringify({ Ads_Status: true }));
+    const address = `${origin}/?net=live&promo-url=${encodeURIComponent(`${origin}/feeds/list.json`)}` +
+                    `&remote-settings-url=${encodeURIComponent(`${origin}/feeds/remote.json`)}`;
+    const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
 
     let timings;
     await check("the page loads with a progress bar and shows the main menu", async () => {
@@ -160,9 +206,25 @@ async function main() {
       await game.picture("main-menu");
     });
 
+    await check("the promotion's list and icon come over the browser's fetch and are kept", async () => {
+      const end = Date.now() + kWait;
+      while (!log.includes("SelfCrossPromo: First time file load") && Date.now() < end) await sleep(100);
+      assert.ok(log.includes("SelfCrossPromo: First time file load"), `no list loaded:\n${log.join("\n")}`);
+      assert.ok(asked.includes("GET /feeds/list.json") && asked.includes("GET /feeds/icon.png"), asked.join(", "));
+      const kept = await page.evaluate(() => Module.FS.readdir("/data"));
+      assert.ok(kept.includes("SelfCrossPromo_0.png"), `the data folder holds ${kept}`);
+    });
+
+    await check("the sound starts only with the first touch", async () => {
+      // Headless chromium lets a page play before any gesture, so what is checked is the page's
+      // side: it counts no gesture yet, and the first tap leaves the sound running.
+      assert.equal(await page.evaluate(() => Module.wpGesture.seen), false);
+    });
+
     let before, after;
     await check("touch: menu, character, start point, park", async () => {
       await game.tap("PlayButton");
+      assert.equal(await audioState(), "running", "the first tap starts the sound");
       await game.untilScene("CharcterSelection");
       await game.tap("SelectButton");
       await game.untilScene("ModeSelection");
@@ -203,6 +265,38 @@ async function main() {
       const [a, , b] = looking(before), [c, , d] = looking(after);
       const turn = Math.abs(Math.atan2(c, d) - Math.atan2(a, b)) * 180 / Math.PI;
       assert.ok(Math.min(turn, 360 - turn) > 10, `the view turned ${turn} degrees:\n${before}\n---\n${after}`);
+    });
+
+    await check("drags and pinches neither scroll nor zoom the page", async () => {
+      await fingers.put(4, 700, 300);
+      await fingers.put(5, 900, 300);
+      for (let i = 0; i < 10; ++i) {
+        await fingers.move(4, 700 - i * 10, 300 + i * 12);
+        await fingers.move(5, 900 + i * 10, 300 + i * 12);
+      }
+      await fingers.lift(5);
+      await fingers.lift(4);
+      const view = await page.evaluate(() => ({ x: scrollX, y: scrollY, scale: visualViewport.scale }));
+      assert.deepEqual(view, { x: 0, y: 0, scale: 1 });
+    });
+
+    await check("a hidden tab is silent and the park waits behind its pause dialog", async () => {
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+      await setHidden(true);
+      const paused = await game.until("the pause dialog", (t) => /^time scale: 0$/m.test(t) && /^button \d+: ResumeButton /m.test(t));
+      await sleep(300);
+      assert.equal(await audioState(), "suspended", "a hidden tab plays no sound");
+      await setHidden(false);
+      await sleep(300);
+      assert.equal(await audioState(), "running", "back in view, the sound plays again");
+      assert.equal(position(await game.show()).join(), position(paused).join(), "the park waited");
+      await game.picture("back-from-hiding");
+      await game.tap("ResumeButton");
+      await game.until("the game going on", (t) => /^time scale: 1$/m.test(t));
     });
 
     await check("the jump button lifts the walker", async () => {
@@ -263,14 +357,27 @@ async function main() {
         assert.ok(p.x >= 0 && p.y >= 0 && p.x + p.w <= layout.width + 0.5 && p.y + p.h <= layout.height + 0.5,
                   `${p.name} lies outside the screen: ${JSON.stringify(p)}`);
       await game.picture("portrait");
-      await game.tap("BackButton");
-      await game.untilScene("MainMenu");
-      await game.picture("portrait-menu");
+      await game.picture("portrait-selection");
+    });
+
+    await check("the connectivity probe asked the page's own server", async () => {
+      await game.tap("SelectButton");
+      await game.untilScene("ModeSelection");
+      const end = Date.now() + kWait;
+      while (!asked.includes("HEAD /ping") && Date.now() < end) await sleep(100);
+      assert.ok(log.some((l) => /^\[platform\] ping \S+: the page's own server answered in \d+ ms$/.test(l)),
+                `no timed request:\n${log.filter((l) => /ping/.test(l)).join("\n")}`);
+      assert.ok(asked.includes("HEAD /ping"), asked.join(", "));
+    });
+
+    await check("the page drew every frame without a WebGL error, and threw nothing", async () => {
+      const bad = log.filter((l) => /^WebGL: |^page error: /.test(l));
+      assert.deepEqual(bad, []);
     });
 
     console.log(`web: first frame ${timings ? timings.firstFrame.toFixed(0) : "?"} ms after the page began ` +
                 `(the program loaded at ${timings ? timings.loaded.toFixed(0) : "?"} ms)`);
-    if (problems.length) console.log(`the page's log:\n${log.join("\n")}`);
+    if (problems.length || process.env.WEB_TEST_LOG) console.log(`the page's log:\n${log.join("\n")}`);
   } finally {
     await browser.close();
     server.close();
