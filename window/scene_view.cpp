@@ -11,6 +11,7 @@ SceneView::SceneView() { glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_); }
 SceneView::~SceneView() {
   for (auto& [camera, t] : targets_) drop(t);
   drop(smooth_);
+  drop(plain_);
 }
 
 void SceneView::drop(Target& t) {
@@ -57,6 +58,18 @@ void SceneView::draw(const eng::Engine& e, const eng::Camera* camera, int width,
   const eng::RenderQuality q = eng::renderQuality(eng::display().qualityLevel);
   builder_.build(screen_, e, camera, width, height, q);
   const int samples = std::min(q.antiAliasSamples, maxSamples_);
+  if (samples < 2 && q.smoothEdges) {
+    // Drawn into a picture off screen, then smoothed into the bound one.
+    GLint into = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &into);
+    if (!plain_.fbo || plain_.width != width || plain_.height != height) shape(plain_, width, height, 0, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, plain_.fbo);
+    drawer_.draw(screen_);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(into));
+    if (!smoothing_) smoothing_ = std::make_unique<EdgeSmoothing>();
+    smoothing_->apply(plain_.colour, width, height);
+    return;
+  }
   if (samples < 2) {
     drawer_.draw(screen_);
     return;

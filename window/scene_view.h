@@ -2,7 +2,8 @@
 // The scene's 3D picture in the window: each frame the library builds the record of what is
 // drawn (engine/frame_builder.h), and the record drawer carries it out in OpenGL, for the
 // screen's view and for cameras that draw into UI images. The display's quality level picks
-// the record's settings; the anti-aliasing (samples a pixel) is the device's own.
+// the record's settings; the anti-aliasing (samples a pixel, or edge smoothing) is the device's own.
+#include <memory>
 #include <unordered_map>
 
 #include "engine/engine.h"
@@ -10,6 +11,7 @@
 #include "engine/frame_record.h"
 #include "engine/render.h"
 #include "gl.h"
+#include "edge_smoothing.h"
 #include "record_drawer.h"
 
 namespace window {
@@ -47,6 +49,8 @@ class SceneView {
   RecordDrawer drawer_;
   eng::FrameRecord screen_, toTexture_;
   Target smooth_;  // the many-sample picture that is resolved into the screen's
+  Target plain_;   // the picture that edge smoothing reads
+  std::unique_ptr<EdgeSmoothing> smoothing_;
   int maxSamples_ = 0;
   std::unordered_map<const eng::Camera*, Target> targets_;
 };

@@ -171,6 +171,8 @@ int tapsIndex(int taps) { return taps <= 0 ? 0 : (taps == 1 ? 1 : 2); }
 
 }  // namespace
 
+GLuint linkProgram(const std::string& vertex, const std::string& fragment) { return link(vertex, fragment); }
+
 ScenePrograms::ScenePrograms() {
   // The plain variant without shadows is made at once, so a driver that cannot take the
   // shaders fails here rather than in a frame.

@@ -3,6 +3,7 @@
 // first time a draw needs it, and the depth-only one the shadow maps are drawn with. The
 // texts keep to what OpenGL ES 3.0 (WebGL 2) offers; only their version line differs.
 #include <cstdint>
+#include <string>
 
 #include "engine/frame_record.h"
 #include "gl.h"
@@ -17,6 +18,9 @@ inline constexpr const char* kShaderVersion =
 #else
 inline constexpr const char* kShaderVersion = "#version 330 core\n";
 #endif
+
+// A program of the two texts (each with its first line), or an exception saying why not.
+GLuint linkProgram(const std::string& vertex, const std::string& fragment);
 
 class ScenePrograms {
  public:

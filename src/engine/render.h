@@ -140,6 +140,9 @@ struct RenderQuality {
   float shadowReach = 0;     // metres around the view that cast shadows
   int antiAliasSamples = 0;  // samples a pixel; 0 or 1 draws each pixel once
   float drawDistance = 0;    // metres: farther solids are left out, the fog is full there
+  // One pass over the finished picture that softens its jagged edges: the anti-aliasing of the
+  // steps that cannot pay for drawing each pixel many times.
+  bool smoothEdges = false;
 };
 RenderQuality renderQuality(int level);
 

@@ -1,5 +1,6 @@
 // The quality levels behind the settings' steps: Low (0) leaves the shadows out and asks less
-// than Medium (2) and High (4) of every count; levels out of range take the nearest.
+// than Medium (2) and High (4) of every count, which both smooth their edges; levels out of
+// range take the nearest.
 #include <gtest/gtest.h>
 
 #include "engine/render.h"
@@ -17,6 +18,12 @@ TEST(RenderQuality, EachStepUpAsksMoreAndLowHasNoShadows) {
     EXPECT_GE(hi.antiAliasSamples, lo.antiAliasSamples);
     EXPECT_GT(hi.drawDistance, lo.drawDistance);
   }
+  // Every step from Medium up smooths its edges, by a pass over the picture or by samples.
+  for (int level : {2, 3, 4, 5}) {
+    const eng::RenderQuality q = eng::renderQuality(level);
+    EXPECT_TRUE(q.smoothEdges || q.antiAliasSamples >= 2) << level;
+  }
+  EXPECT_FALSE(eng::renderQuality(0).smoothEdges);
   EXPECT_EQ(eng::renderQuality(-3).drawDistance, eng::renderQuality(0).drawDistance);
   EXPECT_EQ(eng::renderQuality(99).drawDistance, eng::renderQuality(5).drawDistance);
 }
