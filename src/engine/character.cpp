@@ -157,11 +157,15 @@ void CharacterController::fall(const Capsule& c, Vec3& at, float lifted) {
   auto hit = sweepCapsule(c, from, from - Vec3{0, span, 0});
   if (hit && hit->surfaceNormal.y >= std::cos(slopeLimit * kDegToRad)) {
     at.y = from.y - span * hit->fraction;
-    // The sweep stops a shade off the surface; the ray under the capsule's axis finds it exactly,
-    // unless the capsule rests on an edge with its axis beyond it.
-    if (auto under = raycastPast(object(), at + Vec3{0, 0.05f, 0}, -Vec3::up(), 0.1f);
-        under && std::fabs(under->point.y - at.y) < 0.02f)
+    if (hit->point.x == at.x && hit->point.z == at.z) {
+      // Met under its axis (level ground): the sweep found the very point it stands on.
+      at.y = hit->point.y;
+    } else if (auto under = raycastPast(object(), at + Vec3{0, 0.05f, 0}, -Vec3::up(), 0.1f);
+               under && std::fabs(under->point.y - at.y) < 0.02f) {
+      // The sweep stops a shade off the surface; the ray under the capsule's axis finds it
+      // exactly, unless the capsule rests on an edge with its axis beyond it.
       at.y = under->point.y;
+    }
     standOn(hit->collider->object(), hit->point.y);
     return;
   }

@@ -632,7 +632,10 @@ class PhysicsWorld : public Service {
     a.setOrigin(toBt(from + Vec3{0, c.height * 0.5f, 0}));
     b.setOrigin(toBt(to + Vec3{0, c.height * 0.5f, 0}));
     Sweep cb(c.ignore, motion);
+    if (motion.x() == 0 && motion.z() == 0 && motion.y() < 0) cb.straightDown = &from;
     world_.convexSweepTest(capsuleShape(c), a, b, cb);
+    if (cb.flat && (!cb.hit || cb.flatFraction < cb.m_closestHitFraction))
+      return CapsuleHit{cb.flat, cb.flatPoint, Vec3::up(), Vec3::up(), cb.flatFraction};
     if (!cb.hit) return std::nullopt;
     const Vec3 point = fromBt(cb.m_hitPointWorld), normal = fromBt(cb.normal);
     return CapsuleHit{cb.hit, point, normal, surfaceNormal(shapeOf(*cb.hit), point, normal), cb.m_closestHitFraction};
@@ -756,6 +759,37 @@ class PhysicsWorld : public Service {
     btVector3 normal{0, 0, 0};
     btVector3 m_hitPointWorld{0, 0, 0};
     Collider* hit = nullptr;
+    // A capsule let straight down meets the level top of a box under its axis at its lowest
+    // point, where the axis crosses that top: the ground under a walker, found exactly and
+    // without Bullet's measuring. `straightDown` is where the capsule stands then.
+    const Vec3* straightDown = nullptr;
+    mutable Collider* flat = nullptr;
+    mutable Vec3 flatPoint;
+    mutable float flatFraction = 1;
+    bool meetsLevelTop(const ColliderRec& rec) const {
+      if (!straightDown || rec.kind != Kind::Box) return false;
+      const Shape s = shapeOf(*rec.c);
+      int up = -1;
+      for (int i = 0; i < 3; ++i)
+        if (std::fabs(s.axis[i].y) == 1) up = i;
+      if (up < 0) return false;
+      const Vec3 at = *straightDown;
+      const Vec3 d = at - s.c;
+      for (int i = 0; i < 3; ++i)
+        if (i != up && std::fabs(dot(d, s.axis[i])) > s.half[i]) return false;  // the axis passes beside it
+      const float top = s.c.y + s.half[up];
+      const float drop = -static_cast<float>(motion.y());
+      // Standing on it or in it already: Bullet's measure decides.
+      if (!(at.y > top)) return false;
+      const float fraction = (at.y - top) / drop;
+      if (fraction > 1) return true;  // below the reach: nothing to meet here
+      if (!flat || fraction < flatFraction) {
+        flat = rec.c;
+        flatFraction = fraction;
+        flatPoint = {at.x, top, at.z};
+      }
+      return true;
+    }
     // Zones and the capsule's own colliders are passed over before Bullet measures anything:
     // the capsule starts inside its walker's own box, and measuring that overlap is the
     // dearest query Bullet has.
@@ -764,7 +798,8 @@ class PhysicsWorld : public Service {
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (o->getUserIndex() != kColliderObject) return true;
       const auto* rec = static_cast<const ColliderRec*>(o->getUserPointer());
-      return !rec->c->isZone && !below(rec->c->object(), ignore);
+      if (rec->c->isZone || below(rec->c->object(), ignore)) return false;
+      return !meetsLevelTop(*rec);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
       int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
