@@ -58,6 +58,7 @@ void CharacterController::leaveWater() {
 // Taken off the world and back (a ride, a lift), it starts again from where it is put.
 void CharacterController::whenEnabled() {
   rest_ = {};
+  settled_ = false;
   verticalSpeed_ = 0;
   grounded_ = false;
   ground_ = {};
@@ -275,7 +276,11 @@ void CharacterController::everyFrame() {
   }
   rest_.held = false;
 
-  Vec3 out = pushOutOfSolids(c, at);
+  // Left clear of every solid by its own sweeps, standing on level ground, where the last frame
+  // left it, with nothing near it moved or gone since: it overlaps nothing to be pushed out of.
+  const bool clear = settled_ && at == leftAt_ && c.radius == settledSize_.x && c.height == settledSize_.y &&
+                     stillSince(c, at, kSkin, settledAt_);
+  Vec3 out = clear ? Vec3{} : pushOutOfSolids(c, at);
   if (grounded_ && out.y < 0) out.y = 0;
   if (isFinite(out)) at += out;
   const Vec3 setOut = at;
@@ -307,6 +312,9 @@ void CharacterController::everyFrame() {
   o.setPosition(at);
   leftAt_ = o.position();
   publish(at - setOut, dt);
+  settled_ = footing_ == Footing::Ground && out == Vec3{};
+  settledAt_ = physicsMoves();
+  settledSize_ = {c.radius, c.height, 0};
   // A frame that asked for nothing and left it standing where it stood (but for the rounding of
   // the last snap to the ground, a hair either way) is a rest, which the next frames keep as long
   // as nothing about it changes.

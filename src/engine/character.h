@@ -94,7 +94,12 @@ class CharacterController : public Behaviour {
     uint64_t since = 0;
     float dt = 0, radius = 0, height = 0;
     Handle<Object> ground;
-  } rest_;  // the too-steep ground the last fall met, slid down along
+  } rest_;
+  // The last frame left it on level ground and pushed it out of nothing, at this count of the
+  // physics world's moves, with a capsule this wide and tall.
+  bool settled_ = false;
+  uint64_t settledAt_ = 0;
+  Vec3 settledSize_;  // the too-steep ground the last fall met, slid down along
   bool placed_ = false;    // `home_` and `leftAt_` hold values
   bool jumpHeld_ = false;  // the on-screen jump button was down last frame
   float verticalSpeed_ = 0;
