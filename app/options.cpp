@@ -195,11 +195,7 @@ SessionOptions sessionOptions(const CommonFlags& f, std::function<void(eng::Engi
 }
 
 RunFolder::RunFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "waterpark-run-XXXXXX").string();
-  if (::mkdtemp(pattern.data())) {
-    path_ = pattern;
-    eng::removeWhenStopped(path_);
-  }
+  path_ = eng::makeRemovedWhenStopped((std::filesystem::temp_directory_path() / "waterpark-run-XXXXXX").string());
 }
 
 RunFolder::~RunFolder() {

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -80,6 +81,16 @@ StopSignalWatch& stopSignalWatch() {
 }
 
 }  // namespace
+
+std::string makeRemovedWhenStopped(std::string pattern) {
+  // The signals are taken by the waiting thread before the folder is made, and the folder is
+  // listed under the lock that thread takes before it removes what is listed.
+  StopSignalWatch& watch = stopSignalWatch();
+  std::lock_guard<std::mutex> hold(watch.lock);
+  if (!::mkdtemp(pattern.data())) return "";
+  watch.folders.push_back(pattern);
+  return pattern;
+}
 
 void removeWhenStopped(const std::string& folder) {
   StopSignalWatch& watch = stopSignalWatch();

@@ -8,6 +8,10 @@
 
 namespace eng {
 
+// Makes a folder by the mkdtemp pattern `pattern` that a stop signal removes before it ends the
+// process: from the instant it exists (a signal in between waits for it). Empty when it cannot
+// be made.
+std::string makeRemovedWhenStopped(std::string pattern);
 // From now on a stop signal removes `folder` before it ends the process.
 void removeWhenStopped(const std::string& folder);
 // Removes `folder` (and all in it) now, and forgets it.
