@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -121,7 +122,8 @@ void removeLeftoverCopies(const std::string& folder) {
 }  // namespace
 
 bool declareOwnFile(const std::string& pattern) {
-  ownFilePatterns().push_back(pattern);
+  std::vector<std::string>& patterns = ownFilePatterns();
+  if (std::find(patterns.begin(), patterns.end(), pattern) == patterns.end()) patterns.push_back(pattern);
   return true;
 }
 
@@ -341,16 +343,19 @@ bool writeOutputFile(const std::string& path, const std::string& bytes, std::str
   const bool there = ::lstat(path.c_str(), &st) == 0;
   std::string target = path;
   if (there && S_ISLNK(st.st_mode)) {
-    // The link stays; what it points to is written.
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved)) {
+    // The link stays; what it points to is written (a device or a FIFO through the link itself:
+    // /dev/stdout names a pipe by a link that no path resolves).
+    if (::stat(path.c_str(), &st) != 0) {
       error = "cannot write " + path + ": it is a symbolic link to nothing that can be written (" + reason() + ")";
       return false;
     }
-    target = resolved;
-    if (::stat(target.c_str(), &st) != 0) {
-      error = "cannot write " + path + ": " + reason();
-      return false;
+    char resolved[PATH_MAX];
+    if (S_ISREG(st.st_mode)) {
+      if (!::realpath(path.c_str(), resolved)) {
+        error = "cannot write " + path + ": " + reason();
+        return false;
+      }
+      target = resolved;
     }
   }
   if (!there || S_ISREG(st.st_mode)) {

@@ -89,6 +89,17 @@ TEST_F(FileKinds, AnOutputFileReplacesOnlyARegularFileAndWritesThroughADeviceOrA
       {"a FIFO nobody reads", [](FileKinds& t) { ::mkfifo(t.at("out.png").c_str(), 0600); }, "", false,
        "it is a FIFO that nobody read from in 0.2 s",
        [](FileKinds& t) { EXPECT_TRUE(fs::is_fifo(t.at("out.png"))) << "still a FIFO"; }},
+      {"a link to a FIFO nobody reads",
+       [](FileKinds& t) {
+         fs::remove_all(t.at("real.fifo"));
+         ::mkfifo(t.at("real.fifo").c_str(), 0600);
+         fs::create_symlink(t.at("real.fifo"), t.at("out.png"));
+       },
+       "", false, "it is a FIFO that nobody read from",
+       [](FileKinds& t) {
+         EXPECT_TRUE(fs::is_symlink(t.at("out.png")));
+         EXPECT_TRUE(fs::is_fifo(t.at("real.fifo")));
+       }},
       {"a folder", [](FileKinds& t) { fs::create_directory(t.at("out.png")); }, "", false, "it is a folder",
        [](FileKinds& t) { EXPECT_TRUE(fs::is_directory(t.at("out.png"))); }},
       // Devices of their own (made where the test may make them), so that a fault here never
