@@ -20,7 +20,9 @@ inline constexpr eng::Color kShortRed{1, 0.25f, 0.2f, 1};
 class CoinCounter : public eng::Behaviour {
  public:
   void whenEnabled() override { follow(); }
-  void everyFrame() override { follow(); }
+  // After the frame's steps, delayed calls and sequences, so a credit made by any of them
+  // shows in the frame that made it.
+  void afterFrame() override { follow(); }
   void inspect(eng::Inspector& in) const override;
   // How red it is now, 0 … 1.
   float redness() const { return redness_; }
@@ -39,7 +41,7 @@ class CoinShortNotice : public eng::Behaviour {
  public:
   // From the frame it shows: a store opened by a purchase says why at once.
   void whenEnabled() override { follow(); }
-  void everyFrame() override { follow(); }
+  void afterFrame() override { follow(); }
 
  private:
   void follow();
