@@ -319,8 +319,8 @@ void FrameBuilder::build(FrameRecord& r, const Engine& e, const Camera* camera, 
   decideShadowMaps(r);
   view_ = light_ = nullptr;
   if (stills_.pass() % kKeepUnusedPasses == 0) {
+    stills_.forgetUnmet();
     const uint64_t since = stills_.pass() > kKeepUnusedPasses ? stills_.pass() - kKeepUnusedPasses : 0;
-    stills_.forgetUnmet(since);
     figures_.forgetUnused(since);
     std::erase_if(meshes_, [since](const auto& entry) {
       return entry.second.owner.expired() || entry.second.lastPass < since;

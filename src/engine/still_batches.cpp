@@ -168,9 +168,8 @@ void StillBatches::settle() {
       b.dirty = true;
     }
     b.seen = 0;
-    if (!b.members.empty()) b.lastFilled = pass_;
     // An empty batch keeps its room for when its look and square fill again (a ride that
-    // stops and starts); forgetUnmet drops it when it stayed empty.
+    // stops and starts); forgetUnmet drops it later.
     if (b.dirty) {
       rebuild(b);
       if (!it->first.anchor) ++revision_;
@@ -215,15 +214,12 @@ void StillBatches::rebuild(Batch& b) {
   b.dirty = false;
 }
 
-void StillBatches::forgetUnmet(uint64_t since) {
-  // Objects gone since leave their entries behind; those only switched off for a moment keep
-  // theirs, so coming back costs nothing.
-  std::erase_if(worlds_, [since](const auto& entry) { return entry.second.pass < since; });
-  // Only those not met since, which no batch holds any more.
-  std::erase_if(stills_, [since](const auto& entry) { return entry.second.pass < since; });
-  std::erase_if(batches_, [since](const auto& entry) {
-    return entry.second.members.empty() && entry.second.lastFilled < since;
-  });
+void StillBatches::forgetUnmet() {
+  // Objects gone since leave their entries behind.
+  std::erase_if(worlds_, [this](const auto& entry) { return entry.second.pass != pass_; });
+  // Only those not met in this pass, which no batch holds any more.
+  std::erase_if(stills_, [this](const auto& entry) { return entry.second.pass != pass_; });
+  std::erase_if(batches_, [](const auto& entry) { return entry.second.members.empty(); });
 }
 
 }  // namespace eng

@@ -76,7 +76,6 @@ class StillBatches {
     std::vector<const Object*> members;  // only looked up, never followed
     bool dirty = true;
     size_t seen = 0;  // members met in this pass
-    uint64_t lastFilled = 0;  // the last pass it had members in
   };
 
   // Starts a pass.
@@ -97,8 +96,8 @@ class StillBatches {
   const std::unordered_map<Key, Batch, KeyHash>& batches() const { return batches_; }
   // Counts changes of the batches in world axes: the still shadow map is drawn again on one.
   uint64_t revision() const { return revision_; }
-  // Drops what is kept for objects not met since the pass `since`, and the batches empty since.
-  void forgetUnmet(uint64_t since);
+  // Drops what is kept for objects that were not met in this pass, and the empty batches.
+  void forgetUnmet();
 
  private:
   struct Still {
