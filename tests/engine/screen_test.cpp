@@ -261,6 +261,23 @@ TEST_F(UiLayout, ATouchReachesTheTopmostButtonAndNothingBehindAScreensPanel) {
   EXPECT_EQ(at(wide, 1230, 50), "none");
   EXPECT_TRUE(eng::touchAt(placed, 1230, 50).taken) << "the touch is the panel's, not the world's";
   EXPECT_EQ(at(wide, 540, 460), "Inner");
+  // It dims what is behind it; a second canvas's HUD, laid out after the first canvas, still
+  // comes before it, so nothing of another canvas draws over the screen.
+  for (const auto& p : placed) EXPECT_EQ(p.veil, p.object == dialog ? eng::kScreenVeil : 0.0f) << p.object->name;
+  eng::Object& hud = engine().create("Hud");
+  auto& hudRect = hud.add<eng::UiRect>();
+  hudRect.width = 1280;
+  hudRect.height = 720;
+  element("HudCaption", hud, 0, 0, 300, 60)->add<eng::Label>().text = "More games";
+  const auto both = eng::layOutUi(engine(), wide);
+  size_t caption = 0, screen = 0;
+  for (size_t i = 0; i < both.size(); ++i) {
+    if (both[i].object->name == "HudCaption") caption = i;
+    if (both[i].object == dialog) screen = i;
+  }
+  EXPECT_LT(caption, screen) << "the other canvas's caption is drawn before the screen's panel";
+  engine().destroy(hud);
+  frames(1);
   dialog->setActive(false);
   EXPECT_EQ(at(wide, 540, 460), "none") << "a button of a closed dialog is not there";
   EXPECT_EQ(at(wide, 1230, 50), "Corner");
