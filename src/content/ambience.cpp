@@ -175,14 +175,15 @@ void MenuMusic::everyFrame() {
   if (const auto* s = object().get<eng::SoundSource>(); s && s->playing()) carriedTime = s->time();
 }
 
-void addMenuMusic(eng::Engine& e) {
-  eng::Object& music = e.create("MenuMusic");
+eng::Object& addMenuMusic(eng::Engine& e, const std::string& name, bool starts) {
+  eng::Object& music = e.create(name);
   auto& source = music.add<eng::SoundSource>();
   source.clip = soundClip("MainMenuTheme");
   source.loop = true;
   source.volume = 0.7f;
   source.playsWhilePaused = true;
-  music.add<MenuMusic>();
+  music.add<MenuMusic>().starts = starts;
+  return music;
 }
 
 }  // namespace content

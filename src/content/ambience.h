@@ -55,7 +55,8 @@ class MenuMusic : public eng::Behaviour {
 
   static double carriedTime;  // seconds into the theme where the last menu screen was
 };
-// A looping music source "MenuMusic" with the theme, carried on from the screen before.
-void addMenuMusic(eng::Engine& e);
+// A looping music source with the menu theme on a new object `name`, heard through pauses as
+// music is; it starts where the screen before left the theme when `starts`.
+eng::Object& addMenuMusic(eng::Engine& e, const std::string& name = "MenuMusic", bool starts = true);
 
 }  // namespace content

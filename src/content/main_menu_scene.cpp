@@ -17,8 +17,6 @@
 #include "content/ambience.h"
 #include "content/builders.h"
 #include "content/coin_feedback.h"
-#include "content/sounds.h"
-#include "engine/audio.h"
 #include "menus/MainMenuScript.h"
 
 namespace content {
@@ -27,14 +25,8 @@ void buildMainMenuScene(eng::Engine& e) {
   addAdConfiguration(e);
   addConnectivityProbe(e);
 
-  eng::Object& music = e.create("MAINMEUSOUND");
-  auto& source = music.add<eng::SoundSource>();
-  source.clip = soundClip("MainMenuTheme");
-  source.loop = true;
-  source.volume = 0.7f;
-  source.playsWhilePaused = true;
   // The menu's own start plays it; the screens after it take it on from there.
-  music.add<MenuMusic>().starts = false;
+  addMenuMusic(e, "MAINMEUSOUND", false);
 
   eng::Object& canvas = uiCanvas(e);
   uiImage(e, "Background", canvas, 0, 0, 1280, 720).color = {0.2f, 0.7f, 0.95f, 1};
