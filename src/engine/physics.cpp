@@ -275,6 +275,66 @@ Vec3 surfaceNormal(const Shape& s, Vec3 p, Vec3 otherwise) {
   return best;
 }
 
+// When a box moving along `d` first meets the shape `s`, by separating axes: the faces of
+// both boxes and the cross products of their edges are the only ways two boxes can stay apart,
+// so the moment the last of them closes is the moment they meet, exactly. A sphere is taken
+// as the cube round it, turned with the box. The answer is the fraction of `d` and the normal
+// of the face met (pointing back at the box); nothing when the box misses, only grazes, or
+// starts inside and moves out.
+struct BoxMeeting {
+  float fraction;
+  Vec3 normal;
+};
+std::optional<BoxMeeting> boxMeets(const Shape& a, Vec3 d, const Shape& s) {
+  Vec3 axisB[3] = {s.axis[0], s.axis[1], s.axis[2]};
+  float halfB[3] = {s.half[0], s.half[1], s.half[2]};
+  if (s.sphere)
+    for (int i = 0; i < 3; ++i) axisB[i] = a.axis[i], halfB[i] = s.r;
+  Vec3 axes[15];
+  int n = 0;
+  for (int i = 0; i < 3; ++i) axes[n++] = a.axis[i];
+  for (int i = 0; i < 3; ++i) axes[n++] = axisB[i];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      // Edges that run side by side add nothing the faces do not.
+      const Vec3 c = cross(a.axis[i], axisB[j]);
+      if (c.length() > 1e-4f) axes[n++] = c.normalized();
+    }
+  // Boxes no deeper in one another than this only touch: resting against a wall is not hitting it.
+  constexpr float kTouching = 1e-5f;
+  float enter = -std::numeric_limits<float>::infinity(), leave = std::numeric_limits<float>::infinity();
+  Vec3 enterNormal, shallowNormal;
+  float shallowest = std::numeric_limits<float>::infinity();
+  const Vec3 apart = s.c - a.c;
+  for (int k = 0; k < n; ++k) {
+    const Vec3 l = axes[k];
+    float reach = 0;
+    for (int i = 0; i < 3; ++i) reach += a.half[i] * std::fabs(dot(a.axis[i], l)) + halfB[i] * std::fabs(dot(axisB[i], l));
+    const float gap = dot(apart, l), v = dot(d, l);
+    const float depth = reach - std::fabs(gap);
+    if (depth < shallowest) {
+      shallowest = depth;
+      shallowNormal = gap > 0 ? -l : l;
+    }
+    if (std::fabs(v) < 1e-9f) {
+      if (depth <= kTouching) return std::nullopt;  // apart along it the whole way
+      continue;
+    }
+    const float t0 = (gap - reach) / v, t1 = (gap + reach) / v;
+    const float in = std::min(t0, t1), out = std::max(t0, t1);
+    if (in > enter) {
+      enter = in;
+      enterNormal = v > 0 ? -l : l;
+    }
+    leave = std::min(leave, out);
+  }
+  if (enter > leave || enter > 1 || leave <= 0) return std::nullopt;
+  if (enter >= 0) return BoxMeeting{enter, enterNormal};
+  // It starts inside: stopped only when it goes deeper, by the shortest way out.
+  if (shallowest <= kTouching || dot(d, shallowNormal) >= 0) return std::nullopt;
+  return BoxMeeting{0, shallowNormal};
+}
+
 std::string quoted(const Object& o) { return "\"" + o.name + "\""; }
 
 btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -696,6 +756,51 @@ class PhysicsWorld : public Service {
       total += deepest;
     }
     return total;
+  }
+
+  // The nearest solid a box meets on its way, from the candidates in the tree of bounds round
+  // the whole way, each measured on its exact shape.
+  std::optional<BoxHit> sweep(const Box& box, Vec3 motion) {
+    followMoves(true);
+    Shape moving;
+    moving.c = box.center;
+    const Vec3 half = absv(box.half);
+    moving.axis[0] = box.rotation * Vec3::right();
+    moving.axis[1] = box.rotation * Vec3::up();
+    moving.axis[2] = box.rotation * Vec3::forward();
+    moving.half[0] = half.x;
+    moving.half[1] = half.y;
+    moving.half[2] = half.z;
+    const Vec3 ext = absv(moving.axis[0]) * half.x + absv(moving.axis[1]) * half.y + absv(moving.axis[2]) * half.z;
+    const Vec3 to = box.center + motion;
+    const Vec3 lo = Vec3{std::min(box.center.x, to.x), std::min(box.center.y, to.y), std::min(box.center.z, to.z)} - ext;
+    const Vec3 hi = Vec3{std::max(box.center.x, to.x), std::max(box.center.y, to.y), std::max(box.center.z, to.z)} + ext;
+    nearby_.clear();
+    Nearby found(nearby_);
+    const btDbvtVolume span = btDbvtVolume::FromMM(toBt(lo), toBt(hi));
+    for (btDbvt& set : broadphase_.m_sets)
+      if (set.m_root) set.collideTVNoStackAlloc(set.m_root, span, treeStack_, found);
+    std::optional<BoxHit> best;
+    uint64_t bestSerial = 0;
+    auto consider = [&](ColliderRec* r) {
+      if (!r || !r->shape || r->c->isZone || below(r->c->object(), box.ignore)) return;
+      const Shape s = shapeOf(*r->c);
+      if (s.hi.x < lo.x || s.lo.x > hi.x || s.hi.y < lo.y || s.lo.y > hi.y || s.hi.z < lo.z || s.lo.z > hi.z) return;
+      const auto m = boxMeets(moving, motion, s);
+      // Of two met at once, the one that joined the world first, whatever order the tree gives.
+      if (!m || (best && (m->fraction > best->fraction || (m->fraction == best->fraction && r->serial > bestSerial))))
+        return;
+      best = BoxHit{r->c, m->normal, m->fraction};
+      bestSerial = r->serial;
+    };
+    for (const btCollisionObject* o : nearby_) {
+      if (o->getUserIndex() == kBodyObject) {
+        for (ColliderRec* r : static_cast<const BodyRec*>(o->getUserPointer())->parts) consider(r);
+      } else {
+        consider(recOf(o, -1));
+      }
+    }
+    return best;
   }
 
  private:
@@ -1464,6 +1569,11 @@ uint64_t physicsMoves() { return world(Engine::current()).moves(); }
 bool stillSince(const Capsule& c, Vec3 base, float margin, uint64_t since) {
   if (!isFinite(base) || !(c.radius > 0) || !(c.height > 0)) return false;
   return world(Engine::current()).stillSince(c, base, margin, since);
+}
+
+std::optional<BoxHit> sweepBox(const Box& b, Vec3 motion) {
+  if (!isFinite(b.center) || !isFinite(b.half) || !isFinite(motion) || motion.length() == 0) return std::nullopt;
+  return world(Engine::current()).sweep(b, motion);
 }
 
 std::optional<RayHit> raycastPast(const Object& ignore, Vec3 origin, Vec3 direction, float maxDistance) {

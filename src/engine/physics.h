@@ -144,6 +144,23 @@ uint64_t physicsMoves();
 // has left it (zones and the colliders of `ignore` aside; a free body near it always may have
 // moved): a capsule that rested there then would rest there still.
 bool stillSince(const Capsule& c, Vec3 base, float margin, uint64_t since);
+// An oriented box on its way along a straight line (a vehicle's body as it drives). The
+// colliders of `ignore` and of everything below it are not there for it, nor are zones.
+struct Box {
+  Vec3 center;  // in the world
+  Quat rotation;
+  Vec3 half;  // half its size along its own axes
+  const Object* ignore = nullptr;
+};
+struct BoxHit {
+  Collider* collider = nullptr;
+  Vec3 normal;     // of the face met, pointing back at the box
+  float fraction;  // of the way that is free: 0 when it already touches
+};
+// The first solid the box meets on its way along `motion`, measured on the exact shapes (a
+// sphere as the cube round it, turned with the box). A solid it only grazes, or starts inside
+// and moves out of, does not stop it.
+std::optional<BoxHit> sweepBox(const Box& b, Vec3 motion);
 // A ray cast that passes over the colliders of `ignore` and below it.
 std::optional<RayHit> raycastPast(const Object& ignore, Vec3 origin, Vec3 direction, float maxDistance);
 
