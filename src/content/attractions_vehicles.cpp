@@ -46,13 +46,14 @@ Object& vehicle(eng::Engine& e, const std::string& name, Object* parent, Vec3 si
   Object& v = parent ? e.create(name, parent) : e.createTemplate(name);
   // Child 0 is what the radar follows while the vehicle is driven.
   e.create(name + "RadarPoint", &v).localPosition = {0, 0, size.z / 2};
-  // The shell is solid: a walker stops at the vehicle's side.
-  solid(model(e, "Shell", v, {0, size.y / 2, 0}, size, look, std::move(shape)));
+  // The shell is solid: a walker stops at the vehicle's side, and the vehicle at a wall.
+  Object& shell = solid(model(e, "Shell", v, {0, size.y / 2, 0}, size, look, std::move(shape)));
   auto& body = v.add<eng::Body>();
   body.kinematic = true;
   body.useGravity = false;
-  addZone(v, {0, size.y / 2, 0}, size);
-  v.add<eng::VehicleController>();
+  // A hand's breadth past the shell, so that two vehicles stopped shell to shell touch.
+  addZone(v, {0, size.y / 2, 0}, size + Vec3{0.2f, 0, 0.2f});
+  v.add<eng::VehicleController>().shell = *shell.get<eng::BoxCollider>();
   return v;
 }
 
@@ -282,25 +283,36 @@ void addBumperCars(ParkContent& park, Object& camera) {
     solid(visual(e, side < 0 ? "SignPostSouth" : "SignPostNorth", entrance, {0, 1.75f, side * 1.6f},
                  {0.15f, 3.5f, 0.15f}, "Metal", eng::Shape::Cylinder));
 
+  // Every bumper car keeps inside the barrier, the car's own half length clear of it, picks
+  // up speed gently, slides a little and bounces well off what it bumps.
+  auto bumperCar = [&](eng::VehicleController& drive, float speed) {
+    drive.speed = speed;
+    drive.acceleration = 8;
+    drive.grip = 10;
+    drive.bounce = 0.6f;
+    drive.area = hall;
+    drive.areaSize = {26, 0, 26};
+  };
+  // The opponents are driven by the arena's computer driver, a little slower than the
+  // player's car, so that a player can get away from them.
+  auto& driver = e.create("AiCarsDriver", &park.world).add<eng::WaypointFollower>();
   const char* looks[] = {"YellowBumper", "GreenBumper", "PurpleBumper", "OrangeBumper"};
   for (int i = 0; i < 4; ++i) {
     Object& ai =
         vehicle(e, "AiBumperCar" + std::to_string(i), nullptr, {1.4f, 1, 2}, looks[i], models::bumperCar({1.4f, 1, 2}));
     motor(ai, "BumperBuzz", 0.3f);
+    auto& drive = *ai.get<eng::VehicleController>();
+    bumperCar(drive, 3.2f);
+    drive.driver = driver;
     park.gm.aiCars.push_back(ai.handle());
   }
-  e.create("AiCarsDriver", &park.world).add<eng::WaypointFollower>();
 
   Object& car = vehicle(e, "BumperCar", &park.world, {1.4f, 1, 2}, "RedBumper", models::bumperCar({1.4f, 1, 2}));
   motor(car, "BumperBuzz", 0.5f);
   car.add<BumpSound>().clip = soundClip("BumperBump");
   car.localPosition = kArenaCentre + Vec3{-10, 0, 0};
   car.localRotation = eng::Quat::euler(0, 90, 0);
-  auto& drive = *car.get<eng::VehicleController>();
-  drive.speed = 4;
-  // Inside the barrier, the car's own half length clear of it.
-  drive.area = hall;
-  drive.areaSize = {26, 0, 26};
+  bumperCar(*car.get<eng::VehicleController>(), 4);
   const Seats seats = ticketCockpit(e, car, {{0, 0.4f, -0.2f}}, eng::SeatKind::BumperCar);
   car.setActive(false);
 
