@@ -10,6 +10,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
+const { kBrowserArgs, Fingers, Game, sleep } = require("./browser.cjs");
 
 const argValue = (flag, fallback) => {
   const i = process.argv.indexOf(flag);
@@ -18,45 +19,7 @@ const argValue = (flag, fallback) => {
 const root = path.resolve(argValue("--root", "build-web"));
 const pictures = path.resolve(argValue("--pictures", path.join(root, "pictures")));
 const chromium = argValue("--chromium", "/usr/bin/chromium");
-// Game seconds pass at the page's pace; these bound real time only, so a slow machine waits longer.
 const kWait = Number(argValue("--wait-scale", "1")) * 30000;
-
-// The browser's software WebGL (SwiftShader), so the test needs no GPU or display.
-const kBrowserArgs = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-                      "--no-first-run", "--no-default-browser-check", "--disable-background-timer-throttling",
-                      "--disable-renderer-backgrounding", "--autoplay-policy=user-gesture-required"];
-
-// Fingers through the protocol's touch events: every event lists every finger down.
-class Fingers {
-  constructor(cdp) {
-    this.cdp = cdp;
-    this.down = new Map();
-  }
-  async send(type) {
-    const touchPoints = [...this.down.entries()].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 8, radiusY: 8, force: 1 }));
-    await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
-  }
-  async put(id, x, y) {
-    this.down.set(id, { x, y });
-    await this.send("touchStart");
-  }
-  async move(id, x, y) {
-    this.down.set(id, { x, y });
-    await this.send("touchMove");
-  }
-  async lift(id) {
-    const p = this.down.get(id);
-    this.down.delete(id);
-    // The finger that lifts is the one missing from the list.
-    await this.cdp.send("Input.dispatchTouchEvent", {
-      type: "touchEnd",
-      touchPoints: [...this.down.entries()].map(([i, q]) => ({ x: q.x, y: q.y, id: i })),
-    });
-    return p;
-  }
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A small PNG of one colour, for the promotion's icons.
 function png(width, height, rgba) {
@@ -88,51 +51,6 @@ function png(width, height, rgba) {
     for (let x = 0; x < width; ++x) rows.set(rgba, y * (width * 4 + 1) + 1 + x * 4);
   return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header),
                         chunk("IDAT", zlib.deflateSync(rows)), chunk("IEND", Buffer.alloc(0))]);
-}
-
-class Game {
-  constructor(page, fingers) {
-    this.page = page;
-    this.fingers = fingers;
-    this.shot = 0;
-  }
-  show() { return this.page.evaluate(() => window.waterpark.show()); }
-  layout() { return this.page.evaluate(() => window.waterpark.layout()); }
-  async until(what, test, ms = kWait) {
-    const end = Date.now() + ms;
-    let text = "";
-    while (Date.now() < end) {
-      text = await this.show();
-      if (test(text)) return text;
-      await sleep(100);
-    }
-    throw new Error(`the page never showed ${what}; it shows:\n${text}`);
-  }
-  untilScene(name) { return this.until(`scene ${name}`, (t) => t.startsWith(`scene: ${name}\n`)); }
-  async box(name) {
-    const end = Date.now() + kWait;
-    for (;;) {
-      const found = (await this.layout()).pressables.find((p) => p.name === name);
-      if (found) return found;
-      if (Date.now() > end) throw new Error(`no pressable ${name} on the screen:\n${await this.show()}`);
-      await sleep(100);
-    }
-  }
-  // A tap on a pressable thing by its name, with a finger of its own.
-  async tap(name, finger = 9) {
-    await this.until(`button ${name}`, (t) => new RegExp(`^button \\d+: ${name} `, "m").test(t));
-    const b = await this.box(name);
-    const x = b.x + b.w / 2, y = b.y + b.h / 2;
-    await this.fingers.put(finger, x, y);
-    await sleep(60);
-    await this.fingers.lift(finger);
-  }
-  async picture(name) {
-    fs.mkdirSync(pictures, { recursive: true });
-    const file = path.join(pictures, `${String(++this.shot).padStart(2, "0")}-${name}.png`);
-    await this.page.screenshot({ path: file });
-    return file;
-  }
 }
 
 const position = (text) => {
@@ -179,7 +97,7 @@ async function main() {
     page.on("pageerror", (e) => log.push(`page error: ${e.message}`));
     await page.setViewport({ width: 1280, height: 720, isMobile: true, hasTouch: true, isLandscape: true });
     const fingers = new Fingers(await page.createCDPSession());
-    const game = new Game(page, fingers);
+    const game = new Game(page, fingers, pictures, kWait);
     // Live: the browser's own fetch and network, all of it on this machine. The promotion's
     // list and icons come from the page's own server.
     const promo = path.join(root, "feeds");
