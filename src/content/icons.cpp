@@ -17,15 +17,26 @@ struct Rgba {
   float r, g, b, a;
 };
 
+// A shape: the test of a point, and the box it lies within (so a fill looks at no pixel
+// beyond it, where no sample could be inside).
+struct Shape {
+  std::function<bool(float, float)> inside;
+  float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+};
+
 // A picture painted shape by shape in coordinates 0 … 1, y down; each shape covers what came
 // before it.
 class Painter {
  public:
   Painter() : pixels_(static_cast<size_t>(kSize) * kSize, Rgba{0, 0, 0, 0}) {}
 
-  void fill(const std::function<bool(float, float)>& inside, Rgba c) {
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
+  void fill(const Shape& shape, Rgba c) {
+    // A pixel to either side of the box, for the rounding of its edges.
+    auto first = [](float v) { return std::clamp(static_cast<int>(std::floor(v * kSize)) - 1, 0, kSize); };
+    auto last = [](float v) { return std::clamp(static_cast<int>(std::ceil(v * kSize)) + 1, 0, kSize); };
+    const std::function<bool(float, float)>& inside = shape.inside;
+    for (int y = first(shape.y0); y < last(shape.y1); ++y)
+      for (int x = first(shape.x0); x < last(shape.x1); ++x) {
         int hits = 0;
         for (int sy = 0; sy < kSamples; ++sy)
           for (int sx = 0; sx < kSamples; ++sx)
@@ -56,36 +67,49 @@ class Painter {
   std::vector<Rgba> pixels_;
 };
 
-using Shape = std::function<bool(float, float)>;
-
 Shape disc(float cx, float cy, float r) {
-  return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+  return {[=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }, cx - r, cy - r, cx + r,
+          cy + r};
 }
 Shape ring(float cx, float cy, float r, float width) {
-  return [=](float x, float y) {
-    const float d = std::hypot(x - cx, y - cy);
-    return d <= r && d >= r - width;
-  };
+  return {[=](float x, float y) {
+            const float d = std::hypot(x - cx, y - cy);
+            return d <= r && d >= r - width;
+          },
+          cx - r, cy - r, cx + r, cy + r};
 }
 Shape box(float x0, float y0, float x1, float y1, float round = 0) {
-  return [=](float x, float y) {
-    const float dx = std::max({x0 + round - x, 0.0f, x - (x1 - round)});
-    const float dy = std::max({y0 + round - y, 0.0f, y - (y1 - round)});
-    return x >= x0 && x <= x1 && y >= y0 && y <= y1 && dx * dx + dy * dy <= round * round;
-  };
+  return {[=](float x, float y) {
+            const float dx = std::max({x0 + round - x, 0.0f, x - (x1 - round)});
+            const float dy = std::max({y0 + round - y, 0.0f, y - (y1 - round)});
+            return x >= x0 && x <= x1 && y >= y0 && y <= y1 && dx * dx + dy * dy <= round * round;
+          },
+          x0, y0, x1, y1};
 }
 // A stroke from (ax, ay) to (bx, by) with round ends.
 Shape stroke(float ax, float ay, float bx, float by, float width) {
-  return [=](float x, float y) {
-    const float vx = bx - ax, vy = by - ay;
-    const float t = std::clamp(((x - ax) * vx + (y - ay) * vy) / std::max(vx * vx + vy * vy, 1e-6f), 0.0f, 1.0f);
-    const float dx = x - (ax + t * vx), dy = y - (ay + t * vy);
-    return dx * dx + dy * dy <= width * width / 4;
-  };
+  const float h = width / 2;
+  return {[=](float x, float y) {
+            const float vx = bx - ax, vy = by - ay;
+            const float t =
+                std::clamp(((x - ax) * vx + (y - ay) * vy) / std::max(vx * vx + vy * vy, 1e-6f), 0.0f, 1.0f);
+            const float dx = x - (ax + t * vx), dy = y - (ay + t * vy);
+            return dx * dx + dy * dy <= width * width / 4;
+          },
+          std::min(ax, bx) - h, std::min(ay, by) - h, std::max(ax, bx) + h, std::max(ay, by) + h};
 }
 // A convex polygon, corners in either order.
 Shape polygon(std::vector<std::array<float, 2>> corners) {
-  return [corners = std::move(corners)](float x, float y) {
+  Shape s;
+  s.x0 = s.y0 = 1;
+  s.x1 = s.y1 = 0;
+  for (const auto& c : corners) {
+    s.x0 = std::min(s.x0, c[0]);
+    s.y0 = std::min(s.y0, c[1]);
+    s.x1 = std::max(s.x1, c[0]);
+    s.y1 = std::max(s.y1, c[1]);
+  }
+  s.inside = [corners = std::move(corners)](float x, float y) {
     int sign = 0;
     for (size_t i = 0; i < corners.size(); ++i) {
       const auto& a = corners[i];
@@ -98,6 +122,7 @@ Shape polygon(std::vector<std::array<float, 2>> corners) {
     }
     return true;
   };
+  return s;
 }
 
 constexpr Rgba kPlate{0.05f, 0.12f, 0.25f, 0.55f};
