@@ -426,16 +426,20 @@ BENCHMARK(BM_ParkFrameVsFloor)
     ->Arg(static_cast<int>(ParkState::Car))
     ->Iterations(3000);
 
-// The park with its placed world (attractions, water park, coins, zones) copied `copies` times,
-// each copy 2 km from the last so no two share a contact; the walker walks in the first. The
-// frame is timed over `rounds` runs of `frames` frames and the fastest run is kept: a frame of a
-// large world is easily slowed by what else the machine is doing, and the fastest run is the
-// one nearest to the frame's own cost, for the small world and the large one alike.
+// The park's placed world (attractions, water park, coins, zones) copied `copies` times, each
+// copy 2 km from the last so no two share a contact, and the park's own world switched off, so
+// the one and the hundred hold the same copies: a copy made after the park started keeps on
+// what the park manager switched off in its own world (the riders of every attraction), and
+// would weigh more than the world it was copied from. The walker walks on the park's ground.
+// The frame is timed over `rounds` runs of `frames` frames and the fastest run is kept: a
+// frame of a large world is easily slowed by what else the machine is doing, and the fastest
+// run is the one nearest to the frame's own cost, for the small world and the large one alike.
 double frameSecondsWithCopies(int copies, int rounds, int frames, size_t& objects) {
   auto engine = parkIn(ParkState::Walking);
   eng::Object* world = engine->find("World");
-  for (int k = 1; k < copies && world; ++k)
+  for (int k = 1; k <= copies && world; ++k)
     engine->copy(*world, world->position() + eng::Vec3{2000.0f * static_cast<float>(k), 0, 0}, world->rotation());
+  if (world) world->setActive(false);
   engine->stepFrames(kWarmUpFrames);
   objects = engine->objects().size();
   double fastest = 0;
