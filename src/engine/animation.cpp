@@ -84,13 +84,49 @@ void Animator::whenEnabled() {
 
 void Animator::whenDisabled() {
   std::erase(engine().service<AnimationService>().live, this);
+  clearParams();
+}
+
+void Animator::clearParams() {
+  if (watchers_.list.empty()) {
+    params_.clear();
+    return;
+  }
+  std::vector<std::string> turned;
+  for (const auto& [name, value] : params_)
+    if (const bool* b = std::get_if<bool>(&value); b && *b) turned.push_back(name);
   params_.clear();
+  for (const std::string& name : turned) tellTurned(name, false);
+}
+
+void Animator::setBool(const std::string& name, bool v) {
+  auto [it, fresh] = params_.try_emplace(name, v);
+  const bool* held = fresh ? nullptr : std::get_if<bool>(&it->second);
+  const bool was = held && *held;
+  it->second = v;
+  if (was != v && !watchers_.list.empty()) tellTurned(name, v);
+}
+
+void Animator::watchBool(const std::string& name, Component& watcher) {
+  if (!dynamic_cast<BoolWatcher*>(&watcher)) {
+    log::platformError("Animator on " + object().name + ": a watcher of \"" + name + "\" that cannot hear it");
+    return;
+  }
+  watchers_.list.emplace_back(name, Handle<Component>(&watcher));
+}
+
+void Animator::tellTurned(std::string_view name, bool value) {
+  // A watcher may go while it hears, so the list is walked by index and the gone left out after.
+  for (size_t i = 0; i < watchers_.list.size(); ++i)
+    if (watchers_.list[i].first == name)
+      if (auto* w = dynamic_cast<BoolWatcher*>(watchers_.list[i].second.get())) w->boolTurned(name, value);
+  std::erase_if(watchers_.list, [](const auto& w) { return !w.second.get(); });
 }
 
 void Animator::setController(std::shared_ptr<const AnimController> c) {
   if (c == controller) return;
   controller = std::move(c);
-  params_.clear();
+  clearParams();
   state_ = 0;
   stateTime_ = 0;
 }

@@ -65,6 +65,16 @@ struct IkGoal {
   bool setThisFrame = false;  // a rig set it in this frame's IK pass
 };
 
+// Told by an animator whenever a boolean parameter it watches turns, so a behaviour that
+// follows a flag (a door's sound) does not look at it every frame.
+class BoolWatcher {
+ public:
+  virtual void boolTurned(std::string_view name, bool value) = 0;
+
+ protected:
+  ~BoolWatcher() = default;
+};
+
 class Animator : public Behaviour {
  public:
   void whenEnabled() override;
@@ -79,13 +89,17 @@ class Animator : public Behaviour {
   // one ride set (a slide's "swim") carries into the next. The same one again changes nothing.
   void setController(std::shared_ptr<const AnimController> c);
 
-  void setBool(const std::string& name, bool v) { params_[name] = v; }
+  void setBool(const std::string& name, bool v);
   void setInt(const std::string& name, int v) { params_[name] = v; }
   void setFloat(const std::string& name, float v) { params_[name] = v; }
   bool getBool(std::string_view name) const;
   int getInt(std::string_view name) const;
   float getFloat(std::string_view name) const;
   bool hasParam(std::string_view name) const { return params_.find(name) != params_.end(); }
+  // `watcher` (a component that is a BoolWatcher) hears whenever the boolean `name` turns:
+  // set to the other value, or cleared from true with the other parameters. A watcher that is
+  // gone is forgotten.
+  void watchBool(const std::string& name, Component& watcher);
 
   // Plays the controller's state of that name from its start (a controller without it: an
   // error line, and the animator goes on as it was).
@@ -145,6 +159,15 @@ class Animator : public Behaviour {
 
   // Cleared when the animator is switched off or changes controller.
   std::map<std::string, std::variant<bool, int, float>, std::less<>> params_;
+  void clearParams();
+  void tellTurned(std::string_view name, bool value);
+  // Who hears of which flag; a copy starts with none (its watchers are the original's).
+  struct Watchers {
+    std::vector<std::pair<std::string, Handle<Component>>> list;
+    Watchers() = default;
+    Watchers(const Watchers&) {}
+    Watchers& operator=(const Watchers&) { return *this; }
+  } watchers_;
   IkGoal goals_[4];
   std::array<Quat, kBoneCount> boneRotations_{};
   uint32_t bonesSet_ = 0;  // bit n: a rig set bone n's local rotation in this frame

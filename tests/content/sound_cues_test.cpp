@@ -36,6 +36,31 @@ TEST_F(SoundCues, ADoorSlidesEachTimeItsFlagTurns) {
     frames(1);
   }
   EXPECT_EQ(source->oneShots.size(), 3u) << "open, shut, open: the second true changed nothing";
+
+  // Shut and opened again within one frame, the door never moved: no sound.
+  animator.setBool("Opendoor", false);
+  animator.setBool("Opendoor", true);
+  frames(1);
+  EXPECT_EQ(source->oneShots.size(), 3u);
+  // Shut while the door is switched off, it slides shut as it comes back: one sound then.
+  door.setActive(false);
+  frames(1);
+  door.setActive(true);
+  animator.setBool("Opendoor", false);
+  frames(1);
+  EXPECT_EQ(source->oneShots.size(), 4u);
+  // A copy of the door hears its own flag, and the original's turns are no news to it.
+  eng::Object& copy = engine().copy(door);
+  frames(1);
+  const int copyHeard = copy.get<eng::SoundSource>()->oneShotCount;
+  animator.setBool("Opendoor", true);
+  frames(1);
+  EXPECT_EQ(source->oneShots.size(), 5u);
+  EXPECT_EQ(copy.get<eng::SoundSource>()->oneShotCount, copyHeard);
+  copy.get<eng::Animator>()->setBool("Opendoor", true);
+  frames(1);
+  EXPECT_EQ(copy.get<eng::SoundSource>()->oneShotCount, copyHeard + 1);
+  EXPECT_EQ(source->oneShots.size(), 5u);
 }
 
 TEST_F(SoundCues, TheBumperCarBumpsOnlyIntoVehicles) {
