@@ -143,6 +143,7 @@ async function main() {
     await check("touch: menu, character, start point, park", async () => {
       await game.tap("PlayButton");
       assert.equal(await audioState(), "running", "the first tap starts the sound");
+      assert.ok(await page.evaluate(() => document.fullscreenElement !== null), "the first tap goes full screen");
       await game.untilScene("CharcterSelection");
       await game.tap("SelectButton");
       await game.untilScene("ModeSelection");
@@ -242,11 +243,23 @@ async function main() {
       await game.untilScene("CharcterSelection");
       await game.tap("CharacterButton3");
       await game.tap("Kid3SkinButton1");
+      const left = cash(await game.show()) - 50;
+      // The page reloads itself on the first frame that shows the purchase, noting how many
+      // of its writes IndexedDB had not finished then.
+      await page.evaluate(() => {
+        const watch = () => {
+          if (/^label Kid3PriceText1 /m.test(window.waterpark.show())) return requestAnimationFrame(watch);
+          sessionStorage.setItem("unfinishedAtReload", String(window.waterpark.kept().pending));
+          location.reload();
+        };
+        requestAnimationFrame(watch);
+      });
+      const reloaded = page.waitForNavigation({ timeout: kWait });
       await game.tap("BuySkinButton");
-      const bought = await game.until("the purchase", (t) => !/^label Kid3PriceText1 /m.test(t));
-      const left = cash(bought);
-      await page.reload();
+      await reloaded;
       await page.waitForFunction(() => window.waterpark && window.waterpark.timings.firstFrame > 0, { timeout: kWait });
+      console.log(`web: the reload came with ${await page.evaluate(() => sessionStorage.getItem("unfinishedAtReload"))} ` +
+                  "of the page's writes to IndexedDB unfinished");
       const menu = await game.untilScene("MainMenu");
       assert.equal(cash(menu), left, "the coins after the reload");
       await game.tap("PlayButton");
