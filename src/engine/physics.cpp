@@ -280,10 +280,12 @@ Vec3 surfaceNormal(const Shape& s, Vec3 p, Vec3 otherwise) {
 // so the moment the last of them closes is the moment they meet, exactly. A sphere is taken
 // as the cube round it, turned with the box. The answer is the fraction of `d` and the normal
 // of the face met (pointing back at the box); nothing when the box misses, only grazes, or
-// starts inside and moves out.
+// starts inside and moves out. A box that does not move is met by what it stands inside, with
+// the shortest way out of it (`normal`, `depth`).
 struct BoxMeeting {
   float fraction;
   Vec3 normal;
+  float depth;  // how far it starts inside, along `normal` (0 when it starts clear)
 };
 std::optional<BoxMeeting> boxMeets(const Shape& a, Vec3 d, const Shape& s) {
   Vec3 axisB[3] = {s.axis[0], s.axis[1], s.axis[2]};
@@ -309,7 +311,8 @@ std::optional<BoxMeeting> boxMeets(const Shape& a, Vec3 d, const Shape& s) {
   for (int k = 0; k < n; ++k) {
     const Vec3 l = axes[k];
     float reach = 0;
-    for (int i = 0; i < 3; ++i) reach += a.half[i] * std::fabs(dot(a.axis[i], l)) + halfB[i] * std::fabs(dot(axisB[i], l));
+    for (int i = 0; i < 3; ++i)
+      reach += a.half[i] * std::fabs(dot(a.axis[i], l)) + halfB[i] * std::fabs(dot(axisB[i], l));
     const float gap = dot(apart, l), v = dot(d, l);
     const float depth = reach - std::fabs(gap);
     if (depth < shallowest) {
@@ -328,11 +331,12 @@ std::optional<BoxMeeting> boxMeets(const Shape& a, Vec3 d, const Shape& s) {
     }
     leave = std::min(leave, out);
   }
+  if (shallowest > kTouching && d == Vec3::zero()) return BoxMeeting{0, shallowNormal, shallowest};
   if (enter > leave || enter > 1 || leave <= 0) return std::nullopt;
-  if (enter >= 0) return BoxMeeting{enter, enterNormal};
+  if (enter >= 0) return BoxMeeting{enter, enterNormal, 0};
   // It starts inside: stopped only when it goes deeper, by the shortest way out.
   if (shallowest <= kTouching || dot(d, shallowNormal) >= 0) return std::nullopt;
-  return BoxMeeting{0, shallowNormal};
+  return BoxMeeting{0, shallowNormal, shallowest};
 }
 
 std::string quoted(const Object& o) { return "\"" + o.name + "\""; }
@@ -759,7 +763,8 @@ class PhysicsWorld : public Service {
   }
 
   // The nearest solid a box meets on its way, from the candidates in the tree of bounds round
-  // the whole way, each measured on its exact shape.
+  // the whole way, each measured on its exact shape; with no way to go, the solid it stands
+  // deepest inside.
   std::optional<BoxHit> sweep(const Box& box, Vec3 motion) {
     followMoves(true);
     Shape moving;
@@ -773,8 +778,10 @@ class PhysicsWorld : public Service {
     moving.half[2] = half.z;
     const Vec3 ext = absv(moving.axis[0]) * half.x + absv(moving.axis[1]) * half.y + absv(moving.axis[2]) * half.z;
     const Vec3 to = box.center + motion;
-    const Vec3 lo = Vec3{std::min(box.center.x, to.x), std::min(box.center.y, to.y), std::min(box.center.z, to.z)} - ext;
-    const Vec3 hi = Vec3{std::max(box.center.x, to.x), std::max(box.center.y, to.y), std::max(box.center.z, to.z)} + ext;
+    const Vec3 lo =
+        Vec3{std::min(box.center.x, to.x), std::min(box.center.y, to.y), std::min(box.center.z, to.z)} - ext;
+    const Vec3 hi =
+        Vec3{std::max(box.center.x, to.x), std::max(box.center.y, to.y), std::max(box.center.z, to.z)} + ext;
     nearby_.clear();
     Nearby found(nearby_);
     const btDbvtVolume span = btDbvtVolume::FromMM(toBt(lo), toBt(hi));
@@ -787,10 +794,15 @@ class PhysicsWorld : public Service {
       const Shape s = shapeOf(*r->c);
       if (s.hi.x < lo.x || s.lo.x > hi.x || s.hi.y < lo.y || s.lo.y > hi.y || s.hi.z < lo.z || s.lo.z > hi.z) return;
       const auto m = boxMeets(moving, motion, s);
-      // Of two met at once, the one that joined the world first, whatever order the tree gives.
-      if (!m || (best && (m->fraction > best->fraction || (m->fraction == best->fraction && r->serial > bestSerial))))
-        return;
-      best = BoxHit{r->c, m->normal, m->fraction};
+      if (!m) return;
+      // Of two met at once (or as deep), the one that joined the world first, whatever order
+      // the tree gives.
+      if (best) {
+        const float a = motion == Vec3::zero() ? best->depth : -best->fraction;
+        const float b = motion == Vec3::zero() ? m->depth : -m->fraction;
+        if (b < a || (b == a && r->serial > bestSerial)) return;
+      }
+      best = BoxHit{r->c, m->normal, m->fraction, m->depth};
       bestSerial = r->serial;
     };
     for (const btCollisionObject* o : nearby_) {
@@ -1574,6 +1586,11 @@ bool stillSince(const Capsule& c, Vec3 base, float margin, uint64_t since) {
 std::optional<BoxHit> sweepBox(const Box& b, Vec3 motion) {
   if (!isFinite(b.center) || !isFinite(b.half) || !isFinite(motion) || motion.length() == 0) return std::nullopt;
   return world(Engine::current()).sweep(b, motion);
+}
+
+std::optional<BoxHit> boxInside(const Box& b) {
+  if (!isFinite(b.center) || !isFinite(b.half)) return std::nullopt;
+  return world(Engine::current()).sweep(b, Vec3::zero());
 }
 
 std::optional<RayHit> raycastPast(const Object& ignore, Vec3 origin, Vec3 direction, float maxDistance) {

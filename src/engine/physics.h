@@ -156,11 +156,15 @@ struct BoxHit {
   Collider* collider = nullptr;
   Vec3 normal;     // of the face met, pointing back at the box
   float fraction;  // of the way that is free: 0 when it already touches
+  float depth;     // how far it starts inside the solid, along `normal` (0 when it starts clear)
 };
 // The first solid the box meets on its way along `motion`, measured on the exact shapes (a
 // sphere as the cube round it, turned with the box). A solid it only grazes, or starts inside
 // and moves out of, does not stop it.
 std::optional<BoxHit> sweepBox(const Box& b, Vec3 motion);
+// The solid the box stands deepest inside (deeper than touching), and the shortest way out of
+// it: along `normal`, by `depth`.
+std::optional<BoxHit> boxInside(const Box& b);
 // A ray cast that passes over the colliders of `ignore` and below it.
 std::optional<RayHit> raycastPast(const Object& ignore, Vec3 origin, Vec3 direction, float maxDistance);
 

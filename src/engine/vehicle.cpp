@@ -45,6 +45,11 @@ float approach(float from, float to, float step) {
 
 void VehicleController::knock(Vec3 change) { velocity_ += flat(change); }
 
+void VehicleController::whenDisabled() {
+  velocity_ = {};
+  throttle_ = steer_ = 0;
+}
+
 const BoxCollider* VehicleController::body() {
   if (const BoxCollider* s = shell.get()) return s;
   const BoxCollider* found = firstSolidBox(object());
@@ -74,7 +79,7 @@ void VehicleController::everyFrame() {
   }
   // A vehicle at rest with nobody at its pedals has nothing to do.
   if (throttle_ == 0 && steer_ == 0 && velocity_ == Vec3::zero()) return;
-  if (steer_ != 0) object().rotateLocal({0, steer_ * turnSpeed * dt, 0});
+  if (steer_ != 0) turn(steer_ * turnSpeed * dt);
   Vec3 nose = flat(object().forward());
   nose = nose.length() > 1e-6f ? nose.normalized() : Vec3::forward();
   const float along = approach(dot(velocity_, nose), throttle_ * speed, acceleration * dt);
@@ -90,16 +95,9 @@ void VehicleController::everyFrame() {
 void VehicleController::travel(float dt) {
   Vec3 at = object().position();
   Vec3 way = velocity_ * dt;
-  if (const BoxCollider* b = body()) {
-    const Object& o = b->object();
-    const Vec3 half = scale(absv(b->size), absv(o.lossyScale())) * 0.5f;
-    Box box;
-    box.rotation = o.rotation();
-    // The box's bottom is raised off the ground, so it keeps its top where it was.
-    const float raise = std::min(kClearance, half.y);
-    box.half = {half.x, half.y - raise / 2, half.z};
-    const Vec3 offset = o.toWorld(b->center) + Vec3{0, raise / 2, 0} - at;
-    box.ignore = &object();
+  Box box;
+  if (bodyBox(box)) {
+    const Vec3 offset = box.center - at;
     for (int round = 0; round < 3 && way.length() > 1e-6f; ++round) {
       box.center = at + offset;
       const auto hit = sweepBox(box, way);
@@ -124,6 +122,50 @@ void VehicleController::travel(float dt) {
   }
   keepOnArea(at);
   object().setPosition(at);
+}
+
+// A turn swings its corners round: one that would go into a solid pushes the vehicle off it,
+// as far as it would have gone in; where that is no way out either, it does not turn.
+void VehicleController::turn(float degrees) {
+  Box box;
+  if (!bodyBox(box)) {
+    object().rotateLocal({0, degrees, 0});
+    return;
+  }
+  // What it already stands in (pushed there, or made there) does not hold it.
+  const auto before = boxInside(box);
+  const float already = before ? before->depth : 0;
+  const Quat was = object().localRotation;
+  const Vec3 at = object().position();
+  object().rotateLocal({0, degrees, 0});
+  bodyBox(box);
+  const auto after = boxInside(box);
+  if (!after || after->depth <= already + 1e-4f) return;
+  const Vec3 out = flat(after->normal);
+  if (out.length() > 0.5f) {
+    const Vec3 off = out.normalized() * ((after->depth - already + kSkin) / out.length());
+    box.center += off;
+    const auto again = boxInside(box);
+    if (!again || again->depth <= already + 1e-4f) {
+      object().setPosition(at + off);
+      return;
+    }
+  }
+  object().localRotation = was;
+}
+
+bool VehicleController::bodyBox(Box& box) {
+  const BoxCollider* b = body();
+  if (!b) return false;
+  const Object& o = b->object();
+  const Vec3 half = scale(absv(b->size), absv(o.lossyScale())) * 0.5f;
+  box.rotation = o.rotation();
+  // The box's bottom is raised off the ground, so it keeps its top where it was.
+  const float raise = std::min(kClearance, half.y);
+  box.half = {half.x, half.y - raise / 2, half.z};
+  box.center = o.toWorld(b->center) + Vec3{0, raise / 2, 0};
+  box.ignore = &object();
+  return true;
 }
 
 void VehicleController::meet(const Collider& what, Vec3 n) {

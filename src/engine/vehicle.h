@@ -5,7 +5,8 @@
 // A vehicle keeps a velocity on the ground: the throttle speeds it up or slows it along its
 // nose, sideways sliding dies away by its grip, and its body (a box) goes where the velocity
 // takes it until it meets a solid. A wall, a fence or a ride's frame stops it there and it
-// slides along; what it hits head-on throws part of the speed back (its `bounce`). Another
+// slides along; what it hits head-on throws part of the speed back (its `bounce`); a corner it
+// turns into a solid pushes it off as far (or, with no room for that, it does not turn). Another
 // vehicle it drives into takes a share of the blow: the two trade speed along the face they
 // met on, as two cars of one weight do. All of it runs in the per-frame step on the fixed
 // frame clock, in the same order every run.
@@ -52,10 +53,14 @@ class VehicleController : public Behaviour {
   void knock(Vec3 change);
 
   void everyFrame() override;
+  // A vehicle put away (switched off, its object hidden) comes back standing.
+  void whenDisabled() override;
   void inspect(Inspector& in) const override;
 
  private:
   const BoxCollider* body();
+  bool bodyBox(Box& box);
+  void turn(float degrees);
   void travel(float dt);
   void meet(const Collider& what, Vec3 normal);
   void keepOnArea(Vec3& at);

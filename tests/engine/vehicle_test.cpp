@@ -67,7 +67,7 @@ class Vehicles : public testing_support::EngineTest {
 struct SweepCase {
   const char* what;
   Vec3 from;
-  float yaw;     // of the moving box
+  float yaw;  // of the moving box
   Vec3 motion;
   bool hits;
   float fraction;  // of the motion that is free
@@ -125,9 +125,16 @@ TEST_F(Vehicles, ABoxPassesOverItsOwnCollidersAndMeetsASphereAsTheCubeRoundIt) {
   EXPECT_EQ(hit->collider->object().name, "Ball");
   EXPECT_NEAR(hit->fraction, 0.4f, 1e-4f);
   box.ignore = nullptr;
-  const auto inside = eng::sweepBox(box, {10, 0, 0});
-  ASSERT_TRUE(inside.has_value()) << "without `ignore` it starts inside its own box, going deeper";
-  EXPECT_EQ(inside->fraction, 0);
+  const auto deeper = eng::sweepBox(box, {10, 0, 0});
+  ASSERT_TRUE(deeper.has_value()) << "without `ignore` it starts inside its own box, going deeper";
+  EXPECT_EQ(deeper->fraction, 0);
+  const auto inside = eng::boxInside(box);
+  ASSERT_TRUE(inside.has_value());
+  EXPECT_EQ(inside->collider->object().name, "Self");
+  EXPECT_TRUE(eng::nearlyEqual(inside->normal, {-1, 0, 0})) << "the shortest way out";
+  EXPECT_NEAR(inside->depth, 0.8f, 1e-5f);
+  box.center.x = -0.8f;
+  EXPECT_FALSE(eng::boxInside(box).has_value()) << "touching is not inside";
 }
 
 // ---------------------------------------------------------------- meeting a wall
@@ -195,6 +202,36 @@ TEST_F(Vehicles, MetAtASlantItSlidesAlongTheWallAndABounceComesBackOffIt) {
   EXPECT_EQ(drive.lastHit(), engine().find("Wall"));
 }
 
+// Every solid box the car's body lies inside, deeper than touching.
+bool inSomething(VehicleController& drive) {
+  const Object& shell = *drive.object().find("Shell");
+  eng::Box box;
+  box.center = shell.position() + Vec3{0, 0.1f, 0};
+  box.rotation = shell.rotation();
+  box.half = kCarSize * 0.5f - Vec3{0, 0.1f, 0};
+  box.ignore = &drive.object();
+  return eng::boxInside(box).has_value();
+}
+
+TEST_F(Vehicles, TurningAgainstAWallOrAnotherCarPivotsOffItInsteadOfSwingingIntoIt) {
+  solid("Wall", {10, 1, 0}, {0.2f, 2, 40});
+  VehicleController& drive = car("Car", {8.9f - 1 - 0.001f, 0, 0}, 90);
+  VehicleController& beside = car("Beside", {8.9f - 1 - 0.001f, 0, 1.4f + 0.002f}, 90);
+  drive.canControl = true;
+  ASSERT_FALSE(inSomething(drive));
+  eng::input().setVirtualAxis("Horizontal", -1);  // its nose swings north past the other car, round to the west
+  bool in = false;
+  for (int i = 0; i < 120; ++i) {
+    frames(1);
+    in = in || inSomething(drive);
+  }
+  EXPECT_FALSE(in) << "its corners stayed out of the wall and the car beside it";
+  EXPECT_NEAR(drive.object().eulerAngleY(), 270, 0.01f) << "it turned round all the same";
+  EXPECT_LT(drive.object().position().z, -0.3f) << "pushed off the car beside it";
+  EXPECT_LE(drive.object().position().x, 8.9f - 1 - 0.001f) << "and never nearer the wall";
+  EXPECT_FALSE(inSomething(beside));
+}
+
 TEST_F(Vehicles, ACarDrivenIntoAnotherPushesItAwayAndNeitherPassesTheOther) {
   VehicleController& mine = car("Mine", {0, 0, 0}, 90);
   VehicleController& parked = car("Parked", {6, 0, 0}, 90);
@@ -217,6 +254,14 @@ TEST_F(Vehicles, ACarDrivenIntoAnotherPushesItAwayAndNeitherPassesTheOther) {
   pedal(0);
   seconds(3);
   EXPECT_EQ(parked.velocity(), Vec3::zero());
+  // Put away while it rolls (a bumper car when the ride ends), it comes back standing.
+  parked.knock({3, 0, 0});
+  parked.object().setActive(false);
+  frames(1);
+  parked.object().setActive(true);
+  const Vec3 back = parked.object().position();
+  frames(10);
+  EXPECT_EQ(parked.object().position(), back);
 }
 
 // ---------------------------------------------------------------- the computer driver
