@@ -19,43 +19,31 @@ void main() {
 )";
 
 const char* kFragmentShader = R"(
-precision highp float;
 uniform sampler2D picture;
 uniform vec2 texel;
 in vec2 at;
 out vec4 result;
 float brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-// The neighbours are whole pixels away: read as they are, without filtering.
-vec3 pixel(ivec2 p, ivec2 last) { return texelFetch(picture, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
+  // The neighbours are whole pixels away: read as they are, without filtering (the last row and
+  // column read themselves).
   ivec2 p = ivec2(gl_FragCoord.xy);
   ivec2 last = textureSize(picture, 0) - 1;
-  vec3 middle = pixel(p, last);
+  vec3 middle = texelFetch(picture, p, 0).rgb;
   float m = brightness(middle);
-  float e = brightness(pixel(p + ivec2(1, 0), last));
-  float n = brightness(pixel(p + ivec2(0, 1), last));
-  // Most of a picture has no step beside it: it is left as it is after three lookups.
-  float lo = min(m, min(e, n)), hi = max(m, max(e, n));
-  if (hi - lo < max(0.05, hi * 0.15)) {
-    result = vec4(middle, 1.0);
-    return;
-  }
-  float nw = brightness(pixel(p + ivec2(-1, 1), last));
-  float ne = brightness(pixel(p + ivec2(1, 1), last));
-  float sw = brightness(pixel(p + ivec2(-1, -1), last));
-  float se = brightness(pixel(p + ivec2(1, -1), last));
-  lo = min(lo, min(min(nw, ne), min(sw, se)));
-  hi = max(hi, max(max(nw, ne), max(sw, se)));
-  // Across the step is where the brightness changes most; the edge runs at right angles to it,
-  // and a shallow one is followed a few pixels along, where its staircase steps.
-  vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-  float soften = max((nw + ne + sw + se) * 0.03, 1.0 / 128.0);
-  along = clamp(along / (min(abs(along.x), abs(along.y)) + soften), vec2(-6.0), vec2(6.0)) * texel;
-  vec3 near = 0.5 * (texture(picture, at - along / 6.0).rgb + texture(picture, at + along / 6.0).rgb);
-  vec3 far = 0.5 * near + 0.25 * (texture(picture, at - along * 0.5).rgb + texture(picture, at + along * 0.5).rgb);
-  float f = brightness(far);
-  // Reaching past the edge's own range means the far lookups crossed another edge.
-  result = vec4(f < lo || f > hi ? near : far, 1.0);
+  float e = brightness(texelFetch(picture, min(p + ivec2(1, 0), last), 0).rgb);
+  float n = brightness(texelFetch(picture, min(p + ivec2(0, 1), last), 0).rgb);
+  // The brightness climbs across an edge; along it, at right angles, a step's pixel is blended
+  // with the picture either way on the edge, which evens out its staircase. Where
+  // nothing steps the blend weighs nothing, with no branch for the software renderer to run
+  // both ways of.
+  vec2 across = vec2(e - m, n - m);
+  float strength = length(across);
+  // A shallow edge's steps are long: the blend reaches further along it, up to two pixels.
+  vec2 along = vec2(-across.y, across.x);
+  along = clamp(along / (min(abs(along.x), abs(along.y)) + 0.02), vec2(-4.0), vec2(4.0)) * texel;
+  vec3 blended = 0.5 * (texture(picture, at + along * 0.5).rgb + texture(picture, at - along * 0.5).rgb);
+  result = vec4(mix(middle, blended, clamp((strength - 0.04) * 3.0, 0.0, 0.6)), 1.0);
 }
 )";
 

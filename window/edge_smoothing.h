@@ -1,8 +1,8 @@
 #pragma once
 // Softens the jagged edges of a finished picture in one pass over it, where many samples a
 // pixel would cost a software renderer twice the drawing: a pixel beside a step in brightness
-// is blended with the picture a few pixels along the edge, the way the edge runs; the rest are
-// left as they are after three lookups.
+// is blended with the picture either way along the edge, further along a shallow one, from five
+// lookups in all.
 #include "gl.h"
 
 namespace window {
