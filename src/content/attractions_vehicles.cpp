@@ -338,13 +338,14 @@ void addFreeCar(ParkContent& park, Object& camera) {
   // The car's volume reaches past its body: walking up to its side is enough to be offered
   // the button.
   car.get<eng::BoxCollider>()->size = {5, 2, 6};
-  Object& side = e.create("FreeCarSide", &park.world);
-  side.localPosition = kFreeCarStart + Vec3{0, 0, 4};
+  // Where the driver gets out: beside the car, on its left, wherever it has been driven to.
+  Object& side = e.create("FreeCarSide", &car);
+  side.setPosition(kFreeCarStart + Vec3{0, 0, 4});
 
   auto& enter = car.add<CarEnterScript>();
   enter.fakecharacterPositin = seat;
   enter.PlayerPositionTrans = side;
-  eng::Button& button = uiButton(e, "CarEnterButton", park.canvas, 540, 40, 160, 70, "Drive");
+  eng::Button& button = uiButton(e, "CarEnterButton", park.canvas, 540, -60, 160, 70, "Drive");
   pin(button.object(), eng::UiAnchor::right());
   button.bind(enter, "EnterInCar");
   eng::Handle<CarEnterScript> script(enter);
@@ -354,6 +355,9 @@ void addFreeCar(ParkContent& park, Object& camera) {
     CarEnterScript* s = script.get();
     if (!gm || !s) return;
     const bool driving = s->driving();
+    // The same button gets in and out: its caption says which a press does now.
+    if (auto* caption = s->CarEnterButton.get() ? s->CarEnterButton.get()->get<eng::Label>() : nullptr)
+      caption->text = driving ? "Get out" : "Drive";
     for (const auto& o : {gm->SelectedCharacter, gm->PlayerCam, gm->PlayerContols})
       if (Object* p = o.get()) p->setActive(!driving);
     if (Object* p = gm->CarControls.get()) p->setActive(driving);
