@@ -57,6 +57,7 @@ apt-get "${apt_opts[@]}" -qq update
 src_dir=$out/src
 mkdir -p "$src_dir"
 versions=()
+declare -A dirs  # each package's unpacked source, of exactly the version the index names
 for p in "${packages[@]}"; do
   v=$(apt-cache "${apt_opts[@]}" showsrc "$p" | awk '/^Version:/ {print $2; exit}')
   [ -n "$v" ] || { echo "web deps: no source package $p in $suite" >&2; exit 1; }
@@ -67,8 +68,9 @@ for p in "${packages[@]}"; do
     echo "web deps: fetching the source of $p $v"
     (cd "$src_dir" && apt-get "${apt_opts[@]}" -qq source "$p=$v" >/dev/null)
   fi
+  dirs[$p]=$src_dir/$p-$upstream
 done
-dir_of() { ls -d "$src_dir/$1"-[0-9]* | head -1; }
+dir_of() { echo "${dirs[$1]}"; }
 
 rm -rf "$prefix"
 mkdir -p "$prefix/include" "$prefix/lib" "$out/obj"
