@@ -218,10 +218,13 @@ async function main() {
       await game.until("the game going on", (t) => /^time scale: 1$/m.test(t));
     });
 
-    await check("the jump button lifts the walker", async () => {
+    await check("the right thumb presses jump while the left holds the stick", async () => {
       const { pressables } = await game.layout();
       const jump = pressables.find((p) => /jump/i.test(p.name));
-      assert.ok(jump, `no jump button: ${JSON.stringify(pressables.map((p) => p.name))}`);
+      const stick = pressables.find((p) => p.name === "MoveStick");
+      assert.ok(jump && stick, `no jump button or stick: ${JSON.stringify(pressables.map((p) => p.name))}`);
+      await fingers.put(1, stick.x + stick.w / 2, stick.y + stick.h * 0.1);
+      await sleep(200);
       const y0 = position(await game.show())[1];
       await fingers.put(3, jump.x + jump.w / 2, jump.y + jump.h / 2);
       let highest = y0;
@@ -230,6 +233,7 @@ async function main() {
         highest = Math.max(highest, position(await game.show())[1]);
       }
       await fingers.lift(3);
+      await fingers.lift(1);
       assert.ok(highest > y0 + 0.2, `the walker rose only from ${y0} to ${highest}`);
     });
 
