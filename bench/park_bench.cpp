@@ -97,8 +97,8 @@ std::unique_ptr<eng::Engine> parkIn(ParkState s) {
 //   pairs      only the pairs the game reads: each collider of a body against each zone, by
 //              their bounds and then their exact shapes, once a physics step (and the Bullet
 //              step itself only when a free body is in the world to be solved);
-//   figures    every posed figure's gesture, placement and IK (limb goals, seat points, the
-//              look-at, bone rotations) by the same maths on plain arrays;
+//   figures    every figure's gesture, placement and IK (limb goals, seat points, the look-at,
+//              bone rotations) by the same maths on plain arrays, but for one parked out of sight;
 //   behaviours every live behaviour's own steps (their arithmetic), called from plain lists,
 //              the walking character's controller left out (the walker piece does its work).
 // What the engine adds (its event lists, placing what moved for the physics world, the
@@ -177,7 +177,9 @@ Floor gather(const eng::Engine& e) {
                         a->pose()};
         fig.in.gesture = gestureOf(motionOf(*a));
         fig.in.seat = fig.seat ? fig.seat->kind : eng::SeatKind::Bench;
-        f.figures.push_back(fig);
+        // A seated figure on no seat is parked out of sight: nobody sees it, nobody poses it.
+        const bool sits = fig.in.gesture == eng::Gesture::Sit || fig.in.gesture == eng::Gesture::Cheer;
+        if (!sits || fig.seat) f.figures.push_back(fig);
       }
       if (auto* body = dynamic_cast<eng::Body*>(b); body && !body->kinematic) f.freeBodies = true;
       if (auto* col = dynamic_cast<eng::Collider*>(b)) {

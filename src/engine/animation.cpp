@@ -184,6 +184,7 @@ const Quat* Animator::boneLocalRotation(Bone b) const {
 }
 
 Vec3 Animator::bonePosition(Bone b) const {
+  if (stale_) poseNow();
   if (posed_ || !humanoid()) return object().toWorld(pose_.position[boneIndex(b)]);
   Pose rest;
   rest.rest();
@@ -191,7 +192,10 @@ Vec3 Animator::bonePosition(Bone b) const {
   return object().toWorld(rest.position[boneIndex(b)]);
 }
 
-Quat Animator::boneRotation(Bone b) const { return object().rotation() * pose_.rotation[boneIndex(b)]; }
+Quat Animator::boneRotation(Bone b) const {
+  if (stale_) poseNow();
+  return object().rotation() * pose_.rotation[boneIndex(b)];
+}
 
 void Animator::resetGoals() {
   for (auto& g : goals_) g = IkGoal{};
@@ -287,6 +291,7 @@ void Animator::evaluate(float dt) {
   in.seat = getBool("tubeSit") ? SeatKind::Tube : seatKind();
   if (in.gesture != gesture_ || !posed_) {
     // A new gesture fades in from the pose as it stood.
+    if (stale_) poseNow();
     fadeFrom_ = pose_;
     fade_ = posed_ ? 0 : 1;
     gesture_ = in.gesture;
@@ -301,9 +306,18 @@ void Animator::evaluate(float dt) {
   in.phase = phase_;
   in.speed = speed_;
   in.landing = landing();
-  poseGesture(skeleton, in, target_);
-
   fade_ = std::min(1.0f, fade_ + dt / kFadeSeconds);
+  input_ = in;
+  posed_ = true;
+  // A seated figure on no seat is parked out of sight (the display figure before its first
+  // ride): nobody sees it, so it is posed only when something reads its pose.
+  stale_ = (in.gesture == Gesture::Sit || in.gesture == Gesture::Cheer) && in.seat != SeatKind::Tube && !seat_.get();
+  if (!stale_) poseNow();
+}
+
+void Animator::poseNow() const {
+  const Skeleton& skeleton = avatar->skeleton;
+  poseGesture(skeleton, input_, target_);
   if (fade_ < 1) {
     blendPoses(fadeFrom_, target_, fade_, pose_);
   } else {
@@ -311,11 +325,23 @@ void Animator::evaluate(float dt) {
     pose_.hipsShift = target_.hipsShift;
   }
   pose_.place(skeleton);
-  posed_ = true;
+  stale_ = false;
+}
+
+const Pose& Animator::pose() const {
+  if (stale_) poseNow();
+  return pose_;
 }
 
 void Animator::solve() {
   if (!humanoid() || !posed_) return;
+  if (stale_) {
+    // Parked, with nothing for the solve unless a rig set something this frame.
+    bool asked = lookAtWeight > 0 || bonesSet_ != 0;
+    for (const IkGoal& g : goals_) asked = asked || g.positionWeight > 0 || g.rotationWeight > 0;
+    if (!asked) return;
+    poseNow();
+  }
   const Skeleton& skeleton = avatar->skeleton;
   const Object& figure = object();
   const Quat toModel = figure.rotation().inverse();

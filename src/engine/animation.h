@@ -127,7 +127,7 @@ class Animator : public Behaviour {
 
   // The pose: in the figure's own axes, and in the world through the figure's placement now.
   bool humanoid() const { return avatar && avatar->skeleton.humanoid(); }
-  const Pose& pose() const { return pose_; }
+  const Pose& pose() const;
   bool posed() const { return posed_; }  // evaluated at least once since it was made
   Vec3 bonePosition(Bone b) const;
   Quat boneRotation(Bone b) const;
@@ -177,8 +177,13 @@ class Animator : public Behaviour {
   Gesture gesture_ = Gesture::Stand;
   float gestureTime_ = 0;
   float phase_ = 0;  // of the gait or swim cycle, in turns
-  Pose pose_;
-  Pose target_;     // the gesture's own pose this frame
+  // Made from `input_` when first read after the frame's evaluation if the figure is parked
+  // (`stale_`), and at once otherwise.
+  void poseNow() const;
+  mutable Pose pose_;
+  mutable Pose target_;  // the gesture's own pose this frame
+  MotionInput input_;
+  mutable bool stale_ = false;
   Pose fadeFrom_;   // the pose when the gesture changed, faded out of
   float fade_ = 1;  // 0 when the gesture just changed, 1 once faded in
   bool posed_ = false;

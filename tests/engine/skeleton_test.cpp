@@ -131,6 +131,34 @@ TEST_F(Figures, AWalkerInWaterSwimsLyingAlongTheSurface) {
   EXPECT_GT(a.bonePosition(Bone::Head).z - a.bonePosition(Bone::Hips).z, 0.4f) << "head first";
 }
 
+// A seated figure on no seat (parked out of sight) is posed only when its pose is read: what a
+// read finds is what posing it every frame would have made.
+TEST_F(Figures, AParkedSeatedFigureIsPosedWhenReadAsItWouldHaveBeen) {
+  auto seated = std::make_shared<const eng::AnimController>(
+      "HappySitting", std::vector<eng::AnimState>{{"HappySitting", eng::Motion::Cheering}});
+  eng::Animator& watched = figure("Watched", seated);
+  watched.object().add<eng::Seat>();  // on a bench seat with no points: posed every frame
+  eng::Animator& parked = figure("Parked", seated);
+  parked.object().localPosition = {0, -10, 0};
+  frames(75);
+  EXPECT_GT(footFromRoot(parked, Bone::Head).y - footFromRoot(parked, Bone::Hips).y, 0.3f) << "posed, not at rest";
+  for (Bone b : {Bone::RightHand, Bone::Head, Bone::LeftFoot})
+    EXPECT_TRUE(eng::nearlyEqual(footFromRoot(parked, b), footFromRoot(watched, b), 1e-5f)) << eng::boneName(b);
+  // The IK pass reaches a parked figure all the same.
+  struct Pin : eng::Behaviour {
+    eng::Animator* a = nullptr;
+    void ikPass() override {
+      a->setIkPositionWeight(Limb::LeftHand, 1);
+      a->setIkPosition(Limb::LeftHand, a->object().position() + Vec3{-0.3f, 1.2f, 0.3f});
+    }
+  };
+  parked.object().add<Pin>().a = &parked;
+  watched.object().add<Pin>().a = &watched;
+  frames(2);
+  EXPECT_TRUE(eng::nearlyEqual(footFromRoot(parked, Bone::LeftHand), footFromRoot(watched, Bone::LeftHand), 1e-5f));
+  EXPECT_GT(eng::distance(footFromRoot(parked, Bone::LeftHand), footFromRoot(parked, Bone::RightHand)), 0.1f);
+}
+
 TEST_F(Figures, APlayedStateRunsItsSecondsAndAnUnknownOneIsAnErrorLine) {
   eng::Animator& a = figure("Jumper", locomotion);
   frames(2);
