@@ -26,6 +26,7 @@
 #include "engine/touches.h"
 #include "engine/ui_layout.h"
 #include "gl.h"
+#include "keys.h"
 #include "options.h"
 #include "park/background.h"
 #include "platform/display.h"
@@ -168,6 +169,16 @@ void Page::handle(const SDL_Event& ev) {
     case SDL_MOUSEBUTTONUP:
       if (ev.button.button == SDL_BUTTON_LEFT)
         touches_.up(engine(), screen(), -1, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+      break;
+    // A keyboard where there is one plays as in the window.
+    case SDL_KEYDOWN:
+      if (ev.key.repeat) break;
+      for (const window::KeyName& k : window::kKeys)
+        if (k.code == ev.key.keysym.scancode) eng::input().press(k.name);
+      break;
+    case SDL_KEYUP:
+      for (const window::KeyName& k : window::kKeys)
+        if (k.code == ev.key.keysym.scancode) eng::input().release(k.name);
       break;
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_EXPOSED) stale_ = true;

@@ -25,6 +25,7 @@
 #include "engine/ui_layout.h"
 #include "gl.h"
 #include "inspector_panel.h"
+#include "keys.h"
 #include "options.h"
 #include "scene_view.h"
 #include "screen_ui.h"
@@ -47,21 +48,6 @@ struct Flags : app::CommonFlags {
 constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kPanelFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kMaxFramesPerRefresh = 8;  // past this the simulation lets real time go rather than race
-
-// Keys, by the names the engine's input knows them by.
-struct KeyName {
-  SDL_Scancode code;
-  const char* name;
-};
-constexpr KeyName kKeys[] = {
-    {SDL_SCANCODE_W, "W"},         {SDL_SCANCODE_A, "A"},
-    {SDL_SCANCODE_S, "S"},         {SDL_SCANCODE_D, "D"},
-    {SDL_SCANCODE_E, "E"},         {SDL_SCANCODE_Q, "Q"},
-    {SDL_SCANCODE_SPACE, "Space"}, {SDL_SCANCODE_LSHIFT, "Left Shift"},
-    {SDL_SCANCODE_UP, "Up"},       {SDL_SCANCODE_DOWN, "Down"},
-    {SDL_SCANCODE_LEFT, "Left"},   {SDL_SCANCODE_RIGHT, "Right"},
-    {SDL_SCANCODE_V, "V"},
-};
 
 class Window {
  public:
@@ -203,11 +189,11 @@ void Window::handle(const SDL_Event& ev) {
         break;
       }
       if (ImGui::GetIO().WantCaptureKeyboard) break;
-      for (const KeyName& k : kKeys)
+      for (const window::KeyName& k : window::kKeys)
         if (k.code == ev.key.keysym.scancode) eng::input().press(k.name);
       break;
     case SDL_KEYUP:
-      for (const KeyName& k : kKeys)
+      for (const window::KeyName& k : window::kKeys)
         if (k.code == ev.key.keysym.scancode) eng::input().release(k.name);
       break;
     case SDL_MOUSEMOTION:

@@ -237,6 +237,15 @@ async function main() {
       assert.ok(highest > y0 + 0.2, `the walker rose only from ${y0} to ${highest}`);
     });
 
+    await check("a desktop browser's keyboard walks as in the window", async () => {
+      const p0 = position(await game.show());
+      await page.keyboard.down("KeyW");
+      await sleep(700);
+      await page.keyboard.up("KeyW");
+      const p1 = position(await game.show());
+      assert.ok(Math.hypot(p1[0] - p0[0], p1[2] - p0[2]) > 0.5, `W held: from ${p0} to ${p1}`);
+    });
+
     await check("a skin bought is still owned after a reload made right after it", async () => {
       await game.tap("FreeCoinsButton");
       await game.until("the coins of the video", (t) => cash(t) >= 50);

@@ -1,0 +1,22 @@
+#pragma once
+// The keys the window and the page pass on to the game, by the names the engine's input knows
+// them by.
+#include <SDL.h>
+
+namespace window {
+
+struct KeyName {
+  SDL_Scancode code;
+  const char* name;
+};
+constexpr KeyName kKeys[] = {
+    {SDL_SCANCODE_W, "W"},         {SDL_SCANCODE_A, "A"},
+    {SDL_SCANCODE_S, "S"},         {SDL_SCANCODE_D, "D"},
+    {SDL_SCANCODE_E, "E"},         {SDL_SCANCODE_Q, "Q"},
+    {SDL_SCANCODE_SPACE, "Space"}, {SDL_SCANCODE_LSHIFT, "Left Shift"},
+    {SDL_SCANCODE_UP, "Up"},       {SDL_SCANCODE_DOWN, "Down"},
+    {SDL_SCANCODE_LEFT, "Left"},   {SDL_SCANCODE_RIGHT, "Right"},
+    {SDL_SCANCODE_V, "V"},
+};
+
+}  // namespace window
