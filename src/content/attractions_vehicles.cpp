@@ -233,7 +233,8 @@ void addBumperCars(ParkContent& park, Object& camera) {
   Object& hall = e.create("BumperArenaHall", &park.world);
   hall.localPosition = kArenaCentre;
   visual(e, "Floor", hall, {0, 0.02f, 0}, {28, 0.04f, 28}, "ArenaFloor");
-  visual(e, "Canopy", hall, {0, 6, 0}, {30, 0.3f, 30}, "ArenaCanopy");
+  // The roof is solid, as the posts are: a camera behind a car stays below it.
+  solid(visual(e, "Canopy", hall, {0, 6, 0}, {30, 0.3f, 30}, "ArenaCanopy"));
   for (int k = 0; k < 4; ++k)
     solid(visual(e, "CanopyPost" + std::to_string(k), hall, {k % 2 ? 14.6f : -14.6f, 3, k / 2 ? 14.6f : -14.6f},
                  {0.3f, 6, 0.3f}, "Metal", eng::Shape::Cylinder));
@@ -275,8 +276,9 @@ void addBumperCars(ParkContent& park, Object& camera) {
 
   Object& entrance = zoneBox(e, "ArenaEntrance", park.world, kArenaCentre + Vec3{-17, 0, 0}, {3, 2.5f, 4});
   entrance.add<ArenaPosition>().AreanArea = arena;
-  // The sign over the way in, on two posts either side of it.
-  Object& sign = visual(e, "ArenaSign", entrance, {0, 3, 0}, {3, 1, 0.2f}, "BumperCarSign");
+  // The sign over the way in, on two posts either side of it; a solid board, which a camera
+  // looking through the gate stays in front of.
+  Object& sign = solid(visual(e, "ArenaSign", entrance, {0, 3, 0}, {3, 1, 0.2f}, "BumperCarSign"));
   sign.localRotation = eng::Quat::euler(0, 90, 0);  // broadside to the west, where walkers come from
   sign.get<eng::MeshRenderer>()->material->mainTexture = bumperCarSignPicture();
   for (float side : {-1.0f, 1.0f})

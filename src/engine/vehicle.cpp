@@ -219,15 +219,33 @@ void VehicleController::keepOnArea(Vec3& at) {
   sinceHit_ = 0;
 }
 
+void VehicleCamera::whenEnabled() { followed_ = {}; }
+
 void VehicleCamera::afterFrame() {
   Object* t = target.get();
   if (!t) return;
-  Vec3 behind = t->position() - t->forward() * distance + Vec3{0, height, 0};
-  if (mode == CameraMode::SmoothFollow)
-    object().setPosition(lerp(object().position(), behind, clamp01(5 * deltaTime())));
-  else
-    object().setPosition(behind);
-  object().lookAt(t->position());
+  const Vec3 aim = t->position();
+  const Vec3 chase = aim - t->forward() * distance + Vec3{0, height, 0};
+  const bool fresh = followed_.get() != t;
+  followed_ = t;
+  Vec3 at = mode == CameraMode::SmoothFollow && !fresh
+                ? lerp(object().position(), chase, clamp01(5 * deltaTime()))
+                : chase;
+  // Pulled in at once; eased back out by the follow itself once the way is clear.
+  const Vec3 eye = aim + Vec3{0, eyeHeight, 0};
+  const Vec3 way = at - eye;
+  if (const float length = way.length(); length > 1e-4f)
+    if (auto hit = raycastPast(*t, eye, way / length, length))
+      at = eye + way * (std::max(0.0f, hit->distance - pullInGap) / length);
+  object().setPosition(at);
+  object().lookAt(aim);
+}
+
+void VehicleCamera::inspect(Inspector& in) const {
+  in.field("target", target);
+  in.field("mode", mode == CameraMode::SmoothFollow ? "smooth follow" : "mouse orbit");
+  in.field("distance", distance);
+  in.field("height", height);
 }
 
 void VehicleController::inspect(Inspector& in) const {

@@ -74,12 +74,24 @@ class VehicleController : public Behaviour {
 
 enum class CameraMode { SmoothFollow, MouseOrbit };
 
+// The camera behind a vehicle: `distance` back along its nose and `height` up, looking at it.
+// Smooth follow eases it after the vehicle; a target it has not followed since it was switched
+// on is met at its chase place at once, so a ride's first picture shows the vehicle. A solid
+// between the vehicle and that place pulls the camera in front of the solid, as the walking
+// view is pulled in.
 class VehicleCamera : public Behaviour {
  public:
   Handle<Object> target;
   CameraMode mode = CameraMode::MouseOrbit;
   float distance = 6, height = 2.5f;
+  float eyeHeight = 1;      // above the target: where the cast to the camera starts
+  float pullInGap = 0.2f;   // how far in front of a solid the camera stops
+  void whenEnabled() override;
   void afterFrame() override;
+  void inspect(Inspector& in) const override;
+
+ private:
+  Handle<Object> followed_;
 };
 
 // The computer driver of the cars that name it as theirs: each turns its nose towards the

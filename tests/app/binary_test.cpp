@@ -280,6 +280,16 @@ TEST_F(Binary, TheParkScriptsPassOnTheRealPark) {
   }
 }
 
+// What a driver sees and where the vehicles may go, each from an empty store.
+TEST_F(Binary, TheVehicleScriptsPassOnTheRealPark) {
+  for (const char* name : {"park_vehicle_chase_view.txt"}) {
+    SCOPED_TRACE(name);
+    auto r = runChild(bin, {"--fresh", "run", scripts + "/" + name});
+    EXPECT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
 // The figures' poses seen from outside: feet and hands by their bones' paths.
 TEST_F(Binary, TheFiguresFeetAndHandsAreWhereTheirPosesPutThem) {
   auto r = runChild(bin, {"--fresh", "run", scripts + "/figures_pose.txt"});
