@@ -38,6 +38,7 @@ constexpr Vec3 kCarStart{40, 0, -100};  // facing north, up the track's west str
 constexpr Vec3 kTrackCentre{52, 0, -108};
 constexpr Vec3 kFreeCarStart{30, 0, -134};  // by the fair's south fence, facing east
 constexpr Vec3 kLakeCentre{112, 0, -118};
+constexpr Vec3 kLakeSize{40, 0, 30};
 constexpr Vec3 kArenaCentre{120, 0, -72};
 
 // A driven body: moved by its controller, touching zones through its own trigger volume.
@@ -190,13 +191,19 @@ void addBoat(ParkContent& park, Object& camera) {
   eng::Engine& e = park.engine;
   Object& lake = e.create("BoatLake", &park.world);
   lake.localPosition = kLakeCentre;
-  visual(e, "Water", lake, {0, 0.02f, 0}, {40, 0.02f, 30}, "LakeWater");
+  visual(e, "Water", lake, {0, 0.02f, 0}, {kLakeSize.x, 0.02f, kLakeSize.z}, "LakeWater");
   solid(visual(e, "Jetty", lake, {-22, 0.15f, 6}, {6, 0.3f, 2}, "Boardwalk"));
 
-  Object& boat = vehicle(e, "Boat", &park.world, {2, 1, 4.5f}, "BlueBoat", models::boat({2, 1, 4.5f}));
+  constexpr Vec3 kBoatSize{2, 1, 4.5f};
+  Object& boat = vehicle(e, "Boat", &park.world, kBoatSize, "BlueBoat", models::boat(kBoatSize));
   boat.localPosition = kLakeCentre + Vec3{-16, 0.1f, 6};
   boat.localRotation = eng::Quat::euler(0, 90, 0);
-  boat.get<eng::VehicleController>()->speed = 4;
+  auto& sail = *boat.get<eng::VehicleController>();
+  sail.speed = 4;
+  // The shore is its barrier: its middle keeps half its length off every shore, so that the
+  // hull stays on the water whichever way it turns.
+  sail.area = lake;
+  sail.areaSize = kLakeSize - Vec3{kBoatSize.z, 0, kBoatSize.z};
   const Seats seats = ticketCockpit(e, boat, {{0, 0.5f, -0.8f}}, eng::SeatKind::Boat);
   // The boat's sounds start as it comes out on the water; the idle hum (0) and the horn (6) are
   // silenced while it is driven.

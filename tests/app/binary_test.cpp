@@ -282,7 +282,7 @@ TEST_F(Binary, TheParkScriptsPassOnTheRealPark) {
 
 // What a driver sees and where the vehicles may go, each from an empty store.
 TEST_F(Binary, TheVehicleScriptsPassOnTheRealPark) {
-  for (const char* name : {"park_vehicle_chase_view.txt"}) {
+  for (const char* name : {"park_vehicle_chase_view.txt", "park_boat_lake.txt"}) {
     SCOPED_TRACE(name);
     auto r = runChild(bin, {"--fresh", "run", scripts + "/" + name});
     EXPECT_EQ(r.status, 0) << r.err << r.out;
