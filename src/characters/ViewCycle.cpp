@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/inspect.h"
 #include "engine/log.h"
+#include "engine/render.h"
 
 namespace {
 const std::string kV = "V";
@@ -31,7 +32,21 @@ bool ViewCycle::offered(int index) const {
   return !follow || follow->figureShown();
 }
 
+bool ViewCycle::seen(int index) const {
+  const eng::Camera* view = eng::screenCamera(engine());
+  const eng::Object* point = views[static_cast<size_t>(index)].get();
+  for (const eng::Object* o = view ? &view->object() : nullptr; o; o = o->parent())
+    if (o == point) return true;
+  return false;
+}
+
 void ViewCycle::NextView() {
+  // A viewpoint left on under a camera switched on since (a ride's, or the walking view's when
+  // the ride ends) is not what the player sees: the round starts again at the first viewpoint.
+  if (current_ >= 0 && !seen(current_)) {
+    show(current_, false);
+    current_ = -1;
+  }
   show(current_, false);
   const int count = static_cast<int>(views.size());
   do current_ = current_ + 1 < count ? current_ + 1 : -1;

@@ -5,6 +5,7 @@
 // on. The free-look viewpoint's MouseLook looks about only while it is the view. A viewpoint
 // that follows the display figure (CameraController) is there only while the figure is shown:
 // it is passed over while the player walks, and when the ride ends the walking view is back.
+// A press while another camera is seen over the current viewpoint starts again at the first.
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -21,5 +22,6 @@ class ViewCycle : public eng::Behaviour {
  private:
   void show(int index, bool on);
   bool offered(int index) const;
+  bool seen(int index) const;  // whether the player sees that viewpoint's camera now
   int current_ = -1;  // into `views`; -1 is the walking view
 };
