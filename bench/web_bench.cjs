@@ -4,6 +4,8 @@
 // the page plays a second to warm up, then SECONDS of real time, and reports the frames shown
 // per frame simulated (a frame is never shown twice: above 1 fails the run), the frames
 // simulated a second, and per frame shown the draw calls and the milliseconds drawing took.
+// First, the page's first load: the bytes over the wire and the time to the first frame, on
+// loopback and over a link as slow as a phone's.
 //
 //   node bench/web_bench.cjs [SECONDS] [--root build-web]
 "use strict";
@@ -57,6 +59,28 @@ async function measure(browser, origin, width, height, step) {
   };
 }
 
+// The page's first load as a phone would see it over a link of `mbits` and `latencyMs`: the
+// bytes that came over the wire (packed) and the times to the program loaded and to the
+// first frame drawn.
+async function firstLoad(browser, origin, mbits, latencyMs) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 720, isMobile: true, hasTouch: true, isLandscape: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+  if (mbits > 0)
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false, latency: latencyMs, downloadThroughput: (mbits * 1e6) / 8, uploadThroughput: (mbits * 1e6) / 8 / 4,
+    });
+  let bytes = 0;
+  cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+  await page.goto(`${origin}/?fresh`);
+  await page.waitForFunction(() => window.waterpark && window.waterpark.timings.firstFrame > 0, { timeout: 120000 });
+  const t = await page.evaluate(() => window.waterpark.timings);
+  await page.close();
+  return { bytes, loaded: t.loaded, firstFrame: t.firstFrame };
+}
+
 async function main() {
   if (!fs.existsSync(path.join(root, "index.html"))) throw new Error(`no page in ${root}: bash scripts/web.sh --build`);
   const { startServer } = await import(path.join(__dirname, "..", "web", "serve.mjs"));
@@ -69,6 +93,11 @@ async function main() {
   });
   let status = 0;
   try {
+    for (const [mbits, latency, name] of [[0, 0, "loopback"], [10, 40, "a 10 Mbit/s link with 40 ms latency"]]) {
+      const l = await firstLoad(browser, origin, mbits, latency);
+      console.log(`web first load over ${name}: ${l.bytes} bytes over the wire, the program loaded at ` +
+                  `${l.loaded.toFixed(0)} ms, the first frame at ${l.firstFrame.toFixed(0)} ms`);
+    }
     for (const [width, height] of [[1280, 720], [720, 1280]])
       for (const step of ["low", "high"]) {
         const r = await measure(browser, origin, width, height, step);
