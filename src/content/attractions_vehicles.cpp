@@ -18,6 +18,7 @@
 #include "content/prices.h"
 #include "content/sound_cues.h"
 #include "content/sounds.h"
+#include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
@@ -26,6 +27,7 @@
 #include "rides/CarEnterScript.h"
 #include "rides/CarScript.h"
 #include "rides/DataScript.h"
+#include "roster/roster.h"
 
 namespace content::fair {
 
@@ -120,17 +122,59 @@ void targetSet(eng::Engine& e, Object& v, const char* name, const Cockpit& c, in
 constexpr float kFamilySeatDrops[4] = {0, 0.05f, 0.1f, 0.15f};
 constexpr float kOneSeat[4] = {0, 0, 0, 0};
 
+// The wheel, just beyond where the hands of a figure of the character sitting on `seat` hold it.
+void steeringWheel(eng::Engine& e, Object& v, Vec3 seat, int character) {
+  const figures::SeatedHold hold = figures::seatedHold(character);
+  Object& wheel = visual(e, "SteeringWheel", v, seat + Vec3{0, hold.hand.y, hold.hand.z + 0.03f}, {0.42f, 0.04f, 0.42f},
+                         "Asphalt", eng::Shape::Cylinder);
+  wheel.localRotation = eng::Quat::euler(-60, 0, 0);
+}
+
 void addTargetSets(eng::Engine& e, Object& v, const Cockpit& c, const float (&drop)[4] = kFamilySeatDrops) {
   targetSet<IKPoints>(e, v, "IKPoints", c, 5, drop[0]);
   targetSet<IKPointsYoungBoyGirl>(e, v, "IKPointsYoungBoyGirl", c, 3, drop[1]);
   targetSet<IkPointsToonKid>(e, v, "IkPointsToonKid", c, 1, drop[2]);
   targetSet<IKPointsKid>(e, v, "IKPointsKid", c, 0, drop[3]);
-  // The wheel, where the older figure's hands hold it.
-  const figures::SeatedBody body = figures::seatedBody(5);
-  Object& wheel =
-      visual(e, "SteeringWheel", v, c.seat + Vec3{0, body.shoulder.y - 0.3f * body.arm, 0.7f * body.arm + 0.03f},
-             {0.42f, 0.04f, 0.42f}, "Asphalt", eng::Shape::Cylinder);
-  wheel.localRotation = eng::Quat::euler(-60, 0, 0);
+  // Where the older figure's hands hold it.
+  steeringWheel(e, v, c.seat, 5);
+}
+
+// How much lower than the driver's seat a figure of the character sits on the family seats.
+float familyDrop(int character) {
+  switch (roster::familyOf(character)) {
+    case roster::Family::Older: return kFamilySeatDrops[0];
+    case roster::Family::YoungBoyGirl: return kFamilySeatDrops[1];
+    case roster::Family::ToonKid: return kFamilySeatDrops[2];
+    case roster::Family::Kid:
+    case roster::Family::None: break;
+  }
+  return kFamilySeatDrops[3];
+}
+
+// A driver for the look only: a roster figure in the driving pose on the car's seat, its hands
+// on the wheel and its feet on the floor by the seat's own points (no rig pins them). It has
+// no collider and no behaviour of its own, so the car goes and meets things as it would empty.
+void seatDriver(eng::Engine& e, Object& car, const Cockpit& c, int character, int skin) {
+  Object& seat = e.create("DriverSeat", &car);
+  seat.localPosition = c.seat + Vec3{0, -familyDrop(character), 0};
+  auto& sat = seat.add<eng::Seat>();
+  sat.kind = eng::SeatKind::BumperCar;
+  const figures::SeatedHold hold = figures::seatedHold(character);
+  auto point = [&](const char* n, Vec3 p) {
+    Object& o = e.create(n, &seat);
+    o.localPosition = p;
+    return o.handle();
+  };
+  sat.leftHand = point("LeftGrip", {-hold.hand.x, hold.hand.y, hold.hand.z});
+  sat.rightHand = point("RightGrip", hold.hand);
+  sat.leftFoot = point("LeftFootRest", {-hold.foot.x, hold.foot.y, hold.foot.z});
+  sat.rightFoot = point("RightFootRest", hold.foot);
+  steeringWheel(e, car, seat.localPosition, character);
+  Object& driver = e.create("Driver", &seat);
+  figures::addFigure(driver, character, skin);
+  auto& pose = driver.add<eng::Animator>();
+  pose.controller = figures::controllerOf(figures::Controller::Driving);
+  pose.avatar = figures::avatarOf(character);
 }
 
 Object& driverSeat(eng::Engine& e, Object& v, const Cockpit& c) {
@@ -149,6 +193,9 @@ Seats ticketCockpit(eng::Engine& e, Object& v, const Cockpit& c, eng::SeatKind k
 // The red car and the free-drive car share their body and cockpit.
 constexpr Vec3 kCarSize{1.8f, 1.3f, 3.6f};
 constexpr Cockpit kCarCockpit{{-0.35f, 0.45f, -0.2f}};
+
+// Every bumper car's driver sits in the same place.
+constexpr Cockpit kBumperCockpit{{0, 0.4f, -0.2f}};
 
 Object& sharedVehicleCamera(ParkContent& park) {
   Object& cam = park.engine.create("VehicleCamera", &park.world);
@@ -306,9 +353,12 @@ void addBumperCars(ParkContent& park, Object& camera) {
   // player's car, so that a player can get away from them.
   auto& driver = e.create("AiCarsDriver", &park.world).add<eng::WaypointFollower>();
   const char* looks[] = {"YellowBumper", "GreenBumper", "PurpleBumper", "OrangeBumper"};
+  // Their drivers: one of each family, each in a skin of its own (character, skin).
+  constexpr int kDrivers[4][2] = {{2, 1}, {5, 2}, {3, 3}, {0, 1}};
   for (int i = 0; i < 4; ++i) {
     Object& ai =
         vehicle(e, "AiBumperCar" + std::to_string(i), nullptr, {1.4f, 1, 2}, looks[i], models::bumperCar({1.4f, 1, 2}));
+    seatDriver(e, ai, kBumperCockpit, kDrivers[i][0], kDrivers[i][1]);
     motor(ai, "BumperBuzz", 0.3f);
     auto& drive = *ai.get<eng::VehicleController>();
     bumperCar(drive, 3.2f);
@@ -322,7 +372,7 @@ void addBumperCars(ParkContent& park, Object& camera) {
   car.localPosition = kArenaCentre + Vec3{-10, 0, 0};
   car.localRotation = eng::Quat::euler(0, 90, 0);
   bumperCar(*car.get<eng::VehicleController>(), 4);
-  const Seats seats = ticketCockpit(e, car, {{0, 0.4f, -0.2f}}, eng::SeatKind::BumperCar);
+  const Seats seats = ticketCockpit(e, car, kBumperCockpit, eng::SeatKind::BumperCar);
   car.setActive(false);
 
   DataScript& zone =

@@ -283,7 +283,7 @@ TEST_F(Binary, TheParkScriptsPassOnTheRealPark) {
 
 // What a driver sees and where the vehicles may go, each from an empty store.
 TEST_F(Binary, TheVehicleScriptsPassOnTheRealPark) {
-  for (const char* name : {"park_vehicle_chase_view.txt", "park_boat_lake.txt"}) {
+  for (const char* name : {"park_vehicle_chase_view.txt", "park_boat_lake.txt", "park_bumper_drivers.txt"}) {
     SCOPED_TRACE(name);
     auto r = runChild(bin, {"--fresh", "run", scripts + "/" + name});
     EXPECT_EQ(r.status, 0) << r.err << r.out;
