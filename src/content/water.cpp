@@ -53,6 +53,7 @@ using water::kTowerHeight;
 namespace {
 
 constexpr float kLiftTime = 5;  // seconds per trip
+constexpr float kDoorSeamOverlap = 0.02f;  // how far a shut leaf's solid reaches past the seam
 // Above the water: a rider sitting 0.3 m higher, pushed up at 2 m/s, is back at the water line
 // after the 0.8 s of flight.
 constexpr float kSlideEndHeight = 1.3f;
@@ -150,7 +151,9 @@ Object& lift(eng::Engine& e, Object& tower, int no) {
       const Vec3 measure{slider.leafWidth, 2.5f, 0.08f};
       look.mesh = models::door(measure);
       look.size = measure;
-      leaf.add<eng::BoxCollider>().size = measure;
+      // Shut, the leaves meet on the doorway's middle line, where a walker put out at the top
+      // stands and the walking view's ray runs: solid a little past the seam, they close it.
+      leaf.add<eng::BoxCollider>().size = measure + Vec3{2 * kDoorSeamOverlap, 0, 0};
       (side < 0 ? slider.leftLeaf : slider.rightLeaf) = leaf;
     }
     eng::SoundSource& sound = placedSound(d, "LiftDoors", 0.7f, 3, 30);
