@@ -39,6 +39,8 @@ namespace {
 constexpr Vec3 kCarStart{40, 0, -100};  // facing north, up the track's west straight
 constexpr Vec3 kTrackCentre{52, 0, -108};
 constexpr Vec3 kFreeCarStart{30, 0, -134};  // by the fair's south fence, facing east
+constexpr float kGetOutReach = 4;           // from the free car's middle to where its driver gets out
+constexpr float kGetOutClearance = 0.5f;    // kept clear past that point
 constexpr Vec3 kLakeCentre{112, 0, -118};
 constexpr Vec3 kLakeSize{40, 0, 30};
 constexpr Vec3 kArenaCentre{120, 0, -72};
@@ -318,7 +320,7 @@ void addBumperCars(ParkContent& park, Object& camera) {
   for (int k = 0; k < 16; ++k) {
     const float t = -13.125f + 1.75f * static_cast<float>(k % 16);
     for (int side = 0; side < 4; ++side) {
-      const Vec3 at = side == 0 ? Vec3{t, 5.7f, 14.5f}
+      const Vec3 at = side == 0   ? Vec3{t, 5.7f, 14.5f}
                       : side == 1 ? Vec3{t, 5.7f, -14.5f}
                       : side == 2 ? Vec3{14.5f, 5.7f, t}
                                   : Vec3{-14.5f, 5.7f, t};
@@ -381,6 +383,23 @@ void addBumperCars(ParkContent& park, Object& camera) {
   setRide(zone, camera, car, seats);
 }
 
+// Out of the free car beside it, where it stands: on its left, or on its right when a solid
+// (a fence, a tree, a wall) is in the way, or else where the car was parked.
+void getOutBeside(const Object& car, Object& walker, const Object* parked) {
+  const Vec3 from = car.position() + Vec3{0, 1, 0};
+  for (float side : {-1.0f, 1.0f}) {
+    Vec3 across = car.rotation() * Vec3{side, 0, 0};
+    across.y = 0;
+    if (across.length() < 0.5f) continue;  // on its side: neither way is level
+    across = across.normalized();
+    if (!eng::raycastPast(car, from, across, kGetOutReach + kGetOutClearance)) {
+      walker.setPosition(car.position() + across * kGetOutReach);
+      return;
+    }
+  }
+  if (parked) walker.setPosition(parked->position());
+}
+
 // The free-drive car: no ticket; its button gets in and out. The button's own wiring swaps the
 // walking character, its camera and controls for the car's.
 void addFreeCar(ParkContent& park, Object& camera) {
@@ -397,9 +416,10 @@ void addFreeCar(ParkContent& park, Object& camera) {
   // The car's volume reaches past its body: walking up to its side is enough to be offered
   // the button.
   car.get<eng::BoxCollider>()->size = {5, 2, 6};
-  // Where the driver gets out: beside the car, on its left, wherever it has been driven to.
-  Object& side = e.create("FreeCarSide", &car);
-  side.setPosition(kFreeCarStart + Vec3{0, 0, 4});
+  // Where the driver gets out of the car as it was parked; getting out after a drive puts the
+  // walker beside the car where it stands (getOutBeside).
+  Object& side = e.create("FreeCarSide", &park.world);
+  side.localPosition = kFreeCarStart + Vec3{0, 0, 4};
 
   auto& enter = car.add<CarEnterScript>();
   enter.fakecharacterPositin = seat;
@@ -414,6 +434,9 @@ void addFreeCar(ParkContent& park, Object& camera) {
     CarEnterScript* s = script.get();
     if (!gm || !s) return;
     const bool driving = s->driving();
+    if (!driving)
+      if (Object* walker = gm->SelectedCharacter.get())
+        getOutBeside(s->object(), *walker, s->PlayerPositionTrans.get());
     // The same button gets in and out: its caption says which a press does now.
     if (auto* caption = s->CarEnterButton.get() ? s->CarEnterButton.get()->get<eng::Label>() : nullptr)
       caption->text = driving ? "Get out" : "Drive";

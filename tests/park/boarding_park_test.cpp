@@ -232,6 +232,38 @@ TEST_F(ParkAttractions, TheFreeDriveCarIsTakenAndLeftWithItsButton) {
   EXPECT_TRUE(isActive("PlayerContols"));
 }
 
+// Driven off and left, the free car lets its driver out beside it where it stands: on its left,
+// or on its right when the park's fence is on its left, never beyond the fence.
+TEST_F(ParkAttractions, TheFreeCarsDriverGetsOutBesideItOnAClearSide) {
+  struct Case {
+    const char* what;
+    eng::Vec3 carAt;
+    float heading;
+    eng::Vec3 out;
+  };
+  const Case cases[] = {
+      {"in the open, heading east", {70, 0, -120}, 90, {70, 0, -116}},
+      {"along the south fence, heading west", {60, 0, -146.5f}, 270, {60, 0, -142.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine().loadScene("Level1");
+    frames(3);
+    gm = GameManagerScript::instance.get();
+    walkInto("FreeCar");
+    ASSERT_TRUE(press("CarEnterButton"));
+    eng::Object* car = engine().find("FreeCar");
+    car->setPosition(c.carAt);
+    car->setRotation(eng::Quat::euler(0, c.heading, 0));
+    frames(2);
+    ASSERT_TRUE(press("CarEnterButton"));
+    frames(3);
+    EXPECT_TRUE(walker().activeSelf());
+    EXPECT_LT(eng::distance(walker().position(), c.out), 0.3f)
+        << walker().position().x << ", " << walker().position().z;
+  }
+}
+
 TEST_F(ParkAttractions, TheSeatedFigureGripsTheCarWithItsFamilysRig) {
   eng::store().setInt("SelectedCharacter", 3);
   eng::store().setInt("Cash", 25);
