@@ -1,7 +1,7 @@
 // The splash pool where the three slides end, and the coins on the water park's walks.
 // The pool spans x in [-125, -25], z in [70, 100], its water at y = 0 and 1.4 m deep to the
 // edge (its basin: park.cpp, waterBasins). A walker gets in over any edge and swims; a swimmer
-// climbs out at any edge and walks. The Parts' zones stay where swimmers meet them: the entries
+// climbs out at any edge and walks. The zones stay where swimmers meet them: the entries
 // over the water along the south and west rims ("PoolEntrySouth", "PoolEntryWest";
 // "enterWater"), the exits on the east and north rims by the ladders ("PoolExitEast",
 // "PoolExitNorth"; "ExitWater"), outside the water, where a swimmer has climbed out. The slides
