@@ -13,22 +13,15 @@
 #include <fstream>
 #include <iostream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "engine/files.h"
+#include "support/fixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class FileKinds : public ::testing::Test {
  public:
@@ -53,7 +46,7 @@ class FileKinds : public ::testing::Test {
   }
   // Reads the FIFO `name` whole on a thread of its own, into `got`, once it is opened.
   std::thread reader(const std::string& name, std::string& got) const {
-    return std::thread([path = at(name), &got] { got = slurp(path); });
+    return std::thread([path = at(name), &got] { got = testing_support::fileBytes(path); });
   }
   std::string dir;
 };
@@ -69,9 +62,9 @@ TEST_F(FileKinds, AnOutputFileReplacesOnlyARegularFileAndWritesThroughADeviceOrA
     std::function<void(FileKinds&)> check;
   };
   const std::vector<Case> cases = {
-      {"nothing there", [](FileKinds&) {}, "", true, "", [](FileKinds& t) { EXPECT_EQ(slurp(t.at("out.png")), "PNG"); }},
+      {"nothing there", [](FileKinds&) {}, "", true, "", [](FileKinds& t) { EXPECT_EQ(testing_support::fileBytes(t.at("out.png")), "PNG"); }},
       {"a regular file", [](FileKinds& t) { t.write("out.png", "old picture"); }, "", true, "",
-       [](FileKinds& t) { EXPECT_EQ(slurp(t.at("out.png")), "PNG"); }},
+       [](FileKinds& t) { EXPECT_EQ(testing_support::fileBytes(t.at("out.png")), "PNG"); }},
       {"a link to a regular file",
        [](FileKinds& t) {
          t.write("real.png", "old");
@@ -80,7 +73,7 @@ TEST_F(FileKinds, AnOutputFileReplacesOnlyARegularFileAndWritesThroughADeviceOrA
        "", true, "",
        [](FileKinds& t) {
          EXPECT_TRUE(fs::is_symlink(t.at("out.png"))) << "the link stays a link";
-         EXPECT_EQ(slurp(t.at("real.png")), "PNG");
+         EXPECT_EQ(testing_support::fileBytes(t.at("real.png")), "PNG");
        }},
       {"a link to nothing", [](FileKinds& t) { fs::create_symlink(t.at("gone/x.png"), t.at("out.png")); }, "", false,
        "is a symbolic link to nothing that can be written", [](FileKinds& t) {
@@ -152,7 +145,7 @@ TEST_F(FileKinds, ADataFileIsReplacedOrDeletedOnlyWhenItIsARegularFile) {
     EXPECT_NE(error.find("not a file this program wrote"), std::string::npos) << error;
   }
   EXPECT_TRUE(fs::is_symlink(at("link.json")));
-  EXPECT_EQ(slurp(at("user.txt")), "the user's");
+  EXPECT_EQ(testing_support::fileBytes(at("user.txt")), "the user's");
   EXPECT_TRUE(fs::is_fifo(at("fifo.json")));
   EXPECT_TRUE(fs::is_directory(at("folder.json")));
   for (const auto& entry : fs::directory_iterator(dir))

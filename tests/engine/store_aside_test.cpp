@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void writeFile(const std::string& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
@@ -49,10 +43,10 @@ TEST_P(BadStoreMovedAside, GoesToANameFreeForItAndItsSideFiles) {
     const std::string dest = file + ".corrupt-" + std::to_string(c.movedTo);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(dest), std::string::npos) << errors[0];
-    EXPECT_EQ(readFile(dest), std::string(4096, '\x5a'));
-    EXPECT_EQ(readFile(dest + "-wal"), "log of the bad file");
+    EXPECT_EQ(testing_support::fileBytes(dest), std::string(4096, '\x5a'));
+    EXPECT_EQ(testing_support::fileBytes(dest + "-wal"), "log of the bad file");
     for (const char* left : c.files)
-      EXPECT_EQ(readFile(file + left), std::string("left by an earlier move: ") + left) << left;
+      EXPECT_EQ(testing_support::fileBytes(file + left), std::string("left by an earlier move: ") + left) << left;
     s->setInt("Cash", 40);
   }
   auto again = eng::Store::open(file);

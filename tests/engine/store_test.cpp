@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <variant>
@@ -26,11 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void writeFile(const std::string& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
@@ -184,7 +178,7 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
            auto s = eng::Store::open(p);
            for (int i = 0; i < 300; ++i) s->setInt("Key" + std::to_string(i), i);
          }
-         std::string bytes = readFile(p);
+         std::string bytes = testing_support::fileBytes(p);
          ASSERT_GT(bytes.size(), 3 * 4096u);
          std::fill(bytes.begin() + 4096, bytes.begin() + 2 * 4096, '\xab');
          writeFile(p, bytes);
@@ -199,7 +193,7 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
          }
          // The index entry of row Kid0 renamed to Cash, still in order: the pages themselves are
          // sound, but a write of Cash would land on Kid0's row and be gone on the next open.
-         std::string bytes = readFile(p);
+         std::string bytes = testing_support::fileBytes(p);
          const auto entry = bytes.rfind("Kid0");
          ASSERT_NE(entry, std::string::npos);
          ASSERT_NE(bytes.find("Kid0"), entry) << "the row and its index entry";
@@ -215,7 +209,7 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
            s->setInt("Cash", 1);
          }
          // A file made by something else: rename our columns away so the shape no longer fits.
-         std::string bytes = readFile(scratch);
+         std::string bytes = testing_support::fileBytes(scratch);
          const auto table = bytes.find("CREATE TABLE kv (");
          ASSERT_NE(table, std::string::npos);
          for (const char* col : {"type TEXT", "value TEXT"}) {
@@ -237,7 +231,7 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
     c.make(file);
     if (HasFatalFailure()) return;
     for (int n = 1; n <= c.alreadyMoved; ++n) writeFile(file + ".corrupt-" + std::to_string(n), "older");
-    const std::string original = readFile(file);
+    const std::string original = testing_support::fileBytes(file);
     const bool hadLog = fs::exists(file + "-wal");
     const std::string dest = file + ".corrupt-" + std::to_string(c.alreadyMoved + 1);
 
@@ -246,11 +240,11 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndAFreshStoreIsUsed) {
       ASSERT_EQ(errors.size(), 1u);
       EXPECT_NE(errors[0].find(dest), std::string::npos) << errors[0];
       EXPECT_EQ(errors[0].find('\n'), std::string::npos) << errors[0];
-      EXPECT_EQ(readFile(dest), original);
+      EXPECT_EQ(testing_support::fileBytes(dest), original);
       if (hadLog) {
-        EXPECT_EQ(readFile(dest + "-wal"), "stale log of the damaged file");
+        EXPECT_EQ(testing_support::fileBytes(dest + "-wal"), "stale log of the damaged file");
       }
-      for (int n = 1; n <= c.alreadyMoved; ++n) EXPECT_EQ(readFile(file + ".corrupt-" + std::to_string(n)), "older");
+      for (int n = 1; n <= c.alreadyMoved; ++n) EXPECT_EQ(testing_support::fileBytes(file + ".corrupt-" + std::to_string(n)), "older");
 
       EXPECT_EQ(s->getInt("Cash"), 0);
       EXPECT_TRUE(s->all().empty());

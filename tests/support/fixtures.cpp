@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/ui.h"
@@ -61,5 +63,10 @@ std::string labelText(const std::string& labelName) {
 }
 
 bool isActive(const std::string& objectName) { return eng::Engine::current().find(objectName) != nullptr; }
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 }  // namespace testing_support

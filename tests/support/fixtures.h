@@ -55,4 +55,8 @@ bool press(const std::string& buttonName);
 std::string labelText(const std::string& labelName);
 bool isActive(const std::string& objectName);
 
+// The whole content of a file, read apart from the engine's own file code so a test of that
+// code does not check it with itself; empty when the file cannot be read.
+std::string fileBytes(const std::string& path);
+
 }  // namespace testing_support

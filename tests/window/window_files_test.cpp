@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,13 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 bool isPng(const std::string& bytes) { return bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
 
@@ -81,7 +73,7 @@ class WindowFiles : public ::testing::Test {
       r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
-    r.err = slurp(err);
+    r.err = testing_support::fileBytes(err);
     return r;
   }
   std::string program, folder;
@@ -96,7 +88,7 @@ TEST_F(WindowFiles, AnIncludeInTheScriptIsFoundBesideTheScript) {
   ASSERT_FALSE(fs::exists("inner.txt")) << "not found in the folder the test runs in by chance";
   auto r = shoot(file("shot.png"), {"--script", file("scripts/outer.txt")});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(isPng(slurp(file("shot.png"))));
+  EXPECT_TRUE(isPng(testing_support::fileBytes(file("shot.png"))));
 }
 
 TEST_F(WindowFiles, AScreenshotReplacesOnlyARegularFile) {
@@ -106,12 +98,12 @@ TEST_F(WindowFiles, AScreenshotReplacesOnlyARegularFile) {
   auto r = shoot(file("link.png"));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::is_symlink(file("link.png")));
-  EXPECT_TRUE(isPng(slurp(file("real.png"))));
+  EXPECT_TRUE(isPng(testing_support::fileBytes(file("real.png"))));
 
   // A FIFO with a reader gets the picture, and stays a FIFO; with none, an error at the deadline.
   ASSERT_EQ(::mkfifo(file("pipe.png").c_str(), 0600), 0);
   std::string got;
-  std::thread reader([&] { got = slurp(file("pipe.png")); });
+  std::thread reader([&] { got = testing_support::fileBytes(file("pipe.png")); });
   r = shoot(file("pipe.png"));
   // Should the window have failed before writing, the reader still waits for a writer: an end.
   if (int fd = ::open(file("pipe.png").c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
