@@ -17,7 +17,6 @@ RecordDrawer::RecordDrawer() {
 RecordDrawer::~RecordDrawer() {
   for (auto& [key, m] : meshes_) release(m);
   for (GpuMesh& m : streams_) release(m);
-  for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
   for (ShadowMap& m : maps_) {
     glDeleteFramebuffers(1, &m.fbo);
     glDeleteTextures(1, &m.texture);
@@ -88,23 +87,8 @@ void RecordDrawer::send(GpuMesh& gpu, const eng::FigureStream& s) {
 }
 
 GLuint RecordDrawer::textureOf(const std::shared_ptr<const eng::Picture>& p) {
-  if (!p || p->width < 1 || p->height < 1 ||
-      p->rgba.size() < static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4)
-    return white_;
-  GpuTexture& t = textures_[p.get()];
-  t.lastFrame = frame_;
-  if (t.id) return t.id;
-  t.picture = p;
-  glGenTextures(1, &t.id);
-  glBindTexture(GL_TEXTURE_2D, t.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p->rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  return t.id;
+  const GLuint id = textures_.of(p, frame_);
+  return id ? id : white_;
 }
 
 void RecordDrawer::forgetUnused() {
@@ -115,13 +99,7 @@ void RecordDrawer::forgetUnused() {
     } else {
       ++it;
     }
-  for (auto it = textures_.begin(); it != textures_.end();)
-    if (frame_ - it->second.lastFrame > kKeepUnusedFrames) {
-      glDeleteTextures(1, &it->second.id);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
+  textures_.forgetUnused(frame_, kKeepUnusedFrames);
 }
 
 void RecordDrawer::shapeShadowMap(ShadowMap& m, int size) {

@@ -10,6 +10,7 @@
 
 #include "engine/frame_record.h"
 #include "gl.h"
+#include "picture_textures.h"
 #include "shaders.h"
 
 namespace window {
@@ -38,11 +39,6 @@ class RecordDrawer {
     uint64_t version = 0;
     uint64_t lastFrame = 0;
   };
-  struct GpuTexture {
-    std::shared_ptr<const eng::Picture> picture;  // kept, so its address is not reused
-    GLuint id = 0;
-    uint64_t lastFrame = 0;
-  };
   struct ShadowMap {
     GLuint fbo = 0, texture = 0;
     int size = 0;
@@ -65,7 +61,7 @@ class RecordDrawer {
   GLuint white_ = 0;
   ShadowMap maps_[eng::kShadowMaps];
   std::unordered_map<const eng::Mesh*, GpuMesh> meshes_;
-  std::unordered_map<const eng::Picture*, GpuTexture> textures_;
+  PictureTextures textures_{PictureTextures::Use::Scene};
   GpuMesh streams_[2];  // the figures seen, and those casting shadows
   const eng::FigureStream* sent_[2] = {};  // the streams now in them, only compared
   Stats stats_;

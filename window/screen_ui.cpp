@@ -47,27 +47,6 @@ void drawLabel(ImDrawList& list, ImFont* font, const eng::PlacedElement& p, cons
 
 }  // namespace
 
-ScreenUi::~ScreenUi() {
-  for (auto& [p, t] : textures_) glDeleteTextures(1, &t.id);
-}
-
-GLuint ScreenUi::textureOf(const std::shared_ptr<const eng::Picture>& p) {
-  if (!p || p->width <= 0 || p->height <= 0 ||
-      p->rgba.size() < static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4)
-    return 0;
-  Texture& t = textures_[p.get()];
-  t.lastFrame = frame_;
-  if (t.id) return t.id;
-  t.picture = p;
-  glGenTextures(1, &t.id);
-  glBindTexture(GL_TEXTURE_2D, t.id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p->rgba.data());
-  return t.id;
-}
-
 void ScreenUi::draw(const eng::Engine& e, const eng::Screen& screen, float pointerX, float pointerY) {
   ++frame_;
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
@@ -89,7 +68,7 @@ void ScreenUi::draw(const eng::Engine& e, const eng::Screen& screen, float point
         // A framebuffer's rows run bottom-up.
         list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(drawn->second)), a, b, ImVec2{0, 1},
                       ImVec2{1, 0}, colourOf(image->color));
-      } else if (GLuint tex = textureOf(image->picture)) {
+      } else if (GLuint tex = textures_.of(image->picture, frame_)) {
         list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, ImVec2{0, 0}, ImVec2{1, 1},
                       colourOf(image->color, dim));
       } else {
@@ -114,14 +93,7 @@ void ScreenUi::draw(const eng::Engine& e, const eng::Screen& screen, float point
       drawLabel(list, font ? font : ImGui::GetFont(), p, *label);
   }
   // Pictures of images that went away are let go after a while.
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.lastFrame > 600) {
-      glDeleteTextures(1, &it->second.id);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  textures_.forgetUnused(frame_, 600);
 }
 
 bool ScreenUi::pointerDown(const eng::Engine& e, const eng::Screen& screen, float x, float y) {

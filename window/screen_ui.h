@@ -12,13 +12,13 @@
 #include "engine/ui.h"
 #include "engine/ui_layout.h"
 #include "gl.h"
+#include "picture_textures.h"
 
 namespace window {
 
 class ScreenUi {
  public:
   ScreenUi() = default;
-  ~ScreenUi();
   ScreenUi(const ScreenUi&) = delete;
   ScreenUi& operator=(const ScreenUi&) = delete;
 
@@ -37,14 +37,7 @@ class ScreenUi {
   void pointerUp(const eng::Engine& e, const eng::Screen& screen, float x, float y);
 
  private:
-  struct Texture {
-    std::shared_ptr<const eng::Picture> picture;  // kept, so its address is not reused
-    GLuint id = 0;
-    uint64_t lastFrame = 0;
-  };
-  GLuint textureOf(const std::shared_ptr<const eng::Picture>& p);
-
-  std::unordered_map<const eng::Picture*, Texture> textures_;
+  PictureTextures textures_{PictureTextures::Use::Screen};
   uint64_t frame_ = 0;
   eng::Handle<eng::Button> pressed_;
   eng::Handle<eng::Slider> dragging_;
