@@ -27,6 +27,7 @@ eng::Object& settingsPanel(eng::Engine& e, eng::Object& canvas) {
 
   uiCloseButton(e, "CloseSettingsButton", panel, 0, -170, "Close");
   settings.QualityText = &quality;
+  settings.Volume = &slider;
   panel.setActive(false);
   return panel;
 }

@@ -30,8 +30,19 @@ SettingScript::SettingScript() {
   op("SetGameQualityToLow", &SettingScript::SetGameQualityToLow);
 }
 
-// The panel opens assuming High and touches neither the label nor the engine's level.
-void SettingScript::whenStarted() { qualityNo = 2; }
+// The panel opens on what the game is set to now: the step of the engine's quality level (the
+// engine keeps the level for the run, so a panel of a scene loaded again would otherwise show
+// High over a Low picture, and its down button would raise the quality), and the listener
+// volume on the slider. Nothing is applied or stored by opening it.
+void SettingScript::whenStarted() {
+  const int level = eng::display().qualityLevel;
+  qualityNo = level >= kSteps[2].level ? 2 : level >= kSteps[1].level ? 1 : 0;
+  if (eng::Label* label = QualityText.get()) {
+    label->text = kSteps[qualityNo].text;
+    label->color = kSteps[qualityNo].color;
+  }
+  if (eng::Slider* slider = Volume.get()) slider->value = eng::listenerVolume();
+}
 
 void SettingScript::SetGameQualityToHigh() {
   qualityNo = std::min(qualityNo + 1, 2);

@@ -45,23 +45,45 @@ TEST_F(SettingsTest, DownStepsMediumThenLowAndStaysAtLow) {
   EXPECT_EQ(labelText("QualityText"), "Medium");
 }
 
-TEST_F(SettingsTest, UpFromTheStartReappliesHighAndReopeningStartsAtHighAgain) {
+TEST_F(SettingsTest, UpFromTheStartReappliesHigh) {
   eng::display().qualityLevel = -1;
   ASSERT_TRUE(press("QualityUpButton"));
   EXPECT_EQ(labelText("QualityText"), "High");
   EXPECT_EQ(qualityColor(), (eng::Color{0, 1, 0, 1}));
   EXPECT_EQ(eng::display().qualityLevel, 4);
+}
 
-  ASSERT_TRUE(press("QualityDownButton"));
-  ASSERT_TRUE(press("QualityDownButton"));
-  EXPECT_EQ(eng::display().qualityLevel, 0);
-  engine().loadSceneNow("MainMenu");
-  frames(1);
-  ASSERT_TRUE(press("SettingsButton"));
-  frames(1);
-  EXPECT_EQ(eng::display().qualityLevel, 0);  // the engine keeps the level; the stepper does not
-  ASSERT_TRUE(press("QualityDownButton"));
-  EXPECT_EQ(labelText("QualityText"), "Medium");
+// The engine keeps the quality level and the listener volume for the whole run: the panel of a
+// menu loaded again opens on them, not on High and a full slider, and applies nothing by opening.
+TEST_F(SettingsTest, ReopenedInAMenuLoadedAgainThePanelShowsTheLevelAndVolumeInForce) {
+  struct Case {
+    int level;
+    const char* shown;
+    const char* afterDown;
+    const char* afterUp;
+  };
+  const Case cases[] = {{0, "Low", "Low", "Medium"}, {2, "Medium", "Low", "High"}, {4, "High", "Medium", "High"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    for (const char* button : {"QualityDownButton", "QualityUpButton"}) {
+      eng::setQualityLevel(c.level, true);
+      eng::setListenerVolume(0.25f);
+      eng::store().setFloat("sound", 0.5f);
+      engine().loadSceneNow("MainMenu");
+      frames(1);
+      ASSERT_TRUE(press("SettingsButton"));
+      frames(1);
+      EXPECT_EQ(labelText("QualityText"), c.shown);
+      EXPECT_EQ(eng::display().qualityLevel, c.level);
+      EXPECT_FLOAT_EQ(engine().find("VolumeSlider")->get<eng::Slider>()->value, 0.25f);
+      EXPECT_FLOAT_EQ(eng::listenerVolume(), 0.25f);
+      EXPECT_FLOAT_EQ(eng::store().getFloat("sound", -1), 0.5f) << "opening the panel stores nothing";
+      ASSERT_TRUE(press(button));
+      EXPECT_EQ(labelText("QualityText"), button[7] == 'D' ? c.afterDown : c.afterUp);
+    }
+  }
+  eng::setQualityLevel(4, false);
+  eng::setListenerVolume(1);
 }
 
 TEST_F(SettingsTest, TheSliderSetsTheListenerVolumeAndStoresIt) {
