@@ -67,7 +67,6 @@ class Page {
   std::optional<window::AudioOutput> sound_;
   eng::Touches touches_;
   platform::web::SafeArea safe_;
-  bool hidden_ = false;
   bool stale_ = true;
   double last_ = 0;
   double behind_ = 0;
@@ -230,19 +229,16 @@ void Page::frame() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) handle(ev);
   fitToPage();
-  // Hidden, the page plays no sound and the park waits behind its pause dialog; the browser
-  // calls few frames or none meanwhile, and the time spent away is not caught up on.
-  const bool hidden = platform::web::pageHidden();
-  if (hidden != hidden_) {
-    hidden_ = hidden;
-    platform::web::setSoundRunning(!hidden);
-    if (hidden) {
-      touches_.cancelAll();
-      park::pauseForBackground();
-    }
-  }
+  // Hidden, the page plays no sound (the page silences itself the moment it is hidden) and the
+  // park waits behind its pause dialog. The browser calls no frames meanwhile, so this is the
+  // first frame after a hiding, and the time spent away is not caught up on.
   const double now = emscripten_get_now();
-  if (hidden_) {
+  if (platform::web::wentHidden()) {
+    touches_.cancelAll();
+    park::pauseForBackground();
+    last_ = now;
+  }
+  if (platform::web::pageHidden()) {
     last_ = now;
     return;
   }

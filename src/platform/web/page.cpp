@@ -47,11 +47,24 @@ EM_JS(void, wp_first_gesture, (), {
 });
 EM_JS(int, wp_gesture_seen, (), { return Module.wpGesture && Module.wpGesture.seen ? 1 : 0; });
 
-EM_JS(void, wp_sound_running, (int running), {
-  const audio = Module.SDL2 && Module.SDL2.audioContext;
-  if (!audio) return;
-  if (running && audio.state === "suspended" && Module.wpGesture && Module.wpGesture.seen) audio.resume();
-  if (!running && audio.state === "running") audio.suspend();
+EM_JS(void, wp_watch_visibility, (), {
+  if (Module.wpVisibility) return;
+  Module.wpVisibility = {wentHidden : false};
+  document.addEventListener("visibilitychange", function() {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (document.hidden) {
+      Module.wpVisibility.wentHidden = true;
+      if (audio && audio.state === "running") audio.suspend();
+    } else if (audio && audio.state === "suspended" && Module.wpGesture && Module.wpGesture.seen) {
+      audio.resume();
+    }
+  });
+});
+EM_JS(int, wp_went_hidden, (), {
+  const v = Module.wpVisibility;
+  if (!v || !v.wentHidden) return 0;
+  v.wentHidden = false;
+  return 1;
 });
 
 extern "C" void wp_page_needs();
@@ -69,8 +82,9 @@ bool pageHidden() { return wp_hidden() != 0; }
 void startOnFirstGesture() {
   wp_page_needs();
   wp_first_gesture();
+  wp_watch_visibility();
 }
-void setSoundRunning(bool running) { wp_sound_running(running ? 1 : 0); }
+bool wentHidden() { return wp_went_hidden() != 0; }
 bool gestureSeen() { return wp_gesture_seen() != 0; }
 
 }  // namespace platform::web

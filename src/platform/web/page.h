@@ -33,9 +33,11 @@ bool pageHidden();
 // On the player's first touch (or click, or key), the page goes full screen and the sound
 // starts: browsers allow both only in answer to the player's own gesture.
 void startOnFirstGesture();
-// Silences the page's sound while it is hidden and brings it back (suspends and resumes the
-// browser's audio context, which the audio device plays through).
-void setSoundRunning(bool running);
+// Whether the tab was hidden since the last time this was asked (a hidden tab gets no frames,
+// so the first frame after it is where the game learns of it). From startOnFirstGesture on, the
+// page's sound is silenced the moment the tab is hidden and comes back when it is shown (the
+// browser's audio context, which the audio device plays through, is suspended and resumed).
+bool wentHidden();
 // Whether the first gesture came (the sound may play from then on).
 bool gestureSeen();
 
