@@ -3,8 +3,8 @@
 # WebAssembly with Debian's emscripten, from Debian's own source packages. The sources come
 # through `apt-get source` on a source list and apt state kept under build-web/apt, so the
 # machine's apt configuration is left as it is (only its mirror's address is read). What is
-# built is kept in build-web/deps and built again only when this script or a package's version
-# changes.
+# built is kept in build-web/deps and built again only when this script changes (or the folder
+# is removed): a build that finds them reads no package index and needs no network.
 # nlohmann-json and CLI11 are header-only: their Debian headers are used as installed.
 set -euo pipefail
 out=${1:?usage: web_deps.sh BUILD_WEB_DIR}
