@@ -217,37 +217,15 @@ TEST_F(Binary, AFreshRunStoppedBySignalLeavesNoFolder) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(sig));
     app_test::ScratchDir tmp;
-    int in[2], out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      setenv("TMPDIR", tmp.path().c_str(), 1);
-      execl(bin.c_str(), bin.c_str(), "--fresh", "play", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
+    app_test::Started s = app_test::startChild(bin, {"--fresh", "play"}, tmp.path());
+    ASSERT_GT(s.pid, 0);
     // The folder is made before the session reads its input; the session then waits for it.
-    int notify = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(notify, 0);
-    ASSERT_GE(inotify_add_watch(notify, tmp.path().c_str(), IN_CREATE), 0);
-    while (std::filesystem::is_empty(tmp.path())) {
-      char event[sizeof(inotify_event) + 256];
-      if (read(notify, event, sizeof event) <= 0) break;
-    }
-    close(notify);
+    app_test::waitForChange(tmp.path(), IN_CREATE, [&] { return !std::filesystem::is_empty(tmp.path()); });
     EXPECT_FALSE(std::filesystem::is_empty(tmp.path())) << "the run's folder is there while it runs";
-    kill(pid, sig);
+    kill(s.pid, sig);
     int status = 0;
-    waitpid(pid, &status, 0);
-    close(in[1]);
-    close(out[0]);
+    waitpid(s.pid, &status, 0);
+    close(s.in);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the run's folder is left behind";
   }

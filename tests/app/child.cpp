@@ -1,9 +1,12 @@
 #include "child.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,6 +61,47 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
   r.out = readFile(io.file("out"));
   r.err = readFile(io.file("err"));
   return r;
+}
+
+Started startChild(const std::string& program, const std::vector<std::string>& args, const std::string& tmpdir,
+                   int ignored) {
+  Started s;
+  int in[2];
+  if (pipe(in) != 0) return s;
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(in[1]);
+    if (ignored) signal(ignored, SIG_IGN);
+    if (!tmpdir.empty()) setenv("TMPDIR", tmpdir.c_str(), 1);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(in[0]);
+  if (pid < 0) {
+    close(in[1]);
+    return s;
+  }
+  s.pid = pid;
+  s.in = in[1];
+  return s;
+}
+
+void waitForChange(const std::string& folder, uint32_t events, const std::function<bool()>& done) {
+  int notify = inotify_init1(IN_CLOEXEC);
+  if (notify < 0) return;
+  // The watch comes before the first look, so a change between the two still wakes the read.
+  if (inotify_add_watch(notify, folder.c_str(), events) >= 0)
+    while (!done()) {
+      char event[sizeof(inotify_event) + 256];
+      if (read(notify, event, sizeof event) <= 0) break;
+    }
+  close(notify);
 }
 
 }  // namespace app_test

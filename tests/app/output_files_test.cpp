@@ -100,38 +100,19 @@ TEST_F(OutputFiles, ARunStoppedBySignalLeavesAWavWhoseHeaderIsRight) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(sig));
     const std::string wav = dir.file("stopped-" + std::to_string(sig) + ".wav");
-    int in[2], out[2];
-    ASSERT_EQ(pipe(in), 0);
-    ASSERT_EQ(pipe(out), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      execl(bin.c_str(), bin.c_str(), "--fresh", "--audio-out", wav.c_str(), "play", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    // The folder is watched: the file grows as the frames are mixed.
-    int notify = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(notify, 0);
-    ASSERT_GE(inotify_add_watch(notify, dir.path().c_str(), IN_CREATE | IN_MODIFY), 0);
-    ASSERT_EQ(write(in[1], "frames 30\n", 10), 10);
+    app_test::Started child = app_test::startChild(bin, {"--fresh", "--audio-out", wav, "play"});
+    ASSERT_GT(child.pid, 0);
+    ASSERT_EQ(write(child.in, "frames 30\n", 10), 10);
     const uint64_t enough = 44 + 30u * 800 * 4;
-    std::error_code ec;
-    while (!fs::exists(wav, ec) || fs::file_size(wav, ec) < enough) {
-      char event[sizeof(inotify_event) + 256];
-      if (read(notify, event, sizeof event) <= 0) break;
-    }
-    close(notify);
-    kill(pid, sig);
+    // The folder is watched: the file grows as the frames are mixed.
+    app_test::waitForChange(dir.path(), IN_CREATE | IN_MODIFY, [&] {
+      std::error_code ec;
+      return fs::exists(wav, ec) && fs::file_size(wav, ec) >= enough;
+    });
+    kill(child.pid, sig);
     int status = 0;
-    waitpid(pid, &status, 0);
-    close(in[1]);
-    close(out[0]);
+    waitpid(child.pid, &status, 0);
+    close(child.in);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
     const WavSizes s = sizesOf(wav);
     EXPECT_GE(s.after, 30u * 800 * 4) << "the frames mixed before the signal";

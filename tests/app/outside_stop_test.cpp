@@ -38,39 +38,10 @@ TEST(OutputThatCannotBeWritten, IsAFailedRunWithALine) {
 
 // A session of play from a pipe with TMPDIR in `tmp`, started with `ignored` ignored (as nohup
 // starts it), once its fresh run's folder is there.
-struct Started {
-  pid_t pid = -1;
-  int in = -1;  // the session's standard input
-};
-
-Started startPlay(const std::string& bin, const std::string& tmp, std::vector<std::string> args, int ignored = 0) {
-  Started s;
-  int in[2];
-  if (pipe(in) != 0) return s;
-  int notify = inotify_init1(IN_CLOEXEC);
-  inotify_add_watch(notify, tmp.c_str(), IN_CREATE);
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in[0], 0);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(in[1]);
-    if (ignored) signal(ignored, SIG_IGN);
-    setenv("TMPDIR", tmp.c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(bin.c_str())};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(bin.c_str(), argv.data());
-    _exit(127);
-  }
-  close(in[0]);
-  while (std::filesystem::is_empty(tmp)) {
-    char event[sizeof(inotify_event) + 256];
-    if (read(notify, event, sizeof event) <= 0) break;
-  }
-  close(notify);
-  s.pid = pid;
-  s.in = in[1];
+app_test::Started startPlay(const std::string& bin, const std::string& tmp, const std::vector<std::string>& args,
+                            int ignored = 0) {
+  app_test::Started s = app_test::startChild(bin, args, tmp, ignored);
+  if (s.pid > 0) app_test::waitForChange(tmp, IN_CREATE, [&] { return !std::filesystem::is_empty(tmp); });
   return s;
 }
 
@@ -82,7 +53,7 @@ TEST(StopSignals, OneTheRunWasStartedIgnoringStaysIgnored) {
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(sig));
     app_test::ScratchDir tmp;
-    Started s = startPlay(bin, tmp.path(), {"--fresh", "play"}, sig);
+    app_test::Started s = startPlay(bin, tmp.path(), {"--fresh", "play"}, sig);
     ASSERT_GT(s.pid, 0);
     kill(s.pid, sig);
     // Long enough for a signal that was not ignored to have ended the session first.
@@ -133,25 +104,13 @@ TEST(StopSignals, TheWindowWrapperHandsAStopOnAndWaitsForTheWindow) {
               "echo $$ $p > \"$d/started.new\"; mv \"$d/started.new\" \"$d/started\"\n"
               "wait $p\n");
     std::filesystem::permissions(dir.file("waterpark-window"), std::filesystem::perms::owner_all);
-    int notify = inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(inotify_add_watch(notify, dir.path().c_str(), IN_MOVED_TO), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      execl(wrapper.c_str(), wrapper.c_str(), "window", "--fresh", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    while (!std::filesystem::exists(dir.file("started"))) {
-      char event[sizeof(inotify_event) + 256];
-      if (read(notify, event, sizeof event) <= 0) break;
-    }
-    close(notify);
-    kill(pid, sig);
+    app_test::Started s = app_test::startChild(wrapper, {"window", "--fresh"});
+    ASSERT_GT(s.pid, 0);
+    close(s.in);
+    app_test::waitForChange(dir.path(), IN_MOVED_TO, [&] { return std::filesystem::exists(dir.file("started")); });
+    kill(s.pid, sig);
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(s.pid, &status, 0);
     const int expected = sig == SIGTERM ? 7 : sig == SIGHUP ? 8 : 9;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expected) << "status " << status;
     EXPECT_EQ(app_test::readFile(dir.file("got")), std::string(sig == SIGTERM ? "TERM" : sig == SIGHUP ? "HUP" : "INT") + "\n");
