@@ -11,40 +11,17 @@
 #include "engine/physics.h"
 #include "engine/tween.h"
 #include "support/fixtures.h"
+#include "walker_world.h"
 
 namespace {
 
 using eng::Object;
 using eng::Vec3;
 
-class Walker : public testing_support::EngineTest {
+class Walker : public testing_support::WalkerWorld {
  protected:
-  Walker() {
-    eng::input().clear();
-    solidAt("Ground", {0, -0.5f, 0}, {60, 1, 60});
-    walker.tag = "Player";
-    auto& body = walker.add<eng::Body>();
-    body.kinematic = true;
-    body.useGravity = false;
-    auto& box = walker.add<eng::BoxCollider>();
-    box.size = {0.5f, 1.2f, 0.5f};
-    box.center = {0, 0.6f, 0};
-    controller.walkSpeed = 1.2f;
-    walker.add<eng::CharacterInput>();
-  }
-  ~Walker() override { eng::input().clear(); }
+  Walker() { solidAt("Ground", {0, -0.5f, 0}, {60, 1, 60}); }
 
-  Object& solidAt(const std::string& name, Vec3 at, Vec3 size, Vec3 euler = {}) {
-    Object& o = engine().create(name);
-    o.localPosition = at;
-    o.localRotation = eng::Quat::euler(euler.x, euler.y, euler.z);
-    o.add<eng::BoxCollider>().size = size;
-    return o;
-  }
-  void place(Vec3 at, float yaw = 90) {
-    walker.setPosition(at);
-    walker.setRotation(eng::Quat::euler(0, yaw, 0));  // forward +x, right -z at 90
-  }
   float highest(float secondsLong) {
     float top = walker.position().y;
     for (int i = 0; i < static_cast<int>(secondsLong * 60); ++i) {
@@ -53,9 +30,6 @@ class Walker : public testing_support::EngineTest {
     }
     return top;
   }
-
-  Object& walker = engine().create("Walker");
-  eng::CharacterController& controller = walker.add<eng::CharacterController>();
 };
 
 TEST_F(Walker, PutInTheAirItFallsAndStandsOnTheGroundExactly) {

@@ -9,6 +9,7 @@
 #include "engine/physics.h"
 #include "engine/water.h"
 #include "support/fixtures.h"
+#include "walker_world.h"
 
 namespace {
 
@@ -16,10 +17,9 @@ using eng::Object;
 using eng::Vec3;
 
 // A 6 m square basin 1.4 m deep let into the ground, full to the ground's level.
-class Basin : public testing_support::EngineTest {
+class Basin : public testing_support::WalkerWorld {
  protected:
   Basin() {
-    eng::input().clear();
     solidAt("GroundSouth", {0, -0.5f, -16.5f}, {40, 1, 27});
     solidAt("GroundNorth", {0, -0.5f, 16.5f}, {40, 1, 27});
     solidAt("GroundWest", {-11.5f, -0.5f, 0}, {17, 1, 6});
@@ -29,28 +29,8 @@ class Basin : public testing_support::EngineTest {
     water = &pool.add<eng::Water>();
     water->center = {0, -0.7f, 0};
     water->size = {6, 1.4f, 6};
-    walker.tag = "Player";
-    auto& body = walker.add<eng::Body>();
-    body.kinematic = true;
-    body.useGravity = false;
-    auto& box = walker.add<eng::BoxCollider>();
-    box.size = {0.5f, 1.2f, 0.5f};
-    box.center = {0, 0.6f, 0};
-    controller.walkSpeed = 1.2f;
-    walker.add<eng::CharacterInput>();
   }
-  ~Basin() override { eng::input().clear(); }
 
-  Object& solidAt(const std::string& name, Vec3 at, Vec3 size) {
-    Object& o = engine().create(name);
-    o.localPosition = at;
-    o.add<eng::BoxCollider>().size = size;
-    return o;
-  }
-  void place(Vec3 at, float yaw) {
-    walker.setPosition(at);
-    walker.setRotation(eng::Quat::euler(0, yaw, 0));
-  }
   // Walks forward until the controller swims (or walks, `swims` false); false if it never does.
   bool walkUntil(bool swims, float limit) {
     eng::input().setVirtualAxis("Vertical", 1);
@@ -66,8 +46,6 @@ class Basin : public testing_support::EngineTest {
   }
 
   eng::Water* water = nullptr;
-  Object& walker = engine().create("Walker");
-  eng::CharacterController& controller = walker.add<eng::CharacterController>();
 };
 
 TEST_F(Basin, TheBodyKnowsItsSurfaceBottomAndWhatItHolds) {
