@@ -5,15 +5,6 @@
 
 namespace eng {
 
-const char* surfaceVariantName(SurfaceVariant v) {
-  switch (v) {
-    case SurfaceVariant::Solid: return "solid";
-    case SurfaceVariant::Water: return "water";
-    case SurfaceVariant::Glows: return "glows";
-  }
-  return "solid";
-}
-
 const char* culledName(Culled c) {
   switch (c) {
     case Culled::PastDrawDistance: return "past the draw distance";

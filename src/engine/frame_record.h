@@ -17,7 +17,6 @@ enum class DrawPass : uint8_t { Opaque, SeeThrough };
 // The variant of the scene's shaders a surface needs: a pixel works out only what its
 // surface does.
 enum class SurfaceVariant : uint8_t { Solid, Water, Glows };
-const char* surfaceVariantName(SurfaceVariant v);
 
 // Why a solid or figure is not in the picture.
 enum class Culled : uint8_t {
