@@ -68,7 +68,9 @@ TEST_F(FrameRecordTest, EachQualityStepCullsPastItsDrawDistanceAndAlwaysWhatIsBe
       EXPECT_EQ(record.itemOf(*o) != nullptr, drawn);
       const eng::CulledRecord* why = record.culledOf(*o);
       EXPECT_EQ(why != nullptr, !drawn);
-      if (why) EXPECT_EQ(why->why, Culled::PastDrawDistance) << eng::culledName(why->why);
+      if (why) {
+        EXPECT_EQ(why->why, Culled::PastDrawDistance) << eng::culledName(why->why);
+      }
     }
     ASSERT_NE(record.culledOf(behind), nullptr);
     EXPECT_EQ(record.culledOf(behind)->why, Culled::OutOfView);
@@ -88,7 +90,9 @@ TEST_F(FrameRecordTest, DrawsOpaqueNearToFarThenSeeThroughFarToNear) {
   const char* order[] = {"Near", "Far", "WaterFar", "WaterNear"};
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(record.items[i].object->name, order[i]) << i;
-    if (i > 0) EXPECT_LT(record.items[i - 1].key, record.items[i].key);
+    if (i > 0) {
+      EXPECT_LT(record.items[i - 1].key, record.items[i].key);
+    }
   }
   EXPECT_EQ(record.items[2].variant, eng::SurfaceVariant::Water);
   EXPECT_NE(record.items[0].surface->texture, nullptr) << "the surface travels on the material";
@@ -103,7 +107,9 @@ TEST_F(FrameRecordTest, AStillSolidJoinsItsBatchAfterKeepingStillAndLeavesItWhen
   const uint32_t still = eng::StillBatches::kStillPasses;
   uint32_t pass = 0;
   for (; pass < 3 * still && record.batchOf(a) < 0; ++pass) {
-    if (pass == still) EXPECT_NE(record.itemOf(a), nullptr) << "not still long enough yet";
+    if (pass == still) {
+      EXPECT_NE(record.itemOf(a), nullptr) << "not still long enough yet";
+    }
     build(&eye);
   }
   EXPECT_GT(pass, still);
@@ -171,7 +177,9 @@ TEST_F(FrameRecordTest, AFigureSmallOnTheScreenIsDrawnWithItsFarParts) {
     EXPECT_EQ(f->farParts, f->pixels < eng::FrameBuilder::kFarFigurePixels);
     EXPECT_EQ(f->farParts, c.far) << f->pixels << " px";
     if (!c.far && nearVertices == 0) nearVertices = record.seenFigures.vertices.size();
-    if (c.far) EXPECT_LT(record.seenFigures.vertices.size(), nearVertices / 2);
+    if (c.far) {
+      EXPECT_LT(record.seenFigures.vertices.size(), nearVertices / 2);
+    }
     EXPECT_FALSE(record.shadowFigures.empty()) << "its shadow comes from the far parts at any size";
   }
 }
