@@ -142,7 +142,7 @@ Camera* screenCamera(const Engine& e) {
 RenderQuality renderQuality(int level) {
   static constexpr RenderQuality kLevels[6] = {
       {0, 0, 0, 0, 140, false},     {0, 0, 0, 0, 180, false},     {1024, 0, 50, 0, 240, true},
-      {2048, 0, 60, 0, 300, true}, {2048, 0, 70, 0, 400, false}, {4096, 1, 90, 4, 500, false},
+      {2048, 0, 60, 0, 300, true}, {2048, 0, 70, 0, 400, true}, {4096, 1, 90, 4, 500, false},
   };
   return kLevels[level < 0 ? 0 : (level > 5 ? 5 : level)];
 }

@@ -1,6 +1,6 @@
 // The quality levels behind the settings' steps: Low (0) leaves the shadows out and asks less
-// than Medium (2) and High (4) of every count; Medium smooths its edges; levels out of range
-// take the nearest.
+// than Medium (2) and High (4) of every count; Medium and High smooth their edges; levels out
+// of range take the nearest.
 #include <gtest/gtest.h>
 
 #include "engine/render.h"
@@ -18,12 +18,12 @@ TEST(RenderQuality, EachStepUpAsksMoreAndLowHasNoShadows) {
     EXPECT_GE(hi.antiAliasSamples, lo.antiAliasSamples);
     EXPECT_GT(hi.drawDistance, lo.drawDistance);
   }
-  // Medium smooths its edges in a pass over the picture and the top level by samples; Low and
-  // High spend nothing on it (on a software renderer High has no frame time to spare for it).
+  // Medium and High smooth their edges in a pass over the picture and the top level by
+  // samples; Low spends nothing on it.
   EXPECT_TRUE(eng::renderQuality(2).smoothEdges);
+  EXPECT_TRUE(eng::renderQuality(4).smoothEdges);
   EXPECT_GE(eng::renderQuality(5).antiAliasSamples, 2);
   EXPECT_FALSE(eng::renderQuality(0).smoothEdges);
-  EXPECT_FALSE(eng::renderQuality(4).smoothEdges);
   EXPECT_EQ(eng::renderQuality(-3).drawDistance, eng::renderQuality(0).drawDistance);
   EXPECT_EQ(eng::renderQuality(99).drawDistance, eng::renderQuality(5).drawDistance);
 }
