@@ -193,18 +193,8 @@ void Page::render() {
   SDL_GL_GetDrawableSize(window_, &pw, &ph);
   const float density = d.width > 0 ? static_cast<float>(pw) / static_cast<float>(d.width) : 1;
   // Cameras that draw into UI images (the radar) go first, into pictures of their own.
-  ui_.cameraPictures.clear();
   const eng::Screen s = screen();
-  const std::vector<eng::PlacedElement> placed = eng::layOutUi(e, s);
-  for (eng::Camera* c : e.findAll<eng::Camera>()) {
-    eng::Image* target = c->target.get();
-    if (!c->enabled() || !target || !target->activeAndEnabled()) continue;
-    for (const eng::PlacedElement& p : placed)
-      if (p.object == &target->object())
-        if (GLuint tex =
-                view_->drawToTexture(e, *c, static_cast<int>(p.box.w * density), static_cast<int>(p.box.h * density)))
-          ui_.cameraPictures[p.object] = tex;
-  }
+  view_->drawUiCameras(e, eng::layOutUi(e, s), density, ui_.cameraPictures);
   view_->draw(e, eng::screenCamera(e), pw, ph);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();

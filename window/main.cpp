@@ -148,17 +148,7 @@ void Window::render(int width, int height) {
   SDL_GL_GetDrawableSize(window_, &pw, &ph);
   const float density = width > 0 ? static_cast<float>(pw) / static_cast<float>(width) : 1;
   // Cameras that draw into UI images (the radar) go first, into pictures of their own.
-  ui_.cameraPictures.clear();
-  const std::vector<eng::PlacedElement> placed = eng::layOutUi(e, {width, height});
-  for (eng::Camera* c : e.findAll<eng::Camera>()) {
-    eng::Image* target = c->target.get();
-    if (!c->enabled() || !target || !target->activeAndEnabled()) continue;
-    for (const eng::PlacedElement& p : placed)
-      if (p.object == &target->object())
-        if (GLuint tex =
-                view_->drawToTexture(e, *c, static_cast<int>(p.box.w * density), static_cast<int>(p.box.h * density)))
-          ui_.cameraPictures[p.object] = tex;
-  }
+  view_->drawUiCameras(e, eng::layOutUi(e, {width, height}), density, ui_.cameraPictures);
   view_->draw(e, eng::screenCamera(e), pw, ph);
 
   ImGui_ImplOpenGL3_NewFrame();

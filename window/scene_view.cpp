@@ -87,6 +87,19 @@ void SceneView::draw(const eng::Engine& e, const eng::Camera* camera, int width,
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(into));
 }
 
+void SceneView::drawUiCameras(const eng::Engine& e, const std::vector<eng::PlacedElement>& placed, float density,
+                              std::unordered_map<const eng::Object*, GLuint>& pictures) {
+  pictures.clear();
+  for (eng::Camera* c : e.findAll<eng::Camera>()) {
+    eng::Image* target = c->target.get();
+    if (!c->enabled() || !target || !target->activeAndEnabled()) continue;
+    for (const eng::PlacedElement& p : placed)
+      if (p.object == &target->object())
+        if (GLuint tex = drawToTexture(e, *c, static_cast<int>(p.box.w * density), static_cast<int>(p.box.h * density)))
+          pictures[p.object] = tex;
+  }
+}
+
 GLuint SceneView::drawToTexture(const eng::Engine& e, const eng::Camera& camera, int width, int height) {
   if (width < 1 || height < 1) return 0;
   GLint previous = 0;

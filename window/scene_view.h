@@ -5,11 +5,13 @@
 // the record's settings; the anti-aliasing (samples a pixel, or edge smoothing) is the device's own.
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/frame_builder.h"
 #include "engine/frame_record.h"
 #include "engine/render.h"
+#include "engine/ui_layout.h"
 #include "gl.h"
 #include "edge_smoothing.h"
 #include "record_drawer.h"
@@ -31,6 +33,11 @@ class SceneView {
   // Draws what `camera` sees into a texture of its own (for a camera whose target is a UI
   // image, at the cheapest quality); returns the texture, or 0.
   GLuint drawToTexture(const eng::Engine& e, const eng::Camera& camera, int width, int height);
+  // Draws every enabled camera whose target is a UI image shown in `placed` into a texture the
+  // size of the image's place (`density` device pixels to a layout pixel), and sets `pictures`
+  // to them, by the image's object. Done before the screen's view, whose UI shows them.
+  void drawUiCameras(const eng::Engine& e, const std::vector<eng::PlacedElement>& placed, float density,
+                     std::unordered_map<const eng::Object*, GLuint>& pictures);
   const Stats& stats() const { return drawer_.stats(); }
   void resetStats() { drawer_.resetStats(); }
   // The record of the last picture drawn for the screen.
