@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/ui.h"
 
 namespace eng {
 
@@ -50,6 +51,38 @@ void after(int frames, std::function<void()> fire) {
 void showing(const std::string& what) {
   svc().shown.entries.push_back(what);
   log::platformInfo("ads: showing " + what);
+}
+
+// A full-screen ad covers the game until it ends, as a network's own view over the game does: a
+// canvas of its own whose opaque panel stands for a screen, so no touch reaches the game under
+// it and a script's press names it as what is in the way. It survives a scene load: an ad that
+// is showing as the scene changes still covers the next one.
+Handle<Object> coverScreen(const std::string& what) {
+  Engine& e = Engine::current();
+  Object& canvas = e.create("AdCanvas");
+  UiRect& ref = canvas.add<UiRect>();
+  ref.width = 1280;
+  ref.height = 720;
+  Object& panel = e.create("Ad: " + what, &canvas);
+  UiRect& rect = panel.add<UiRect>();
+  rect.fill = true;
+  rect.screen = true;
+  panel.add<Image>().color = {0, 0, 0, 1};
+  Object& text = e.create("AdText", &panel);
+  text.add<UiRect>().fill = true;
+  Label& label = text.add<Label>();
+  label.text = "Ad";
+  label.maxSize = 48;
+  e.keepAcrossLoads(canvas);
+  return Handle<Object>(canvas);
+}
+
+// Off the screen at once, so the touch that follows the ad's end reaches the game.
+void uncover(const Handle<Object>& cover) {
+  if (Object* o = cover.get()) {
+    o->setActive(false);
+    Engine::current().destroy(*o);
+  }
 }
 
 template <class F>
@@ -165,7 +198,8 @@ void AdMobInterstitial::show() {
   ++c.interstitialsShown;
   showing("admob interstitial");
   fire(events.opened);
-  after(c.framesToClose, [self = shared_from_this()] {
+  after(c.framesToClose, [self = shared_from_this(), cover = coverScreen("admob interstitial")] {
+    uncover(cover);
     self->closed_ = true;
     fire(self->events.closed);
   });
@@ -275,10 +309,15 @@ void VideoAdsClient::show(const std::string& placement, std::function<void(ShowR
   shown.push_back(placement);
   bool has = isReady(placement);
   ShowResult r = has ? nextResult : ShowResult::Failed;
-  if (has) showing(placement.empty() ? "video interstitial" : "video " + placement);
+  const std::string what = placement.empty() ? "video interstitial" : "video " + placement;
+  if (has) showing(what);
   log::platformInfo("video ads: showing \"" + placement + "\", it will end " + showResultName(r));
-  if (!onResult) return;
-  after(framesToFinish, [onResult, r] { onResult(r); });
+  // A video that fails shows nothing, so it covers nothing.
+  Handle<Object> cover = has ? coverScreen(what) : nullptr;
+  after(framesToFinish, [onResult, r, cover] {
+    uncover(cover);
+    if (onResult) onResult(r);
+  });
 }
 
 // ------------------------------------------------------------------ AppLovin
@@ -308,7 +347,8 @@ void AppLovinClient::showRewarded() {
   std::vector<std::string> events{"VIDEOBEGAN"};
   if (!rewardedSkipped) events.insert(events.end(), rewardEvents.begin(), rewardEvents.end());
   events.push_back("VIDEOSTOPPED");
-  after(framesToFinish, [this, events] {
+  after(framesToFinish, [this, events, cover = coverScreen("applovin rewarded")] {
+    uncover(cover);
     for (const auto& e : events) deliver(e);
   });
 }
@@ -332,7 +372,10 @@ void AppLovinClient::showInterstitial() {
   interstitialReady = false;
   showing("applovin interstitial");
   deliver("DISPLAYEDINTER");
-  after(framesToFinish, [this] { deliver("HIDDENINTER"); });
+  after(framesToFinish, [this, cover = coverScreen("applovin interstitial")] {
+    uncover(cover);
+    deliver("HIDDENINTER");
+  });
 }
 
 void AppLovinClient::preloadInterstitial() {

@@ -2,8 +2,10 @@
 // Stand-ins for the four ad network clients. No real peer exists here, so each is a small
 // deterministic client that scripts and tests set: whether it has an ad of a kind ready (and
 // whether its loads bring one), how a shown video ends, and, for tests of the callers, an
-// error every call throws. Loads and shown ads end on later frames, as real ones do. What a
-// client shows is a platform line and an entry of one ordered record of shown ads.
+// error every call throws. Loads and shown ads end on later frames, as real ones do, and a
+// full-screen ad (an interstitial, a video) covers the screen until it ends: its canvas,
+// "AdCanvas", takes every touch meanwhile. What a client shows is a platform line and an entry
+// of one ordered record of shown ads.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -77,6 +77,24 @@ TEST_F(Binary, APressFollowsTheTouchRuleAndNamesThePanelInTheWay) {
                        ":10: expected button \"ExitButton\" to take the touch but found \"StorePanel\" in the way\n");
 }
 
+// A video covers the screen until it ends: the ticket's video button cannot be pressed a second
+// time under it (which played two videos and boarded twice), and the ride starts once it ends.
+TEST_F(Binary, AShowingVideoCoversTheScreenUntilItEnds) {
+  app_test::ScratchDir dir;
+  const std::string pay = "include " + scripts +
+                          "/parts/to_park.txt\nwalk Swing1Zone\nwait 0.2\nads video ready\nads video next finished\n"
+                          "press WatchVideoTicketButton\n";
+  dir.write("twice.txt", pay + "press WatchVideoTicketButton\n");
+  auto r = runChild(bin, {"--fresh", "run", dir.file("twice.txt")});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.err, dir.file("twice.txt") +
+                       ":7: expected button \"WatchVideoTicketButton\" to take the touch but found \"Ad: video "
+                       "rewardedVideo\" in the way\n");
+  dir.write("once.txt", pay + "expect player walking\nwait 1\nexpect player riding Swing\nexpect shown ..., video rewardedVideo\n");
+  r = runChild(bin, {"--fresh", "run", dir.file("once.txt")});
+  EXPECT_EQ(r.status, 0) << r.err << r.out;
+}
+
 TEST_F(Binary, WindowHandsItsArgumentsToTheWindowProgram) {
   const std::string window = (std::filesystem::path(bin).parent_path() / "waterpark-window").string();
   if (!std::filesystem::exists(window)) GTEST_SKIP() << "the window program is not built here";
