@@ -48,7 +48,10 @@ void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
-long long bench::allocationsSoFar() { return gAllocations.load(std::memory_order_relaxed); }
+// Objects and components come from a heap of their own, which counts what it makes.
+long long bench::allocationsSoFar() {
+  return gAllocations.load(std::memory_order_relaxed) + eng::Thing::allocations();
+}
 
 namespace {
 

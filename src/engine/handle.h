@@ -3,7 +3,9 @@
 // the slot's index plus the generation the slot had when the handle was made. Destroying the
 // thing bumps the generation, so every handle to it reads as unset from then on, even handles
 // kept in class-wide fields across scene loads.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -26,6 +28,16 @@ class Thing {
   uint32_t generation() const { return gen_; }
   // True once destruction was requested (the thing lives on until the end of the frame).
   bool doomed() const { return doomed_; }
+
+  // Objects and components live on a heap of their own (engine/thing_heap.cpp), packed by
+  // size on large pages: a frame visits many of them, and scattered among the rest of the
+  // heap each visit would first wait for its page to be looked up.
+  static void* operator new(std::size_t n);
+  static void operator delete(void* p, std::size_t n) noexcept;
+  static void* operator new(std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
+  static void operator delete(void* p, std::size_t n, std::align_val_t a) noexcept { ::operator delete(p, n, a); }
+  // How many things were made on that heap so far, for a count of a frame's allocations.
+  static long long allocations();
 
  private:
   friend struct EngineHooks;

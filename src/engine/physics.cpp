@@ -1038,11 +1038,17 @@ class PhysicsWorld : public Service {
   // moving its object is not the only way its shape changes.
   // The fields are compared from a list beside the colliders' (the same order), so the walk
   // reads each collider's own fields and nothing else.
+  static constexpr size_t kShapePrefetch = 16;
   void refreshChangedShapes() {
     const size_t n = shapeFields_.size();
     for (size_t i = 0; i < n; ++i) {
-      // The colliders lie apart on the heap: the one a few places ahead is asked for now.
-      if (i + 4 < n && shapeFields_[i + 4].center) __builtin_prefetch(shapeFields_[i + 4].center);
+      // The colliders lie apart on the heap and the walk does next to nothing with each, so it
+      // waits on memory: the one far enough ahead to arrive in time is asked for now.
+      if (i + kShapePrefetch < n) {
+        const ShapeFields& ahead = shapeFields_[i + kShapePrefetch];
+        __builtin_prefetch(ahead.zone);
+        if (ahead.size) __builtin_prefetch(ahead.size + 1);  // its last bytes may lie on the next line
+      }
       const ShapeFields& f = shapeFields_[i];
       if (!f.zone || f.isCurrent()) continue;
       ColliderRec& r = *colliders_[i];

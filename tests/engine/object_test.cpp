@@ -1,7 +1,10 @@
 // Objects: the tree, lookups and the transform with its rotation convention.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/character.h"
 #include "engine/engine.h"
@@ -117,6 +120,57 @@ TEST_F(Objects, ActivityInTheHierarchyFollowsMovesCopiesAndNewChildren) {
   copy.setActive(true);
   EXPECT_TRUE(copy.child(0)->activeInHierarchy());
   EXPECT_FALSE(copy.child(0)->child(0)->activeInHierarchy()) << "the copied twig is switched off itself";
+}
+
+// Components of the sizes the things' heap treats apart: small, near its largest size, above
+// it (from the common heap), and over-aligned.
+template <std::size_t N, std::size_t Align = alignof(std::max_align_t)>
+class Payload : public eng::Component {
+ public:
+  alignas(Align) unsigned char bytes[N];
+};
+
+template <class T>
+void madeFreedAndMadeAgain(eng::Engine& e, const char* what) {
+  SCOPED_TRACE(what);
+  std::vector<eng::Handle<T>> first;
+  std::vector<Object*> objects;
+  for (int i = 0; i < 40; ++i) {
+    Object& o = e.create("Holder");
+    T& t = o.add<T>();
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&t) % alignof(T), 0u);
+    std::memset(t.bytes, i, sizeof t.bytes);
+    first.emplace_back(t);
+    objects.push_back(&o);
+  }
+  // Every other one goes: the memory it leaves is taken by the next of its size, which must
+  // neither show through an old handle nor overlap a thing still alive.
+  for (size_t i = 0; i < objects.size(); i += 2) e.destroy(*objects[i]->get<T>());
+  e.step();  // destruction is done at the end of the frame
+  std::vector<T*> again;
+  for (size_t i = 0; i < objects.size(); i += 2) {
+    T& t = objects[i]->add<T>();
+    std::memset(t.bytes, 0xee, sizeof t.bytes);
+    again.push_back(&t);
+  }
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (i % 2 == 0) {
+      EXPECT_EQ(first[i].get(), nullptr) << "a handle to a freed thing reads as unset, its memory taken again";
+      continue;
+    }
+    T* t = first[i].get();
+    ASSERT_NE(t, nullptr);
+    for (unsigned char b : t->bytes) ASSERT_EQ(b, static_cast<unsigned char>(i)) << "a live thing was overwritten";
+  }
+  for (T* t : again)
+    for (unsigned char b : t->bytes) ASSERT_EQ(b, 0xee);
+}
+
+TEST_F(Objects, ThingsOfEverySizeAreMadeFreedAndTheirMemoryTakenAgainSafely) {
+  madeFreedAndMadeAgain<Payload<8>>(engine(), "small");
+  madeFreedAndMadeAgain<Payload<3900>>(engine(), "near the largest packed size");
+  madeFreedAndMadeAgain<Payload<6000>>(engine(), "above it");
+  madeFreedAndMadeAgain<Payload<40, 64>>(engine(), "over-aligned");
 }
 
 class Marker : public eng::Behaviour {};
