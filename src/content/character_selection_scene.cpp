@@ -37,17 +37,20 @@ namespace {
 
 constexpr eng::Color kButtonColour{1.0f, 0.8f, 0.1f, 1};
 constexpr eng::Color kChosenColour{0.45f, 0.95f, 0.45f, 1};
+// The character buttons' names, small enough to leave the tick in the corner clear.
+constexpr float kNameSize = 36;
 
 // The tick and the colour that mark one button of a group as the chosen one.
 class ChoiceMark {
  public:
   ChoiceMark(eng::Engine& e, const std::string& name, eng::Object& parent) {
-    eng::Image& tick = uiImage(e, name, parent, 0, 0, 36, 36);
+    eng::Image& tick = uiImage(e, name, parent, 0, 0, kTick, kTick);
     tick.picture = icon(Icon::Tick);
     mark_ = tick.object().handle();
   }
   void add(eng::Button& b) { buttons_.push_back(b.object().handle()); }
-  // Puts the mark on `chosen` (one of the group's buttons), in its top-left corner.
+  // Puts the mark on `chosen` (one of the group's buttons), in its top-left corner, clear of
+  // the caption centred on it.
   void choose(eng::Object& chosen) {
     for (const auto& h : buttons_)
       if (eng::Object* b = h.get())
@@ -56,11 +59,14 @@ class ChoiceMark {
     const eng::UiRect* rect = chosen.get<eng::UiRect>();
     if (!mark || !rect) return;
     mark->setParent(&chosen, false);
-    mark->localPosition = {-rect->width / 2 + 24, rect->height / 2 - 24, 0};
+    const float inset = kTick / 2 + 2;
+    mark->localPosition = {-rect->width / 2 + inset, rect->height / 2 - inset, 0};
   }
   eng::Object* button(size_t i) const { return i < buttons_.size() ? buttons_[i].get() : nullptr; }
 
  private:
+  // A corner's badge: the character buttons' captions keep below it (kNameSize).
+  static constexpr float kTick = 24;
   eng::Handle<eng::Object> mark_;
   std::vector<eng::Handle<eng::Object>> buttons_;
 };
@@ -208,6 +214,7 @@ void buildCharacterSelectionScene(eng::Engine& e) {
 
     eng::Button& button =
         uiButton(e, "CharacterButton" + std::to_string(i), characterRow, -540.0f + 180.0f * i, 0, 160, 90, info.name);
+    button.object().get<eng::Label>()->maxSize = kNameSize;
     button.bind(screen, "SelectKid", i);
     characterMarks->add(button);
     // Choosing a character shows its first skin.

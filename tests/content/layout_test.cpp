@@ -97,6 +97,24 @@ bool visibleImage(const eng::Object& o) {
   return i && i->enabled() && i->color.a > 0;
 }
 
+// Whether the image hides anything of `area` on the screen: a picture hides only where it is
+// not see-through (an outline lets the caption inside it show), an image without one everywhere.
+bool hides(const eng::PlacedElement& q, const eng::ScreenBox& area) {
+  const eng::Picture* p = q.object->get<eng::Image>()->picture.get();
+  if (!p || p->width < 1 || p->height < 1 ||
+      p->rgba.size() < static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4)
+    return true;
+  const float x0 = std::max(area.x, q.box.x), x1 = std::min(area.x + area.w, q.box.x + q.box.w);
+  const float y0 = std::max(area.y, q.box.y), y1 = std::min(area.y + area.h, q.box.y + q.box.h);
+  if (x1 <= x0 || y1 <= y0 || q.box.w <= 0 || q.box.h <= 0) return false;
+  auto column = [&](float x) { return std::clamp(static_cast<int>((x - q.box.x) / q.box.w * p->width), 0, p->width); };
+  auto row = [&](float y) { return std::clamp(static_cast<int>((y - q.box.y) / q.box.h * p->height), 0, p->height); };
+  for (int r = row(y0); r < row(y1); ++r)
+    for (int c = column(x0); c < column(x1); ++c)
+      if (p->rgba[(static_cast<size_t>(r) * p->width + c) * 4 + 3] > 32) return true;
+  return false;
+}
+
 std::string describe(const eng::ScreenBox& b) {
   std::ostringstream s;
   s << "(" << b.x << ", " << b.y << ", " << b.w << " x " << b.h << ")";
@@ -167,8 +185,10 @@ std::vector<std::string> faults(const std::vector<eng::PlacedElement>& placed, c
                     ", out of its box " + describe(box));
     for (size_t j = i + 1; j < placed.size(); ++j) {
       const eng::PlacedElement& q = placed[j];
-      if (related(placed[i].object, q.object) || !visibleImage(*q.object) || pressable(*q.object)) continue;
-      if (q.box.overlaps(text)) out.push_back(q.object->name + " covers the text of " + placed[i].object->name);
+      // A picture on the text's own button (a tick, a lock) hides it as much as any other.
+      if (isWithin(placed[i].object, q.object) || !visibleImage(*q.object) || pressable(*q.object)) continue;
+      if (q.box.overlaps(text) && hides(q, text))
+        out.push_back(q.object->name + " covers the text of " + placed[i].object->name);
     }
   }
   return out;
