@@ -14,7 +14,16 @@
 
 #include "engine/handle.h"
 
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__EMSCRIPTEN__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WATERPARK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define WATERPARK_ADDRESS_SANITIZER 1
+#endif
+
+#if defined(__linux__) && !defined(WATERPARK_ADDRESS_SANITIZER) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
 #define WATERPARK_THING_HEAP 1
 #endif
