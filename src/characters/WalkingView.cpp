@@ -64,7 +64,7 @@ void WalkingView::afterFrame() {
   // In front of the nearest solid between the character and where the camera wants to be, at
   // once; back out towards the wanted distance gently once the way is clear.
   float reach = wanted_;
-  if (auto hit = eng::raycastPast(*walker, from, back, wanted_)) reach = std::max(0.0f, hit->distance - pullInGap);
+  if (auto hit = eng::sightPast(*walker, from, back, wanted_)) reach = std::max(0.0f, hit->distance - pullInGap);
   distance = reach < distance ? reach : std::min(reach, distance + easeOutSpeed * dt);
   object().setRotation(rotation);
   object().setPosition(from + back * distance);

@@ -6,7 +6,9 @@
 #include "content/pictures.h"
 #include "content/surfaces.h"
 #include "engine/layers.h"
+#include "engine/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -174,6 +176,24 @@ eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent
 
 eng::Object& solid(eng::Object& o, eng::Vec3 center) {
   o.add<eng::BoxCollider>().center = center;
+  return o;
+}
+
+eng::Object& barrier(eng::Object& o) {
+  const auto* rail = o.get<eng::BoxCollider>();
+  if (!rail) {
+    eng::log::error("content: \"" + o.name + "\" has no solid to raise into a barrier");
+    return o;
+  }
+  // Measured in the object's own units, which its scale makes metres.
+  const float scale = std::max(o.localScale->y, 0.01f);
+  const float top = rail->center.y + rail->size.y / 2;
+  const float drawn = rail->size.y * scale;
+  if (drawn >= kBarrierHeight) return o;
+  auto& above = o.add<eng::BoxCollider>();
+  above.seeThrough = true;
+  above.size = {rail->size.x, (kBarrierHeight - drawn) / scale, rail->size.z};
+  above.center = {rail->center.x, top + above.size.y / 2, rail->center.z};
   return o;
 }
 

@@ -69,6 +69,13 @@ eng::Object& visual(eng::Engine& e, const std::string& name, eng::Object& parent
 eng::Object& solid(eng::Object& o, eng::Vec3 center = {});
 // A solid box that does not show, centred on `localAt`: a railing's or a frame's reach.
 eng::Object& solidBox(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size);
+// How high a barrier that must hold stops a walker, whatever its drawn rail shows: above the
+// top of a jump (1 m) with a step up (0.35 m) on top, so no jump carries a walker over it.
+constexpr float kBarrierHeight = 2;
+// Makes a solid that stands on its foot (a fence, a rail: its box collider) a barrier that
+// must hold: it stops walkers on up to kBarrierHeight above its foot, and that unseen height is
+// see-through, so a camera still looks over the rail. Returns the object.
+eng::Object& barrier(eng::Object& o);
 // The same with a model of its own (content/models.h) in place of a plain solid.
 eng::Object& model(eng::Engine& e, const std::string& name, eng::Object& parent, eng::Vec3 localAt, eng::Vec3 size,
                    const std::string& look, std::shared_ptr<const eng::Mesh> mesh);

@@ -72,8 +72,8 @@ Object& autoscooterRide(eng::Engine& e, Object& parent, Vec3 at) {
   for (int k = 0; k < 4; ++k) {
     const bool alongX = k < 2;
     const float off = k % 2 ? 7.5f : -7.5f;
-    solid(visual(e, numbered("Fence%d", k + 1), root, alongX ? Vec3{0, 0.55f, off} : Vec3{off, 0.55f, 0},
-                 alongX ? Vec3{15.1f, 1.1f, 0.1f} : Vec3{0.1f, 1.1f, 15.1f}, "Fence"));
+    barrier(solid(visual(e, numbered("Fence%d", k + 1), root, alongX ? Vec3{0, 0.55f, off} : Vec3{off, 0.55f, 0},
+                         alongX ? Vec3{15.1f, 1.1f, 0.1f} : Vec3{0.1f, 1.1f, 15.1f}, "Fence")));
   }
   Object& sign = visual(e, "ThisWaySign", root, {-7.65f, 1.7f, -4}, {2.4f, 1.2f, 0.08f}, "Fence");
   sign.localRotation = eng::Quat::euler(0, 90, 0);  // broadside to the west, where walkers come from

@@ -235,8 +235,9 @@ void tower(ParkContent& park, const TowerPlan& plan) {
   solid(visual(e, "TopDeck", t, {0, kTowerHeight - 0.1f, 4.5f}, {4, 0.2f, 7}, "DeckBoards"));
   // Railings along the deck's sides, its far end, where the slide begins, and across the
   // shaft: the lift puts its riders out on the deck and goes down at once, and a walker who
-  // steps back must not drop down the empty shaft. Each is solid to 1.1 m and shows as a
-  // handrail and a knee rail on posts.
+  // steps back must not drop down the empty shaft. Each is solid to 1.1 m, where it shows as a
+  // handrail and a knee rail on posts, and holds higher than a jump reaches: a jump over one
+  // drops 12 m.
   auto rails = [&](const std::string& name, Vec3 at, Vec3 size) {
     for (float h : {0.5f, 1.05f})
       visual(e, name + (h < 1 ? "Knee" : "Hand"), t, {at.x, kTowerHeight + h, at.z}, {size.x, 0.06f, size.z},
@@ -248,20 +249,20 @@ void tower(ParkContent& park, const TowerPlan& plan) {
   for (float side : {-1.0f, 1.0f}) {
     const std::string name = side < 0 ? "DeckRailLeft" : "DeckRailRight";
     const Vec3 at{side * 2.05f, kTowerHeight + 0.55f, 4.5f};
-    solidBox(e, name, t, at, {0.1f, 1.1f, 7});
+    barrier(solidBox(e, name, t, at, {0.1f, 1.1f, 7}));
     rails(name, at, {0.06f, 0, 7});
     for (int k = 0; k < 3; ++k) post(name + "Post" + std::to_string(k), at.x, 1.05f + 3.45f * static_cast<float>(k));
   }
   // The end is solid all across; its rails stop short of the chute's mouth, where the tube
   // sets out over the end.
-  solidBox(e, "DeckRailEnd", t, {0, kTowerHeight + 0.55f, 8.05f}, {4.2f, 1.1f, 0.1f});
+  barrier(solidBox(e, "DeckRailEnd", t, {0, kTowerHeight + 0.55f, 8.05f}, {4.2f, 1.1f, 0.1f}));
   for (float side : {-1.0f, 1.0f}) {
     const std::string name = side < 0 ? "DeckRailEndLeft" : "DeckRailEndRight";
     rails(name, {side * 1.6f, 0, 8.05f}, {0.9f, 0, 0.06f});
     post(name + "Post", side * 1.15f, 8.05f);
   }
   // Clear of the cabin's back door (1.2 m out), between the shaft's back posts.
-  solidBox(e, "DeckRailShaft", t, {0, kTowerHeight + 0.55f, 1.33f}, {2.8f, 1.1f, 0.06f});
+  barrier(solidBox(e, "DeckRailShaft", t, {0, kTowerHeight + 0.55f, 1.33f}, {2.8f, 1.1f, 0.06f}));
   rails("DeckRailShaft", {0, 0, 1.33f}, {2.8f, 0, 0.06f});
   lift(e, t, plan.no);
 

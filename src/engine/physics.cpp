@@ -667,7 +667,8 @@ class PhysicsWorld : public Service {
 
   void stepBulletOnly(float dt) { world_.advance(dt); }
 
-  std::optional<RayHit> cast(Vec3 origin, Vec3 dir, float maxDistance, bool hitZones, const Object* ignore = nullptr) {
+  std::optional<RayHit> cast(Vec3 origin, Vec3 dir, float maxDistance, bool hitZones, const Object* ignore = nullptr,
+                             bool sight = false) {
     // Bullet's tree of bounds finds the candidates; each is measured once, on its exact shape,
     // so a hit at the very end of the reach counts and a collider the ray starts in is passed
     // over. Bullet's own ray test would measure each again on its rounded shape, only for the
@@ -679,6 +680,7 @@ class PhysicsWorld : public Service {
     const float reach = maxDistance + 1e-3f + maxDistance * 1e-4f;
     Ray ray(origin, dir, maxDistance, hitZones, reach);
     ray.ignore = ignore;
+    ray.sight = sight;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
     broadphase_.rayTest(from, to, ray);
     return ray.best;
@@ -845,6 +847,7 @@ class PhysicsWorld : public Service {
     float maxDistance;
     bool zones;
     const Object* ignore = nullptr;
+    bool sight = false;  // passes through see-through colliders
     std::optional<RayHit> best;
     bool process(const btBroadphaseProxy* proxy) override {
       // A ray meets still scenery and moving things, not a free body that has no shape.
@@ -858,7 +861,7 @@ class PhysicsWorld : public Service {
       return true;
     }
     void consider(ColliderRec* r) {
-      if (!r || (r->c->isZone && !zones) || below(r->c->object(), ignore)) return;
+      if (!r || (r->c->isZone && !zones) || (sight && r->c->seeThrough) || below(r->c->object(), ignore)) return;
       auto t = rayShape(shapeOf(*r->c), origin, dir, maxDistance);
       if (t && (!best || *t < best->distance)) best = RayHit{r->c, origin + dir * *t, *t};
     }
@@ -1603,6 +1606,12 @@ std::optional<RayHit> raycastPast(const Object& ignore, Vec3 origin, Vec3 direct
   Vec3 d = direction.normalized();
   if (d.length() == 0 || !isFinite(origin) || std::isnan(maxDistance) || maxDistance < 0) return std::nullopt;
   return world(Engine::current()).cast(origin, d, maxDistance, false, &ignore);
+}
+
+std::optional<RayHit> sightPast(const Object& ignore, Vec3 origin, Vec3 direction, float maxDistance) {
+  Vec3 d = direction.normalized();
+  if (d.length() == 0 || !isFinite(origin) || std::isnan(maxDistance) || maxDistance < 0) return std::nullopt;
+  return world(Engine::current()).cast(origin, d, maxDistance, false, &ignore, true);
 }
 
 Vec3& gravity() { return world(Engine::current()).gravity; }

@@ -32,6 +32,9 @@ namespace eng {
 class Collider : public Behaviour {
  public:
   bool isZone = false;  // a trigger volume: reports contacts, stops nothing, skipped by casts
+  // Stops walkers and bodies but not a line of sight (sightPast): the unseen height of a
+  // barrier above its drawn rail, which a camera looks over as the player does.
+  bool seeThrough = false;
   Vec3 center;          // in the object's local space
   // Join and leave the physics world (a subclass that overrides them calls them).
   void whenEnabled() override;
@@ -167,5 +170,8 @@ std::optional<BoxHit> sweepBox(const Box& b, Vec3 motion);
 std::optional<BoxHit> boxInside(const Box& b);
 // A ray cast that passes over the colliders of `ignore` and below it.
 std::optional<RayHit> raycastPast(const Object& ignore, Vec3 origin, Vec3 direction, float maxDistance);
+// The same for a line of sight (a camera's way back to what it follows): it also passes
+// through the colliders that are see-through.
+std::optional<RayHit> sightPast(const Object& ignore, Vec3 origin, Vec3 direction, float maxDistance);
 
 }  // namespace eng

@@ -235,7 +235,7 @@ void VehicleCamera::afterFrame() {
   const Vec3 eye = aim + Vec3{0, eyeHeight, 0};
   const Vec3 way = at - eye;
   if (const float length = way.length(); length > 1e-4f)
-    if (auto hit = raycastPast(*t, eye, way / length, length))
+    if (auto hit = sightPast(*t, eye, way / length, length))
       at = eye + way * (std::max(0.0f, hit->distance - pullInGap) / length);
   object().setPosition(at);
   object().lookAt(aim);

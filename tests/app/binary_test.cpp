@@ -269,7 +269,7 @@ TEST_F(Binary, TheParkScriptsPassOnTheRealPark) {
         "park_lift_walk_in.txt", "park_coins_short.txt", "park_water.txt", "park_footsteps.txt", "park_picture.txt",
         "park_arena.txt", "park_bumper_chase.txt", "park_jump.txt", "park_ride_views.txt",
         "park_slide_splash.txt", "park_free_car.txt", "park_tower_top.txt",
-        "park_view_cycle.txt", "park_lift_top_view.txt"}) {
+        "park_view_cycle.txt", "park_lift_top_view.txt", "park_jump_barriers.txt"}) {
     SCOPED_TRACE(name);
     auto r = runChild(bin, {"--fresh", "run", scripts + "/" + name});
     EXPECT_EQ(r.status, 0) << r.err << r.out;

@@ -430,6 +430,28 @@ TEST_F(PhysicsTest, CastsHitTurnedAndScaledShapes) {
   EXPECT_NEAR(head_on->distance, 4.5f, 1e-4f);
 }
 
+// The see-through height of a barrier: a line of sight passes through it to what lies behind,
+// every other cast (and so a walker's sweep) meets it.
+TEST_F(PhysicsTest, ALineOfSightPassesSeeThroughCollidersAndOtherCastsMeetThem) {
+  Object& wall = engine().create("UnseenWall");
+  wall.localPosition = {0, 0, 3};
+  wall.add<BoxCollider>().seeThrough = true;
+  engine().create("Rock").add<BoxCollider>().center = {0, 0, 8};
+  Object& self = engine().create("Self");
+  self.add<SphereCollider>().radius = 0.5f;
+  auto seen = eng::sightPast(self, {0, 0, 0}, {0, 0, 1}, 100);
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->collider->object().name, "Rock");
+  EXPECT_NEAR(seen->distance, 7.5f, 1e-4f);
+  auto met = eng::raycastPast(self, {0, 0, 0}, {0, 0, 1}, 100);
+  ASSERT_TRUE(met.has_value());
+  EXPECT_EQ(met->collider->object().name, "UnseenWall");
+  eng::Box walker{{0, 0, 0}, {}, {0.25f, 0.5f, 0.25f}, &self};
+  auto swept = eng::sweepBox(walker, {0, 0, 5});
+  ASSERT_TRUE(swept.has_value());
+  EXPECT_EQ(swept->collider->object().name, "UnseenWall");
+}
+
 // Free bodies with solid colliders meet: a ball rolled at a resting one stops or slows, the
 // other is pushed on, and neither passes through the other.
 TEST_F(PhysicsTest, TwoFreeBodiesCollideAndTheStruckOneMovesOn) {
