@@ -172,12 +172,10 @@ void Page::handle(const SDL_Event& ev) {
     // A keyboard where there is one plays as in the window.
     case SDL_KEYDOWN:
       if (ev.key.repeat) break;
-      for (const window::KeyName& k : window::kKeys)
-        if (k.code == ev.key.keysym.scancode) eng::input().press(k.name);
+      window::passKey(ev.key.keysym.scancode, true);
       break;
     case SDL_KEYUP:
-      for (const window::KeyName& k : window::kKeys)
-        if (k.code == ev.key.keysym.scancode) eng::input().release(k.name);
+      window::passKey(ev.key.keysym.scancode, false);
       break;
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_EXPOSED) stale_ = true;

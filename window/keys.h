@@ -3,6 +3,8 @@
 // them by.
 #include <SDL.h>
 
+#include "engine/input.h"
+
 namespace window {
 
 struct KeyName {
@@ -18,5 +20,17 @@ constexpr KeyName kKeys[] = {
     {SDL_SCANCODE_LEFT, "Left"},   {SDL_SCANCODE_RIGHT, "Right"},
     {SDL_SCANCODE_V, "V"},
 };
+
+// Hands a key going down or up on to the game's input, under its name; other keys are the
+// window's own or nobody's.
+inline void passKey(SDL_Scancode code, bool down) {
+  for (const KeyName& k : kKeys)
+    if (k.code == code) {
+      if (down)
+        eng::input().press(k.name);
+      else
+        eng::input().release(k.name);
+    }
+}
 
 }  // namespace window

@@ -179,12 +179,10 @@ void Window::handle(const SDL_Event& ev) {
         break;
       }
       if (ImGui::GetIO().WantCaptureKeyboard) break;
-      for (const window::KeyName& k : window::kKeys)
-        if (k.code == ev.key.keysym.scancode) eng::input().press(k.name);
+      window::passKey(ev.key.keysym.scancode, true);
       break;
     case SDL_KEYUP:
-      for (const window::KeyName& k : window::kKeys)
-        if (k.code == ev.key.keysym.scancode) eng::input().release(k.name);
+      window::passKey(ev.key.keysym.scancode, false);
       break;
     case SDL_MOUSEMOTION:
       mouseX_ = static_cast<float>(ev.motion.x);
