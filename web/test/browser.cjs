@@ -75,14 +75,22 @@ class Game {
       await sleep(100);
     }
   }
-  // A tap on a pressable thing by its name, with a finger of its own.
+  // A tap on a pressable thing by its name, with a finger of its own, once no full-screen ad
+  // covers it, as a player waits for the ad to end before touching the game. A screen that
+  // opens an interstitial (the pause dialog's) may put it up while the finger is down, and then
+  // the ad takes the touch: the tap is made again once the ad has gone, as a player would.
   async tap(name, finger = 9) {
-    await this.until(`button ${name}`, (t) => new RegExp(`^button \\d+: ${name} `, "m").test(t));
-    const b = await this.box(name);
-    const x = b.x + b.w / 2, y = b.y + b.h / 2;
-    await this.fingers.put(finger, x, y);
-    await sleep(60);
-    await this.fingers.lift(finger);
+    const shown = new RegExp(`^button \\d+: ${name} `, "m"), covered = /^label AdText /m;
+    for (let attempt = 1; ; ++attempt) {
+      await this.until(`button ${name}`, (t) => shown.test(t) && !covered.test(t));
+      const b = await this.box(name);
+      const x = b.x + b.w / 2, y = b.y + b.h / 2;
+      await this.fingers.put(finger, x, y);
+      await sleep(60);
+      const underAnAd = covered.test(await this.show());
+      await this.fingers.lift(finger);
+      if (!underAnAd || attempt === 3) return;
+    }
   }
   async picture(name) {
     fs.mkdirSync(this.pictures, { recursive: true });
