@@ -35,7 +35,7 @@ class Thing {
   static void* operator new(std::size_t n);
   static void operator delete(void* p, std::size_t n) noexcept;
   static void* operator new(std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
-  static void operator delete(void* p, std::size_t n, std::align_val_t a) noexcept { ::operator delete(p, n, a); }
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
   // How many things were made on that heap so far, for a count of a frame's allocations.
   static long long allocations();
 

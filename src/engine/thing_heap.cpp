@@ -130,7 +130,7 @@ void Thing::operator delete(void* p, std::size_t n) noexcept {
 #if WATERPARK_THING_HEAP
   if (n <= kLargest) return heap().give(p, rounded(n ? n : 1));
 #endif
-  ::operator delete(p, n);
+  ::operator delete(p);
 }
 
 long long Thing::allocations() { return gThings.load(std::memory_order_relaxed); }
