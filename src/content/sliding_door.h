@@ -4,12 +4,13 @@
 // stand, so a walker goes through the doorway only once they have drawn aside.
 #include <string>
 
+#include "engine/animation.h"
 #include "engine/behaviour.h"
 #include "engine/object.h"
 
 namespace content {
 
-class SlidingDoor : public eng::Behaviour {
+class SlidingDoor : public eng::Behaviour, public eng::BoolWatcher {
  public:
   std::string flag;
   eng::Handle<eng::Object> leftLeaf, rightLeaf;
@@ -18,7 +19,9 @@ class SlidingDoor : public eng::Behaviour {
   float seconds = 0.4f;  // from shut to open, of game time
 
   void whenStarted() override;
+  void whenEnabled() override;
   void everyFrame() override;
+  void boolTurned(std::string_view name, bool value) override;
   void inspect(eng::Inspector& in) const override;
 
   float openness() const { return open_; }
@@ -26,6 +29,9 @@ class SlidingDoor : public eng::Behaviour {
  private:
   void place();
   float open_ = 0;  // 0 shut … 1 open
+  // The flag turned and the leaves may not stand where it wants them yet: only then is the
+  // flag looked at, so a door that keeps still costs its frame nothing.
+  bool moving_ = false;
 };
 
 }  // namespace content
