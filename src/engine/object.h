@@ -104,16 +104,45 @@ class Local {
 };
 
 class Object : public Thing {
- public:
-  std::string name;
-  std::string tag = "Untagged";
-  int layer = 0;
+  // What a frame reads and writes of most objects (the flags, the tree, the watcher, the local
+  // and world placement) comes first and together, on as few cache lines as it fits: a large
+  // world visits far more objects in a frame than stay in the nearest cache.
+  mutable bool worldStale_ = true;
+  // The world rotation can be fresh while the rest is not (never the other way round). Either
+  // being out of date means the same of it in the whole subtree.
+  mutable bool rotationStale_ = true;
+  mutable bool inverseStale_ = true;
+  mutable bool invertible_ = false;
+  bool watchQueued_ = false;  // the watcher's own mark that it has been told
+  bool active_ = true;
+  // Active itself and below active ancestors, kept so that asking is not a walk up the tree.
+  bool liveInTree_ = false;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  // The one watcher of this object's placement (the physics world, while a collider or body
+  // of it takes part), or null.
+  TransformWatcher* watcher_ = nullptr;
 
+ public:
   // Transform, relative to the parent. World values are derived when first read after a
   // change of the object or an ancestor, and kept until the next one.
   Local<Vec3> localPosition{*this, Vec3::zero()};
   Local<Quat> localRotation{*this, Quat::identity()};
   Local<Vec3> localScale{*this, Vec3::one()};
+
+ private:
+  // The world placement, valid while worldStale_ is false: the affine map from local space to
+  // world space (columns of the linear part, then the translation), the world rotation and the
+  // lossy scale, each built from the parent's in the same order the chain would be walked.
+  mutable Vec3 worldPosition_;
+  mutable Quat worldRotation_;
+  mutable Vec3 worldAxis_[3];
+  mutable Vec3 worldScale_;
+
+ public:
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
 
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -237,38 +266,15 @@ class Object : public Thing {
   Vec3 toLocalByLevels(Vec3 worldPoint) const;
   // The world rotation alone, for the many readers of a direction that never need the rest.
   void refreshRotation() const;
-  // The one watcher of this object's placement (the physics world, while a collider or body
-  // of it takes part), or null; `watchQueued_` is the watcher's own mark that it has been told.
-  TransformWatcher* watcher_ = nullptr;
-  bool watchQueued_ = false;
-
   Engine* engine_;
-  Object* parent_ = nullptr;
-  std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  bool active_ = true;
   bool template_ = false;
-  // Active itself and below active ancestors, kept so that asking is not a walk up the tree.
-  bool liveInTree_ = false;
   bool survivesLoads_ = false;
   bool released_ = false;  // destruction done: freed by the engine at the end of the flush
 
-  // The world placement, valid while worldStale_ is false: the affine map from local space to
-  // world space (columns of the linear part, then the translation), the world rotation and the
-  // lossy scale, each built from the parent's in the same order the chain would be walked.
-  mutable Vec3 worldAxis_[3];
-  mutable Vec3 worldPosition_;
-  mutable Quat worldRotation_;
-  mutable Vec3 worldScale_;
   // The rows of the linear part's inverse, made when a point is first taken back to local
   // space after a change; `invertible_` is false where a zero scale flattens the map.
   mutable Vec3 inverseAxis_[3];
-  mutable bool inverseStale_ = true;
-  mutable bool invertible_ = false;
-  mutable bool worldStale_ = true;
-  // The world rotation can be fresh while the rest is not (never the other way round). Either
-  // being out of date means the same of it in the whole subtree.
-  mutable bool rotationStale_ = true;
 };
 
 template <class T>
