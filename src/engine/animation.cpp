@@ -41,12 +41,16 @@ class AnimationService : public Service {
   void animate() override {
     const float dt = deltaTime();
     for (size_t i = 0; i < live.size(); ++i) {
+      if (i + 1 < live.size()) live[i + 1]->prefetch();
       live[i]->resetGoals();
       live[i]->evaluate(dt);
     }
   }
   void afterIk() override {
-    for (size_t i = 0; i < live.size(); ++i) live[i]->solve();
+    for (size_t i = 0; i < live.size(); ++i) {
+      if (i + 1 < live.size()) live[i + 1]->prefetch();
+      live[i]->solve();
+    }
   }
 };
 
@@ -331,6 +335,13 @@ void Animator::poseNow() const {
 const Pose& Animator::pose() const {
   if (stale_) poseNow();
   return pose_;
+}
+
+void Animator::prefetch() const {
+  const char* from = reinterpret_cast<const char*>(this);
+  const char* to = reinterpret_cast<const char*>(&params_) + sizeof(params_);
+  for (const char* p = from; p < to; p += 64) __builtin_prefetch(p);
+  __builtin_prefetch(&object());
 }
 
 void Animator::solve() {

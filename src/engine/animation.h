@@ -76,15 +76,52 @@ class BoolWatcher {
 };
 
 class Animator : public Behaviour {
+  // What evaluating and solving a figure read and write every frame comes first and together
+  // (the poses follow): a park's many figures are visited twice a frame, and the second visit
+  // finds them long gone from the nearest cache.
+ public:
+  // Set directly while a figure is built; a figure that changes controller later goes through
+  // setController.
+  std::shared_ptr<const AnimController> controller;
+  std::shared_ptr<const Avatar> avatar;
+  float lookAtWeight = 0;
+  Vec3 lookAtPosition;
+
+ private:
+  bool posed_ = false;
+  // Made from `input_` when first read after the frame's evaluation if the figure is parked
+  // (`stale_`), and at once otherwise.
+  mutable bool stale_ = false;
+  bool seen_ = false;
+  bool jumped_ = false;  // off the ground by a jump of its controller's, not a fall
+  Gesture gesture_ = Gesture::Stand;
+  uint32_t bonesSet_ = 0;  // bit n: a rig set bone n's local rotation in this frame
+  float fade_ = 1;         // 0 when the gesture just changed, 1 once faded in
+  int state_ = 0;          // index into the controller's states
+  float stateTime_ = 0;    // seconds in the state
+  float gestureTime_ = 0;
+  float phase_ = 0;              // of the gait or swim cycle, in turns
+  float speed_ = 0, climb_ = 0;  // smoothed, metres per second
+  float airborne_ = 0;           // seconds without ground under it
+  float landingDepth_ = 0;       // how hard the last landing was: 0 … 1
+  float sinceLanding_ = 1e9f;    // seconds
+  // Where the figure stood last frame, to see how fast a figure without a controller moves.
+  Vec3 lastPosition_;
+  // The walking character's controller on the same object, whose swimming mode swims.
+  Handle<CharacterController> walker_;
+  // The seat found up the parents, kept while the tree is unchanged.
+  Handle<Seat> seat_;
+  uint64_t seatTree_ = ~0ull;
+  IkGoal goals_[4];
+  MotionInput input_;
+  // Cleared when the animator is switched off or changes controller.
+  std::map<std::string, std::variant<bool, int, float>, std::less<>> params_;
+
  public:
   void whenEnabled() override;
   // Forgets its parameters: a figure switched off comes back as its controller starts.
   void whenDisabled() override;
 
-  // Set directly while a figure is built; a figure that changes controller later goes through
-  // setController.
-  std::shared_ptr<const AnimController> controller;
-  std::shared_ptr<const Avatar> avatar;
   // Swaps the controller: a new one starts in its first state with no parameters, so nothing
   // one ride set (a slide's "swim") carries into the next. The same one again changes nothing.
   void setController(std::shared_ptr<const AnimController> c);
@@ -120,8 +157,6 @@ class Animator : public Behaviour {
   // By the bone's name ("Head"); an unknown name is an error line.
   void setBoneLocalRotation(std::string_view bone, const Quat& q);
   const IkGoal& ik(Limb l) const { return goals_[static_cast<int>(l)]; }
-  float lookAtWeight = 0;
-  Vec3 lookAtPosition;
   // The local rotation a rig set for the bone in this frame, or null.
   const Quat* boneLocalRotation(Bone b) const;
 
@@ -142,6 +177,8 @@ class Animator : public Behaviour {
   void resetGoals();
   void evaluate(float dt);
   void solve();
+  // Asks for what the next of those steps reads of this figure, ahead of it.
+  void prefetch() const;
 
   void inspect(Inspector& in) const override;
 
@@ -157,8 +194,6 @@ class Animator : public Behaviour {
   bool offTheGround(const CharacterController* walker) const;
   SeatKind seatKind();
 
-  // Cleared when the animator is switched off or changes controller.
-  std::map<std::string, std::variant<bool, int, float>, std::less<>> params_;
   void clearParams();
   void tellTurned(std::string_view name, bool value);
   // Who hears of which flag; a copy starts with none (its watchers are the original's).
@@ -168,38 +203,11 @@ class Animator : public Behaviour {
     Watchers(const Watchers&) {}
     Watchers& operator=(const Watchers&) { return *this; }
   } watchers_;
-  IkGoal goals_[4];
-  std::array<Quat, kBoneCount> boneRotations_{};
-  uint32_t bonesSet_ = 0;  // bit n: a rig set bone n's local rotation in this frame
-
-  int state_ = 0;        // index into the controller's states
-  float stateTime_ = 0;  // seconds in the state
-  Gesture gesture_ = Gesture::Stand;
-  float gestureTime_ = 0;
-  float phase_ = 0;  // of the gait or swim cycle, in turns
-  // Made from `input_` when first read after the frame's evaluation if the figure is parked
-  // (`stale_`), and at once otherwise.
   void poseNow() const;
   mutable Pose pose_;
   mutable Pose target_;  // the gesture's own pose this frame
-  MotionInput input_;
-  mutable bool stale_ = false;
-  Pose fadeFrom_;   // the pose when the gesture changed, faded out of
-  float fade_ = 1;  // 0 when the gesture just changed, 1 once faded in
-  bool posed_ = false;
-  // Where the figure stood last frame, to see how fast a figure without a controller moves.
-  Vec3 lastPosition_;
-  bool seen_ = false;
-  float speed_ = 0, climb_ = 0;  // smoothed, metres per second
-  float airborne_ = 0;           // seconds without ground under it
-  bool jumped_ = false;          // off the ground by a jump of its controller's, not a fall
-  float landingDepth_ = 0;       // how hard the last landing was: 0 … 1
-  float sinceLanding_ = 1e9f;    // seconds
-  // The walking character's controller on the same object, whose swimming mode swims.
-  Handle<CharacterController> walker_;
-  // The seat found up the parents, kept while the tree is unchanged.
-  uint64_t seatTree_ = ~0ull;
-  Handle<Seat> seat_;
+  Pose fadeFrom_;        // the pose when the gesture changed, faded out of
+  std::array<Quat, kBoneCount> boneRotations_{};
 };
 
 }  // namespace eng
