@@ -41,16 +41,12 @@ class AnimationService : public Service {
   void animate() override {
     const float dt = deltaTime();
     for (size_t i = 0; i < live.size(); ++i) {
-      if (i + 1 < live.size()) live[i + 1]->prefetch();
       live[i]->resetGoals();
       live[i]->evaluate(dt);
     }
   }
   void afterIk() override {
-    for (size_t i = 0; i < live.size(); ++i) {
-      if (i + 1 < live.size()) live[i + 1]->prefetch();
-      live[i]->solve();
-    }
+    for (size_t i = 0; i < live.size(); ++i) live[i]->solve();
   }
 };
 
@@ -202,7 +198,15 @@ Quat Animator::boneRotation(Bone b) const {
 }
 
 void Animator::resetGoals() {
-  for (auto& g : goals_) g = IkGoal{};
+  // Field by field: a whole fresh goal is put together on the stack and copied in pieces that
+  // straddle how it was written, and each such read waits for the writes to reach the cache.
+  for (IkGoal& g : goals_) {
+    g.positionWeight = 0;
+    g.rotationWeight = 0;
+    g.position = {};
+    g.rotation = {};
+    g.setThisFrame = false;
+  }
   lookAtWeight = 0;
   bonesSet_ = 0;
 }
@@ -335,13 +339,6 @@ void Animator::poseNow() const {
 const Pose& Animator::pose() const {
   if (stale_) poseNow();
   return pose_;
-}
-
-void Animator::prefetch() const {
-  const char* from = reinterpret_cast<const char*>(this);
-  const char* to = reinterpret_cast<const char*>(&params_) + sizeof(params_);
-  for (const char* p = from; p < to; p += 64) __builtin_prefetch(p);
-  __builtin_prefetch(&object());
 }
 
 void Animator::solve() {

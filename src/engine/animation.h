@@ -177,8 +177,6 @@ class Animator : public Behaviour {
   void resetGoals();
   void evaluate(float dt);
   void solve();
-  // Asks for what the next of those steps reads of this figure, ahead of it.
-  void prefetch() const;
 
   void inspect(Inspector& in) const override;
 
