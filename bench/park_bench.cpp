@@ -26,6 +26,7 @@
 #include "engine/physics.h"
 #include "engine/physics_bench.h"
 #include "engine/store.h"
+#include "engine/tween_bench.h"
 #include "engine/ui.h"
 #include "park/GameManagerScript.h"
 
@@ -100,10 +101,12 @@ std::unique_ptr<eng::Engine> parkIn(ParkState s) {
 //   figures    every figure's gesture, placement and IK (limb goals, seat points, the look-at,
 //              bone rotations) by the same maths on plain arrays, but for one parked out of sight;
 //   behaviours every live behaviour's own steps (their arithmetic), called from plain lists,
-//              the walking character's controller left out (the walker piece does its work).
+//              the walking character's controller left out (the walker piece does its work);
+//   tweens     what the running tweens turn and move (the swings swinging), each by its eased
+//              fraction of the run, written to its object.
 // What the engine adds (its event lists, placing what moved for the physics world, the
-// contacts told, tweens, paths, timers and sequences, the controller's and the animator's
-// bookkeeping) is the ratio.
+// contacts told, the tweens' bookkeeping, paths, timers and sequences, the controller's and
+// the animator's bookkeeping) is the ratio.
 
 struct PlainFigure {
   eng::Animator* animator;  // read for the goals the rigs set in the IK pass, and nothing else
@@ -134,11 +137,12 @@ struct Floor {
   std::vector<PlainFigure> figures;
   std::vector<PlainCollider> bodies, zones;
   std::vector<std::pair<const eng::Collider*, const eng::Collider*>> touching;
+  std::vector<eng::TweenNow> tweens;
   PlainWalker walker;
   bool freeBodies = false;
   double accumulator = 0;
   // Seconds spent in each piece, summed over the frames of a round.
-  double walkerSeconds = 0, pairsSeconds = 0, figuresSeconds = 0, behavioursSeconds = 0;
+  double walkerSeconds = 0, pairsSeconds = 0, figuresSeconds = 0, behavioursSeconds = 0, tweensSeconds = 0;
 };
 
 eng::Motion motionOf(const eng::Animator& a) {
@@ -203,6 +207,7 @@ Floor gather(const eng::Engine& e) {
   for (const PlainCollider& z : f.zones)
     if (z.body) f.bodies.push_back(z);
   f.touching.reserve(f.bodies.size() * 4);
+  f.tweens = eng::tweensNow();
   return f;
 }
 
@@ -247,6 +252,32 @@ void plainWalker(PlainWalker& w, float dt) {
   }
   if (auto ground = eng::raycastPast(o, at + eng::Vec3{0, 0.5f, 0}, {0, -1, 0}, 1.0f)) at.y = ground->point.y;
   o.setPosition(at);
+}
+
+// A running tween: its time goes on, a loop folds back at the end of a run (a ping-pong turns
+// round), and its object is put at the eased fraction; one that does not loop ends there.
+void plainTween(eng::TweenNow& t, double dt) {
+  if (!t.target) return;
+  t.elapsed += dt;
+  if (t.elapsed >= t.time) switch (t.loop) {
+      case eng::Loop::None: t.elapsed = t.time; break;
+      case eng::Loop::Restart: t.elapsed = std::fmod(t.elapsed, t.time); break;
+      case eng::Loop::PingPong: {
+        const double runs = std::floor(t.elapsed / t.time);
+        t.elapsed -= runs * t.time;
+        if (std::fmod(runs, 2.0) != 0) t.backwards = !t.backwards;
+        break;
+      }
+    }
+  const float u = static_cast<float>(t.elapsed / t.time);
+  const float f = eng::ease(t.easing, t.backwards ? 1 - u : u);
+  if (t.turn)
+    t.target->localRotation = (t.startRot * eng::Quat::euler(t.amount * f)).normalized();
+  else
+    t.target->localPosition = eng::Vec3{static_cast<float>(t.base[0] + static_cast<double>(t.shift.x) * f),
+                                        static_cast<float>(t.base[1] + static_cast<double>(t.shift.y) * f),
+                                        static_cast<float>(t.base[2] + static_cast<double>(t.shift.z) * f)};
+  if (t.loop == eng::Loop::None && t.elapsed >= t.time) t.target = nullptr;
 }
 
 // Each collider of a body against each zone: their bounds first, their exact shapes where
@@ -358,6 +389,9 @@ template <bool Pieces>
   timed<Pieces>(f.behavioursSeconds, [&] {
     for (eng::Behaviour* b : f.frame) plainCall([b] { b->everyFrame(); });
   });
+  timed<Pieces>(f.tweensSeconds, [&] {
+    for (eng::TweenNow& t : f.tweens) plainTween(t, dt);
+  });
   timed<Pieces>(f.walkerSeconds, [&] { plainWalker(f.walker, dt); });
   timed<Pieces>(f.figuresSeconds, [&] {
     for (PlainFigure& g : f.figures) {
@@ -402,6 +436,7 @@ void BM_ParkFrameVsFloor(benchmark::State& state) {
           best.pairsSeconds *= k;
           best.figuresSeconds *= k;
           best.behavioursSeconds *= k;
+          best.tweensSeconds *= k;
         }
         return seconds;
       });
@@ -414,6 +449,8 @@ void BM_ParkFrameVsFloor(benchmark::State& state) {
   state.counters["floor_pairs_us"] = best.pairsSeconds;
   state.counters["floor_figures_us"] = best.figuresSeconds;
   state.counters["floor_behaviours_us"] = best.behavioursSeconds;
+  state.counters["floor_tweens_us"] = best.tweensSeconds;
+  state.counters["tweens"] = static_cast<double>(best.tweens.size());
   state.counters["figures"] = static_cast<double>(best.figures.size());
   state.counters["behaviours"] =
       static_cast<double>(best.physics.size() + best.frame.size() + best.ik.size() + best.after.size());

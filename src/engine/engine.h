@@ -45,6 +45,7 @@
 //   png.h         PNG pictures in and out
 //   engine_hooks.h  internal: what objects and services tell the engine (engine layer only)
 //   physics_bench.h internal: the bare physics step the benchmarks measure against
+//   tween_bench.h internal: the running tweens as plain numbers, for the benchmarks' floor
 //   toolchain.h   internal: what the web build's C++ library lacks, filled in
 // What speaks for the device and the outside world is in src/platform/ (platform.h lists it).
 //

@@ -8,6 +8,7 @@
 #include "engine/behaviour.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/tween_bench.h"
 
 namespace eng {
 
@@ -144,6 +145,17 @@ class TweenService : public Service {
   void stop(const Object& o) {
     for (Tween& t : tweens_)
       if (t.target.get() == &o) t.done = true;
+  }
+
+  std::vector<TweenNow> now() const {
+    std::vector<TweenNow> out;
+    for (const Tween& t : tweens_) {
+      Object* o = t.target.get();
+      if (t.done || !t.started || !o || o->doomed() || !o->activeInHierarchy()) continue;
+      out.push_back({o, t.turn, t.amount, t.plan.time, t.plan.easing, t.plan.loop, t.elapsed, t.backwards, t.startRot,
+                     {t.base.x, t.base.y, t.base.z}, t.shift});
+    }
+    return out;
   }
 
   int running(const Object& o) const {
@@ -388,5 +400,7 @@ int tweenRotateBy(Object& o, const std::map<std::string, TweenArg>& args) {
 void stopTweens(Object& o) { service().stop(o); }
 
 int runningTweens(const Object& o) { return service().running(o); }
+
+std::vector<TweenNow> tweensNow() { return service().now(); }
 
 }  // namespace eng
