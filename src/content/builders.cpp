@@ -187,13 +187,13 @@ eng::Object& barrier(eng::Object& o) {
   }
   // Measured in the object's own units, which its scale makes metres.
   const float scale = std::max(o.localScale->y, 0.01f);
-  const float top = rail->center.y + rail->size.y / 2;
-  const float drawn = rail->size.y * scale;
+  const float top = rail->center->y + rail->size->y / 2;
+  const float drawn = rail->size->y * scale;
   if (drawn >= kBarrierHeight) return o;
   auto& above = o.add<eng::BoxCollider>();
   above.seeThrough = true;
-  above.size = {rail->size.x, (kBarrierHeight - drawn) / scale, rail->size.z};
-  above.center = {rail->center.x, top + above.size.y / 2, rail->center.z};
+  above.size = {rail->size->x, (kBarrierHeight - drawn) / scale, rail->size->z};
+  above.center = {rail->center->x, top + above.size->y / 2, rail->center->z};
   return o;
 }
 

@@ -66,21 +66,15 @@ class TransformWatcher {
   ~TransformWatcher() = default;
 };
 
-// One part of an object's local transform. It reads like the value it holds; every write
-// that changes it marks the world placement of the object and its subtree out of date. Parts
-// of the value are read through `->` (o.localPosition->x) and written as a whole.
+// The reading side of a value kept behind a wrapper that hears every write to it: it reads
+// like the value, parts of it through `->`, with the value's own operators (Vec3 and Quat
+// define theirs as members).
 template <class T>
-class Local {
+class WrappedValue {
  public:
-  Local(const Local&) = delete;
-  Local& operator=(const Local& o) { return *this = o.v_; }
-  Local& operator=(const T& v);
-  Local& operator+=(const T& d) { return *this = v_ + d; }
-  Local& operator-=(const T& d) { return *this = v_ - d; }
   operator const T&() const { return v_; }
   const T& get() const { return v_; }
   const T* operator->() const { return &v_; }
-  // The value's own operators (Vec3 and Quat define theirs as members).
   template <class U>
   auto operator*(const U& u) const -> decltype(std::declval<const T&>() * u) {
     return v_ * u;
@@ -94,12 +88,28 @@ class Local {
     return v_ - u;
   }
   T operator-() const { return -v_; }
-  bool operator==(const Local& o) const { return sameTransformValue(v_, o.v_); }
+
+ protected:
+  explicit WrappedValue(const T& v) : v_(v) {}
+  T v_;
+};
+
+// One part of an object's local transform. It reads like the value it holds; every write
+// that changes it marks the world placement of the object and its subtree out of date. Parts
+// of the value are read through `->` (o.localPosition->x) and written as a whole.
+template <class T>
+class Local : public WrappedValue<T> {
+ public:
+  Local(const Local&) = delete;
+  Local& operator=(const Local& o) { return *this = o.v_; }
+  Local& operator=(const T& v);
+  Local& operator+=(const T& d) { return *this = this->v_ + d; }
+  Local& operator-=(const T& d) { return *this = this->v_ - d; }
+  bool operator==(const Local& o) const { return sameTransformValue(this->v_, o.v_); }
 
  private:
   friend class Object;
-  Local(Object& owner, const T& v) : v_(v), owner_(&owner) {}
-  T v_;
+  Local(Object& owner, const T& v) : WrappedValue<T>(v), owner_(&owner) {}
   Object* owner_;
 };
 
@@ -280,8 +290,8 @@ class Object : public Thing {
 template <class T>
 Local<T>& Local<T>::operator=(const T& v) {
   // The value is always stored (a -0 stays a -0), but only a real change is news.
-  bool same = sameTransformValue(v_, v);
-  v_ = v;
+  bool same = sameTransformValue(this->v_, v);
+  this->v_ = v;
   if (!same) owner_->placementChanged();
   return *this;
 }

@@ -377,22 +377,16 @@ struct ColliderRec {
   // What the shape was built from.
   Vec3 scaleUsed, sizeUsed, centerUsed;
   float radiusUsed = 0;
-};
-
-// A collider's shape fields and the values its shape was built from.
-struct ShapeFields {
   // The zone flag decides which pairs are tested at all (and what Bullet lets it push), so a
   // flag written after the collider joined places it afresh like a new size does.
-  const bool* zone = nullptr;
   bool zoneUsed = false;
-  const Vec3* center = nullptr;   // unset for a collider kind of its own
-  const Vec3* size = nullptr;     // a box's
-  const float* radius = nullptr;  // a sphere's
-  Vec3 centerUsed, sizeUsed;
-  float radiusUsed = 0;
-  bool isCurrent() const {
-    return *zone == zoneUsed &&
-           (!center || (*center == centerUsed && (size ? *size == sizeUsed : *radius == radiusUsed)));
+  // A shape field was written since the last step: the record waits on the world's list.
+  std::vector<ColliderRec*>* reshapedList = nullptr;
+  bool reshapeQueued = false;
+  void shapeWritten() {
+    if (reshapeQueued) return;
+    reshapeQueued = true;
+    reshapedList->push_back(this);
   }
 };
 
@@ -549,7 +543,8 @@ class PhysicsWorld : public Service {
     // every step.
     broadphase_.setVelocityPrediction(0.5f);
     colliders_.reserve(256);
-    shapeFields_.reserve(256);
+    reshaped_.reserve(64);
+    reshaping_.reserve(64);
     bodies_.reserve(32);
     moved_.reserve(64);
     awake_.reserve(256);
@@ -580,8 +575,8 @@ class PhysicsWorld : public Service {
     rec->place->colliders.push_back(rec.get());
     EngineHooks::worldRecord(c) = rec.get();
     rec->owner = ownerOf(c);
+    rec->reshapedList = &reshaped_;
     colliders_.push_back(std::move(rec));
-    shapeFields_.emplace_back();
     ColliderRec& r = *colliders_.back();
     settle(r);
   }
@@ -596,6 +591,7 @@ class PhysicsWorld : public Service {
     std::erase_if(contacts_, [&](const Pair& k) { return k.a == r || k.b == r; });
     std::erase_if(touching_, [&](const Pair& k) { return k.a == r || k.b == r; });
     unsettle(*r);
+    if (r->reshapeQueued) std::erase(reshaped_, r);
     std::erase(r->place->colliders, r);
     releasePlace(r->place);
     EngineHooks::worldRecord(c) = nullptr;
@@ -603,8 +599,6 @@ class PhysicsWorld : public Service {
     colliders_[i] = std::move(colliders_.back());
     colliders_[i]->index = i;
     colliders_.pop_back();
-    shapeFields_[i] = shapeFields_.back();
-    shapeFields_.pop_back();
   }
 
   void add(Body& b) {
@@ -1037,44 +1031,38 @@ class PhysicsWorld : public Service {
 
   // ---------------------------------------------------------------- shapes and placing
 
-  // A size, centre or radius written to a collider that takes part is read here, once a step:
-  // moving its object is not the only way its shape changes.
-  // The fields are compared from a list beside the colliders' (the same order), so the walk
-  // reads each collider's own fields and nothing else.
-  static constexpr size_t kShapePrefetch = 16;
+  // A size, centre, radius or zone flag written to a collider that takes part is taken here,
+  // once a step: moving its object is not the only way its shape changes. Only the colliders
+  // written to are looked at, and in the order of the world's list, so Bullet is handed them
+  // the same way whichever was written first; one written back to what its shape was built
+  // from is left as it is.
   void refreshChangedShapes() {
-    const size_t n = shapeFields_.size();
-    for (size_t i = 0; i < n; ++i) {
-      // The colliders lie apart on the heap and the walk does next to nothing with each, so it
-      // waits on memory: the one far enough ahead to arrive in time is asked for now.
-      if (i + kShapePrefetch < n) {
-        const ShapeFields& ahead = shapeFields_[i + kShapePrefetch];
-        __builtin_prefetch(ahead.zone);
-        if (ahead.size) __builtin_prefetch(ahead.size + 1);  // its last bytes may lie on the next line
-      }
-      const ShapeFields& f = shapeFields_[i];
-      if (!f.zone || f.isCurrent()) continue;
-      ColliderRec& r = *colliders_[i];
-      unsettle(r);
-      settle(r);
+    if (reshaped_.empty()) return;
+    reshaping_.swap(reshaped_);
+    std::sort(reshaping_.begin(), reshaping_.end(), [](auto* x, auto* y) { return x->index < y->index; });
+    for (ColliderRec* r : reshaping_) {
+      r->reshapeQueued = false;
+      if (fieldsAreCurrent(*r)) continue;
+      unsettle(*r);
+      settle(*r);
     }
+    reshaping_.clear();
   }
 
-  void noteShapeFields(const ColliderRec& r) {
-    ShapeFields& f = shapeFields_[r.index];
-    f = {};
-    f.zone = &r.c->isZone;
-    f.zoneUsed = r.c->isZone;
-    if (r.kind == Kind::Bounds) return;
-    f.center = &r.c->center;
-    f.centerUsed = r.centerUsed;
-    if (r.kind == Kind::Box) {
-      f.size = &static_cast<const BoxCollider&>(*r.c).size;
-      f.sizeUsed = r.sizeUsed;
-    } else {
-      f.radius = &static_cast<const SphereCollider&>(*r.c).radius;
-      f.radiusUsed = r.radiusUsed;
+  static bool fieldsAreCurrent(const ColliderRec& r) {
+    if (r.c->isZone != r.zoneUsed) return false;
+    switch (r.kind) {
+      case Kind::Box: {
+        auto& b = static_cast<const BoxCollider&>(*r.c);
+        return r.centerUsed == b.center && r.sizeUsed == b.size;
+      }
+      case Kind::Sphere: {
+        auto& s = static_cast<const SphereCollider&>(*r.c);
+        return r.centerUsed == s.center && r.radiusUsed == s.radius;
+      }
+      case Kind::Bounds: return true;  // a kind of its own has no fields of ours
     }
+    return true;
   }
 
   btTransform placementOf(const ColliderRec& r) const {
@@ -1151,7 +1139,7 @@ class PhysicsWorld : public Service {
   void settle(ColliderRec& r) {
     r.mode = modeFor(r);
     buildShape(r);
-    noteShapeFields(r);
+    r.zoneUsed = r.c->isZone;
     if (r.mode == Mode::InBody) {
       buildParts(*r.owner);
       return;
@@ -1454,7 +1442,8 @@ class PhysicsWorld : public Service {
   MovingOnlyWorld world_;
   Vec3 gravityUsed_;
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
-  std::vector<ShapeFields> shapeFields_;  // by the colliders' index
+  std::vector<ColliderRec*> reshaped_;   // written to since the last step
+  std::vector<ColliderRec*> reshaping_;  // being taken at this step
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<ObjectRec>> places_;
   std::vector<ObjectRec*> moved_;
@@ -1496,6 +1485,7 @@ PhysicsWorld& world(Engine& e) { return e.service<PhysicsWorld>(); }
 
 void Collider::whenEnabled() { world(engine()).add(*this); }
 void Collider::whenDisabled() { world(engine()).remove(*this); }
+void Collider::tellWorldOfShape() { static_cast<ColliderRec*>(worldSlot_.record)->shapeWritten(); }
 
 bool Collider::containsPoint(Vec3 world) const { return shapeContains(shapeOf(*this), world); }
 bool Collider::overlaps(const Collider& other) const { return shapesOverlap(shapeOf(*this), shapeOf(other)); }

@@ -9,8 +9,8 @@
 // stands on it. Colliders below a kinematic body, or below a free body but not on its own
 // object, are kinematic too and follow their objects. The solid colliders on a free body's
 // own object are that body's shape: it falls, is stopped by solids and pushes other free
-// bodies. A collider's size, centre and radius are read when it joins the world, when its
-// object moves, and at every physics step.
+// bodies. A collider's size, centre and radius are read when it joins the world and when its
+// object moves; one written while it takes part is taken at the next physics step.
 //
 // Zone contacts. A pair of colliders reports contact only when one of them is a zone and at
 // least one belongs to a body (on itself or an ancestor), not both the same: still scenery
@@ -29,13 +29,39 @@
 
 namespace eng {
 
+class Collider;
+
+// One field of a collider's shape. It reads like the value it holds; a write that changes it
+// tells the physics world, which builds the shape anew at its next step and looks at no
+// collider nobody wrote to. Parts of the value are read through `->` (c.center->x) and
+// written as a whole. A copy of a collider binds its fields to itself.
+template <class T>
+class ShapeField : public WrappedValue<T> {
+ public:
+  ShapeField(Collider& owner, const T& v) : WrappedValue<T>(v), owner_(&owner) {}
+  ShapeField(const ShapeField&) = delete;
+  ShapeField& operator=(const ShapeField& o) { return *this = o.v_; }
+  ShapeField& operator=(const T& v);
+  ShapeField& operator+=(const T& d) { return *this = this->v_ + d; }
+  ShapeField& operator-=(const T& d) { return *this = this->v_ - d; }
+
+ private:
+  Collider* owner_;
+};
+
 class Collider : public Behaviour {
  public:
-  bool isZone = false;  // a trigger volume: reports contacts, stops nothing, skipped by casts
+  // A trigger volume: reports contacts, stops nothing, skipped by casts. Which pairs are
+  // tested at all hangs on it, so it is a shape field too.
+  ShapeField<bool> isZone{*this, false};
   // Stops walkers and bodies but not a line of sight (sightPast): the unseen height of a
-  // barrier above its drawn rail, which a camera looks over as the player does.
+  // barrier above its drawn rail, which a camera looks over as the player does. Casts read it
+  // as they go, so a write needs nobody told.
   bool seeThrough = false;
-  Vec3 center;          // in the object's local space
+  ShapeField<Vec3> center{*this, Vec3::zero()};  // in the object's local space
+  Collider() = default;
+  Collider(const Collider& o)
+      : Behaviour(o), isZone{*this, o.isZone}, seeThrough(o.seeThrough), center{*this, o.center} {}
   // Join and leave the physics world (a subclass that overrides them calls them).
   void whenEnabled() override;
   void whenDisabled() override;
@@ -59,18 +85,38 @@ class Collider : public Behaviour {
 
  private:
   friend struct EngineHooks;
+  template <class T>
+  friend class ShapeField;
+  // A shape field of a collider that takes part changed: its record goes on the world's list.
+  void shapeChanged() {
+    if (worldSlot_.record) tellWorldOfShape();
+  }
+  void tellWorldOfShape();
   WorldSlot worldSlot_;
 };
 
+template <class T>
+ShapeField<T>& ShapeField<T>::operator=(const T& v) {
+  // The value is always stored (a -0 stays a -0), but only a real change is news.
+  bool same = this->v_ == v;
+  this->v_ = v;
+  if (!same) owner_->shapeChanged();
+  return *this;
+}
+
 class BoxCollider : public Collider {
  public:
-  Vec3 size = Vec3::one();  // local size, scaled by the object's world scale
+  ShapeField<Vec3> size{*this, Vec3::one()};  // local size, scaled by the object's world scale
+  BoxCollider() = default;
+  BoxCollider(const BoxCollider& o) : Collider(o), size{*this, o.size} {}
   void bounds(Vec3& lo, Vec3& hi) const override;
 };
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;  // scaled by the largest component of the world scale
+  ShapeField<float> radius{*this, 0.5f};  // scaled by the largest component of the world scale
+  SphereCollider() = default;
+  SphereCollider(const SphereCollider& o) : Collider(o), radius{*this, o.radius} {}
   void bounds(Vec3& lo, Vec3& hi) const override;
 };
 

@@ -574,6 +574,94 @@ TEST_F(PhysicsTest, ASizeOrCentreWrittenAfterJoiningTakesEffectAtTheNextStep) {
   EXPECT_NEAR(hit->point.y, -2, 1e-4f);
 }
 
+// Only a write that leaves a field other than the shape was built from builds it anew, and the
+// zone flag and a sphere's radius are taken as a box's size is.
+TEST_F(PhysicsTest, AShapeIsBuiltAnewAtTheNextStepOnlyWhenAWriteChangedIt) {
+  Object& pool = engine().create("Pool");
+  auto& c = pool.add<SphereCollider>();
+  Object& kid = walker("Kid", {0, 0, 0});
+  frames(1);
+  const uint64_t before = eng::physicsMoves();
+  c.radius = 0.5f;  // what it has
+  c.isZone = false;
+  c.center = Vec3{0, 3, 0};  // and back before the step
+  c.center = Vec3::zero();
+  frames(1);
+  EXPECT_EQ(eng::physicsMoves(), before) << "nothing was built anew";
+  EXPECT_TRUE(heard(kid).empty()) << "two solids";
+  c.isZone = true;
+  frames(1);
+  EXPECT_EQ(heard(kid), (std::vector<std::string>{"+Pool"})) << "its pairs asked for again as a zone's";
+  c.radius = 3;
+  frames(1);
+  // Past the old ball's bounds, so only the sphere built anew is there to meet.
+  auto hit = eng::raycast({2.4f, 10, 0}, {0, -1, 0}, 20, true);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, &c);
+  EXPECT_NEAR(hit->point.y, 1.8f, 1e-4f);
+}
+
+// Writes its collider's size and destroys its object in the same frame, after that frame's step.
+class ShrinkAndGo : public eng::Behaviour {
+ public:
+  void everyFrame() override {
+    object().get<BoxCollider>()->size = {0.1f, 0.1f, 0.1f};
+    engine().destroy(object());
+  }
+};
+
+// A collider written to and gone before the step leaves the step nothing to look at; one
+// switched off and on again in between joins with what was written.
+TEST_F(PhysicsTest, AColliderWrittenToAndGoneBeforeTheStepIsForgotten) {
+  Object& gate = engine().create("Gate");
+  auto& g = gate.add<BoxCollider>();
+  Object& post = engine().create("Post");
+  post.localPosition = {0, 0, 10};
+  post.add<BoxCollider>();
+  walker("Kid", {50, 0, 0});
+  frames(1);
+  g.size = {4, 4, 4};
+  g.setEnabled(false);
+  g.setEnabled(true);
+  post.add<ShrinkAndGo>();
+  const eng::Handle<Object> postLeft = post.handle();
+  frames(3);
+  EXPECT_EQ(postLeft.get(), nullptr);
+  auto hit = eng::raycast({0, 0, -10}, {0, 0, 1}, 30);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, &g);
+  EXPECT_NEAR(hit->distance, 8, 1e-3f);
+  g.size = {2, 2, 2};
+  g.setEnabled(false);
+  frames(1);
+  EXPECT_FALSE(eng::raycast({0, 0, -10}, {0, 0, 1}, 30).has_value());
+}
+
+// A copy made right after a write to the original joins with what was written, and what is
+// written to the copy then reshapes the copy alone.
+TEST_F(PhysicsTest, ACopyMadeRightAfterAWriteHasAShapeOfItsOwn) {
+  Object& gate = engine().create("Gate");
+  auto& g = gate.add<BoxCollider>();
+  walker("Kid", {50, 0, 0});
+  frames(1);
+  g.size = {2, 2, 2};
+  Object& copy = engine().copy(gate, {0, 0, 20}, eng::Quat::identity());
+  auto& cg = *copy.get<BoxCollider>();
+  frames(1);
+  // Along z towards a gate at z, at x to the side of its middle: -1 for a miss.
+  auto distanceTo = [](float x, float z) {
+    auto hit = eng::raycast({x, 0, z - 10}, {0, 0, 1}, 10);
+    return hit ? hit->distance : -1;
+  };
+  EXPECT_NEAR(distanceTo(0, 0), 9, 1e-3f);
+  EXPECT_NEAR(distanceTo(0, 20), 9, 1e-3f);
+  cg.size = {6, 6, 6};
+  frames(1);
+  // Beside the 2 m gates, where only a shape built anew reaches.
+  EXPECT_NEAR(distanceTo(2, 20), 7, 1e-3f);
+  EXPECT_EQ(distanceTo(2, 0), -1) << "the original as it was";
+}
+
 TEST_F(PhysicsTest, ACastAfterTwoMovesBeforeAStepSeesTheLatestPlace) {
   Object& gate = engine().create("Gate");
   gate.add<BoxCollider>();
