@@ -11,7 +11,6 @@ struct TableAccess {
 }  // namespace registry
 
 namespace {
-using registry::Slot;
 using registry::Table;
 Table& table() { return registry::TableAccess::table(); }
 // A copy of a hierarchy reserves slots for its components before making them, so that
@@ -26,20 +25,24 @@ uint32_t freeSlot() {
     s = tb.free.back();
     tb.free.pop_back();
   } else {
-    if (tb.slots.empty()) tb.slots.push_back({});  // slot 0, never handed out
+    if (tb.slots.empty()) {  // slot 0, never handed out
+      tb.slots.push_back(nullptr);
+      tb.gens.push_back(1);
+    }
     s = static_cast<uint32_t>(tb.slots.size());
-    tb.slots.push_back({});
+    tb.slots.push_back(nullptr);
+    tb.gens.push_back(1);
   }
-  tb.slots[s].thing = nullptr;
+  tb.slots[s] = nullptr;
   return s;
 }
 
 uint32_t acquire(Thing* t, uint32_t& gen) {
   uint32_t s = tlAdopt ? tlAdoptSlot : freeSlot();
   tlAdopt = false;
-  Slot& slot = table().slots[s];
-  slot.thing = t;
-  gen = slot.gen;
+  Table& tb = table();
+  gen = tb.gens[s];
+  tb.slots[s] = t;
   return s;
 }
 }  // namespace
@@ -47,7 +50,7 @@ uint32_t acquire(Thing* t, uint32_t& gen) {
 namespace registry {
 std::pair<uint32_t, uint32_t> reserve() {
   uint32_t s = freeSlot();
-  return {s, table().slots[s].gen};
+  return {s, table().gens[s]};
 }
 
 void adoptNext(uint32_t slot) {
@@ -62,8 +65,8 @@ Thing::Thing(const Thing&) { slot_ = acquire(this, gen_); }
 Thing& Thing::operator=(const Thing&) { return *this; }
 Thing::~Thing() {
   Table& tb = table();
-  tb.slots[slot_].thing = nullptr;
-  ++tb.slots[slot_].gen;
+  tb.slots[slot_] = nullptr;
+  ++tb.gens[slot_];
   tb.free.push_back(slot_);
 }
 

@@ -47,12 +47,12 @@ class Thing {
 };
 
 namespace registry {
-struct Slot {
-  Thing* thing = nullptr;
-  uint32_t gen = 1;
-};
+// What a handle looks up is only the thing in its slot (the thing itself holds the generation
+// it was made with, on the line a reader goes on to read), so the table a frame reads at
+// random is half the size; the slots' next generations are read only as things come and go.
 struct Table {
-  std::vector<Slot> slots;  // slot 0 is never handed out: a zero handle is unset
+  std::vector<Thing*> slots;  // slot 0 is never handed out: a zero handle is unset
+  std::vector<uint32_t> gens;  // the generation the slot's next thing takes
   std::vector<uint32_t> free;
 };
 // Made before any other static (nothing to run) and never taken down, so a thing may come
@@ -81,10 +81,10 @@ class Slots {
 };
 
 inline Thing* lookup(uint32_t slot, uint32_t gen) {
-  const std::vector<Slot>& slots = Slots::held_.table.slots;
+  const std::vector<Thing*>& slots = Slots::held_.table.slots;
   if (slot >= slots.size()) return nullptr;
-  const Slot& s = slots[slot];
-  return s.gen == gen ? s.thing : nullptr;
+  Thing* t = slots[slot];
+  return t && t->generation() == gen ? t : nullptr;
 }
 }  // namespace registry
 
