@@ -325,12 +325,13 @@ void Animator::evaluate(float dt) {
 
 void Animator::poseNow() const {
   const Skeleton& skeleton = avatar->skeleton;
-  poseGesture(skeleton, input_, target_);
   if (fade_ < 1) {
+    poseGesture(skeleton, input_, target_);
     blendPoses(fadeFrom_, target_, fade_, pose_);
   } else {
-    pose_.local = target_.local;
-    pose_.hipsShift = target_.hipsShift;
+    // Faded in: the gesture is the pose (its local rotations and the hips' shift are all a
+    // gesture writes), with no pose between to write and read again.
+    poseGesture(skeleton, input_, pose_);
   }
   pose_.place(skeleton);
   stale_ = false;

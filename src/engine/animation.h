@@ -203,7 +203,7 @@ class Animator : public Behaviour {
   } watchers_;
   void poseNow() const;
   mutable Pose pose_;
-  mutable Pose target_;  // the gesture's own pose this frame
+  mutable Pose target_;  // the gesture's own pose this frame, while it fades in
   Pose fadeFrom_;        // the pose when the gesture changed, faded out of
   std::array<Quat, kBoneCount> boneRotations_{};
 };
