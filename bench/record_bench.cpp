@@ -28,6 +28,11 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kHigh = 4;
 constexpr int kWarmUpFrames = 240;
+// The record settles in before it is counted: its still scenery merged, its lists grown, and
+// every ride once started, run at full speed and stopped, so each batch a ride forms (the
+// slowest takes about 1,050 frames round) has been formed once and is formed again in the
+// room it left.
+constexpr int kSettleFrames = 1500;
 
 struct PlainDraw {
   eng::Mat4 model;
@@ -119,8 +124,7 @@ void BM_ParkRecordAtHighVsFloor(benchmark::State& state) {
   const eng::RenderQuality high = eng::renderQuality(kHigh);
   FloorKnows floor;
   floor.learn(*e);
-  // The record settles in (its still scenery merged, its lists grown) before it is counted.
-  for (int f = 0; f < 600; ++f) {
+  for (int f = 0; f < kSettleFrames; ++f) {
     e->step();
     builder.build(record, *e, eng::screenCamera(*e), kWidth, kHeight, high);
     floorFrame(*e, floor, *eng::screenCamera(*e));

@@ -130,7 +130,7 @@ bool StillBatches::book(const Object& o, const Material* mat, const std::shared_
                   m.closed,
                   static_cast<int>(std::floor(at.x / kCell)),
                   static_cast<int>(std::floor(at.z / kCell))};
-    Batch& b = batches_[key];
+    Batch& b = batchFor(key);
     if (b.members.empty()) {
       b.look.name = mat ? mat->name : std::string();
       b.look.color = Color{1, 1, 1, 1};
@@ -147,6 +147,33 @@ bool StillBatches::book(const Object& o, const Material* mat, const std::shared_
   }
   if (s.batch) ++s.batch->seen;
   return s.batch != nullptr;
+}
+
+StillBatches::Batch& StillBatches::batchFor(const Key& key) {
+  if (auto found = batches_.find(key); found != batches_.end()) return found->second;
+  if (spare_.empty()) {
+    // Room among the spares for every batch there is, so setting one aside never allocates.
+    const size_t all = batches_.size() + 1;
+    if (spare_.capacity() < all) spare_.reserve(std::max(all, 2 * spare_.capacity()));
+    return batches_.try_emplace(key).first->second;
+  }
+  // The same key's room fits it best; else the most room, which the fewest batches outgrow.
+  size_t pick = 0;
+  for (size_t i = 0; i < spare_.size(); ++i) {
+    if (spare_[i].key() == key) {
+      pick = i;
+      break;
+    }
+    if (spare_[i].mapped().mesh->vertices.capacity() > spare_[pick].mapped().mesh->vertices.capacity()) pick = i;
+  }
+  Batches::node_type node = std::move(spare_[pick]);
+  if (pick + 1 != spare_.size()) spare_[pick] = std::move(spare_.back());
+  spare_.pop_back();
+  node.key() = key;
+  Batch& b = node.mapped();
+  // As a new one: what it showed before goes; book() sets the rest as its first member joins.
+  if (!key.glows) b.look.textures.clear();
+  return batches_.insert(std::move(node)).position->second;
 }
 
 uint32_t StillBatches::lookNumber(const Object& o) const {
@@ -219,7 +246,11 @@ void StillBatches::forgetUnmet() {
   std::erase_if(worlds_, [this](const auto& entry) { return entry.second.pass != pass_; });
   // Only those not met in this pass, which no batch holds any more.
   std::erase_if(stills_, [this](const auto& entry) { return entry.second.pass != pass_; });
-  std::erase_if(batches_, [](const auto& entry) { return entry.second.members.empty(); });
+  for (auto it = batches_.begin(); it != batches_.end();) {
+    const auto next = std::next(it);
+    if (it->second.members.empty()) spare_.push_back(batches_.extract(it));
+    it = next;
+  }
 }
 
 }  // namespace eng

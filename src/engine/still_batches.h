@@ -96,7 +96,8 @@ class StillBatches {
   const std::unordered_map<Key, Batch, KeyHash>& batches() const { return batches_; }
   // Counts changes of the batches in world axes: the still shadow map is drawn again on one.
   uint64_t revision() const { return revision_; }
-  // Drops what is kept for objects that were not met in this pass, and the empty batches.
+  // Drops what is kept for objects that were not met in this pass, and sets the empty batches
+  // aside, room and all, for the next ones formed.
   void forgetUnmet();
 
  private:
@@ -116,13 +117,22 @@ class StillBatches {
     uint64_t pass = 0;
     Batch* batch = nullptr;
   };
+  using Batches = std::unordered_map<Key, Batch, KeyHash>;
+  // The batch of the key, formed when there is none: from a spare one with its room if there
+  // is one, the same key's first.
+  Batch& batchFor(const Key& key);
   void rebuild(Batch& b);
 
   uint64_t pass_ = 0;
   uint64_t revision_ = 0;
   std::unordered_map<const Object*, World> worlds_;
   std::unordered_map<const Object*, Still> stills_;
-  std::unordered_map<Key, Batch, KeyHash> batches_;
+  Batches batches_;
+  // The batches dropped while empty, with their entries, member lists and merged meshes: a
+  // ride that starts and stops forms the same batches again and again, and they are formed
+  // from these with no new room. Formed and spare together, there are never more batches than
+  // were ever formed at one time, and the list has room for all of them.
+  std::vector<Batches::node_type> spare_;
   Mesh merging_;  // keeps its room from one merge to the next
 };
 

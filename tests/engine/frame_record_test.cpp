@@ -155,6 +155,69 @@ TEST_F(FrameRecordTest, ARidesPartsStillOnTheirArmAreMergedInTheArmsAxesAndDrawn
   EXPECT_LT(eng::distance(seatAt, seat.position()), 1e-3f) << "drawn where the arm has turned it";
 }
 
+// A batch left empty is dropped after a while and lends its room to the next one formed: a
+// glowing ride's three seats, then a plain ride's one seat in the same room.
+TEST_F(FrameRecordTest, ABatchFormedInTheRoomOfADroppedOneShowsOnlyItsOwnMembersLookAndMesh) {
+  const eng::Camera& eye = camera();
+  auto glowing = std::make_shared<eng::Material>(*content::material("Metal"));
+  glowing->textures["_Illum"] = nullptr;
+  auto spin = [&](eng::Object& arm, const eng::Object& seat) {
+    for (int pass = 0; pass < 3 * static_cast<int>(eng::StillBatches::kStillPasses); ++pass) {
+      arm.setEulerAngles({0, static_cast<float>(pass), 0});
+      build(&eye);
+    }
+    return record.batchOf(seat);
+  };
+  auto drawOf = [&](int batch) -> const eng::DrawItem* {
+    for (const eng::DrawItem& i : record.items)
+      if (i.batch == batch) return &i;
+    return nullptr;
+  };
+
+  eng::Object& first = engine().create("First");
+  first.localPosition = {0, 0, 20};
+  eng::Object* firstSeat = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    firstSeat = &box("GlowingSeat", {}, 1);
+    firstSeat->get<eng::MeshRenderer>()->material = glowing;
+    firstSeat->setParent(&first, false);
+    firstSeat->localPosition = {static_cast<float>(i), 0, 0};
+  }
+  const int before = spin(first, *firstSeat);
+  ASSERT_GE(before, 0);
+  ASSERT_EQ(record.batches[before].members->size(), 3u);
+  const eng::Mesh* room = record.batches[before].mesh;
+  ASSERT_NE(drawOf(before), nullptr);
+  const uint64_t oldVersion = drawOf(before)->meshVersion;
+  ASSERT_EQ(drawOf(before)->variant, eng::SurfaceVariant::Glows);
+
+  first.setActive(false);
+  for (int pass = 0; pass < 700; ++pass) build(&eye);  // long enough for the empty one to be dropped
+  EXPECT_TRUE(record.batches.empty());
+
+  eng::Object& second = engine().create("Second");
+  second.localPosition = {0, 0, 20};
+  eng::Object& seat = box("PlainSeat", {}, 1);
+  seat.setParent(&second, false);
+  seat.localPosition = {0, 0, 2};
+  const int after = spin(second, seat);
+  ASSERT_GE(after, 0);
+  const eng::BatchRecord& b = record.batches[after];
+  ASSERT_EQ(b.mesh, room) << "formed in the dropped one's room, which this test is about";
+  EXPECT_EQ(b.anchor, &second);
+  ASSERT_EQ(b.members->size(), 1u);
+  EXPECT_EQ(b.members->front(), &seat);
+  EXPECT_EQ(b.mesh->vertices.size(), seat.get<eng::MeshRenderer>()->drawnMesh().vertices.size());
+  const eng::DrawItem* drawn = drawOf(after);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_NE(drawn->meshVersion, oldVersion) << "a display keeping the old mesh at this address takes up the new one";
+  EXPECT_EQ(drawn->variant, eng::SurfaceVariant::Solid);
+  EXPECT_FALSE(drawn->material->glows()) << "the glow of the batch before";
+  EXPECT_EQ(drawn->material->name, "Metal");
+  const Vec3 seatAt = eng::transformPoint(drawn->model, Vec3{0, 0, 2});
+  EXPECT_LT(eng::distance(seatAt, seat.position()), 1e-3f);
+}
+
 TEST_F(FrameRecordTest, AFigureSmallOnTheScreenIsDrawnWithItsFarParts) {
   eng::Object& kid = engine().create("Kid");
   content::figures::addFigure(kid, 0, 0);
