@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (p->width <= 0 || p->height <= 0 ||
-      p->rgba.size() != static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4)
+      p->pixels().size() != static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4)
     __builtin_trap();
   auto again = eng::decodePng(eng::encodePng(*p), error);
-  if (!again || again->rgba != p->rgba) __builtin_trap();
+  if (!again || again->pixels() != p->pixels()) __builtin_trap();
   return 0;
 }

@@ -337,12 +337,13 @@ int Window::screenshot(const std::string& path) {
   eng::Picture picture;
   picture.width = pw;
   picture.height = ph;
-  picture.rgba.resize(pixels.size());
+  std::vector<unsigned char> rows(pixels.size());
   const size_t stride = static_cast<size_t>(pw) * 4;
   for (int y = 0; y < ph; ++y)
     std::copy_n(pixels.data() + static_cast<size_t>(ph - 1 - y) * stride, stride,
-                picture.rgba.data() + static_cast<size_t>(y) * stride);
-  for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+                rows.data() + static_cast<size_t>(y) * stride);
+  for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+  picture.setPixels(std::move(rows));
   const std::string png = eng::encodePng(picture);
   std::string error = "cannot write " + path + ": the picture cannot be encoded";
   if (png.empty() || !eng::writeOutputFile(path, png, error)) {

@@ -8,7 +8,7 @@ PictureTextures::~PictureTextures() {
 
 GLuint PictureTextures::of(const std::shared_ptr<const eng::Picture>& p, uint64_t frame) {
   if (!p || p->width < 1 || p->height < 1 ||
-      p->rgba.size() < static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4)
+      p->pixels().size() < static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4)
     return 0;
   Texture& t = textures_[p.get()];
   t.lastFrame = frame;
@@ -17,7 +17,7 @@ GLuint PictureTextures::of(const std::shared_ptr<const eng::Picture>& p, uint64_
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p->rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p->pixels().data());
   if (use_ == Use::Scene) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);

@@ -52,15 +52,13 @@ class Painter {
       }
   }
 
-  std::shared_ptr<const eng::Picture> picture(const char* name) const {
-    auto pic = std::make_shared<eng::Picture>();
-    pic->width = pic->height = kSize;
-    pic->source = std::string("icon ") + name;
-    pic->rgba.reserve(pixels_.size() * 4);
+  std::vector<unsigned char> rgba() const {
+    std::vector<unsigned char> out;
+    out.reserve(pixels_.size() * 4);
     auto byte = [](float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     for (const Rgba& p : pixels_)
-      for (float v : {p.r, p.g, p.b, p.a}) pic->rgba.push_back(byte(v));
-    return pic;
+      for (float v : {p.r, p.g, p.b, p.a}) out.push_back(byte(v));
+    return out;
   }
 
  private:
@@ -141,7 +139,7 @@ void figure(Painter& p, float headX, float headY, const std::vector<std::array<f
   for (const auto& l : limbs) p.fill(stroke(l[0], l[1], l[2], l[3], 0.075f), kWhite);
 }
 
-std::shared_ptr<const eng::Picture> draw(Icon which) {
+std::vector<unsigned char> draw(Icon which) {
   Painter p;
   switch (which) {
     case Icon::Lock:
@@ -149,12 +147,12 @@ std::shared_ptr<const eng::Picture> draw(Icon which) {
       p.fill(box(0.22f, 0.42f, 0.78f, 0.9f, 0.08f), Rgba{0.95f, 0.72f, 0.15f, 1});
       p.fill(disc(0.5f, 0.6f, 0.06f), Rgba{0.3f, 0.2f, 0.05f, 1});
       p.fill(box(0.47f, 0.6f, 0.53f, 0.76f), Rgba{0.3f, 0.2f, 0.05f, 1});
-      return p.picture("lock");
+      return p.rgba();
     case Icon::Tick:
       p.fill(disc(0.5f, 0.5f, 0.46f), Rgba{0.15f, 0.7f, 0.25f, 1});
       p.fill(stroke(0.26f, 0.52f, 0.43f, 0.7f, 0.12f), kWhite);
       p.fill(stroke(0.43f, 0.7f, 0.75f, 0.3f, 0.12f), kWhite);
-      return p.picture("tick");
+      return p.rgba();
     case Icon::ArrowLeft:
     case Icon::ArrowRight: {
       plate(p);
@@ -162,7 +160,7 @@ std::shared_ptr<const eng::Picture> draw(Icon which) {
       auto at = [left](float x) { return left ? 1 - x : x; };
       p.fill(box(std::min(at(0.24f), at(0.56f)), 0.42f, std::max(at(0.24f), at(0.56f)), 0.58f, 0.03f), kWhite);
       p.fill(polygon({{at(0.5f), 0.24f}, {at(0.78f), 0.5f}, {at(0.5f), 0.76f}}), kWhite);
-      return p.picture(left ? "arrow left" : "arrow right");
+      return p.rgba();
     }
     case Icon::Gas:
     case Icon::Brake: {
@@ -174,7 +172,7 @@ std::shared_ptr<const eng::Picture> draw(Icon which) {
       p.fill(box(0.5f - half, 0.2f, 0.5f + half, 0.8f, 0.06f), tint);
       for (float y : {0.32f, 0.44f, 0.56f, 0.68f})
         p.fill(box(0.5f - half + 0.05f, y - 0.02f, 0.5f + half - 0.05f, y + 0.02f), Rgba{0.1f, 0.1f, 0.1f, 0.6f});
-      return p.picture(gas ? "gas" : "brake");
+      return p.rgba();
     }
     case Icon::Stick:
       plate(p);
@@ -187,7 +185,7 @@ std::shared_ptr<const eng::Picture> draw(Icon which) {
         };
         p.fill(polygon({pt(0.42f, 0), pt(0.31f, 0.08f), pt(0.31f, -0.08f)}), kWhite);
       }
-      return p.picture("stick");
+      return p.rgba();
     case Icon::Run:
       plate(p);
       figure(p, 0.58f, 0.24f,
@@ -198,7 +196,7 @@ std::shared_ptr<const eng::Picture> draw(Icon which) {
               {0.62f, 0.68f, 0.6f, 0.8f},     // front shin
               {0.47f, 0.56f, 0.36f, 0.7f},    // back leg
               {0.36f, 0.7f, 0.26f, 0.68f}});  // back foot
-      return p.picture("run");
+      return p.rgba();
     case Icon::Jump:
       plate(p);
       figure(p, 0.5f, 0.3f,
@@ -210,9 +208,24 @@ std::shared_ptr<const eng::Picture> draw(Icon which) {
               {0.5f, 0.6f, 0.6f, 0.7f},
               {0.6f, 0.7f, 0.55f, 0.8f}});
       p.fill(polygon({{0.5f, 0.07f}, {0.6f, 0.17f}, {0.4f, 0.17f}}), kRim);
-      return p.picture("jump");
+      return p.rgba();
   }
-  return p.picture("blank");
+  return p.rgba();
+}
+
+const char* nameOf(Icon which) {
+  switch (which) {
+    case Icon::Lock: return "lock";
+    case Icon::Tick: return "tick";
+    case Icon::ArrowLeft: return "arrow left";
+    case Icon::ArrowRight: return "arrow right";
+    case Icon::Gas: return "gas";
+    case Icon::Brake: return "brake";
+    case Icon::Stick: return "stick";
+    case Icon::Run: return "run";
+    case Icon::Jump: return "jump";
+  }
+  return "blank";
 }
 
 }  // namespace
@@ -220,7 +233,9 @@ std::shared_ptr<const eng::Picture> draw(Icon which) {
 std::shared_ptr<const eng::Picture> icon(Icon which) {
   static std::array<std::shared_ptr<const eng::Picture>, 9> made;
   auto& slot = made[static_cast<size_t>(which)];
-  if (!slot) slot = draw(which);
+  if (!slot)
+    slot = std::make_shared<const eng::Picture>(kSize, kSize, std::string("icon ") + nameOf(which),
+                                                [which] { return draw(which); });
   return slot;
 }
 

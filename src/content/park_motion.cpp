@@ -205,14 +205,15 @@ void addParkMotion(ParkContent& park) {
   for (const auto& frame : frames) {
     auto pic = std::make_shared<eng::Picture>();
     pic->width = pic->height = 8;
+    std::vector<unsigned char> rgba;
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) {
         const float d = std::hypot(static_cast<float>(x) - 3.5f, static_cast<float>(y) - 3.5f) / 5;
         const float glow = 1 - 0.5f * std::min(1.0f, d);
-        pic->rgba.insert(pic->rgba.end(),
-                         {static_cast<unsigned char>(frame.r * glow), static_cast<unsigned char>(frame.g * glow),
-                          static_cast<unsigned char>(frame.b * glow), 255});
+        rgba.insert(rgba.end(), {static_cast<unsigned char>(frame.r * glow), static_cast<unsigned char>(frame.g * glow),
+                                 static_cast<unsigned char>(frame.b * glow), 255});
       }
+    pic->setPixels(std::move(rgba));
     pic->source = frame.name;
     bulbs.textures.push_back(pic);
   }

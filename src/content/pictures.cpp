@@ -19,29 +19,24 @@ struct Rgb {
 // A picture to paint on, with shapes whose edges blend over a pixel.
 class Canvas {
  public:
-  Canvas(int w, int h) {
-    pic_.width = w;
-    pic_.height = h;
-    pic_.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-  }
-  int width() const { return pic_.width; }
-  int height() const { return pic_.height; }
+  Canvas(int w, int h) : width_(w), height_(h), rgba_(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
+  int width() const { return width_; }
+  int height() const { return height_; }
   // Paints every pixel by how far inside a shape it is: `inside(x, y)` gives the signed
   // distance in pixels (positive inside) from the shape's edge.
   // Only the pixels within `reach` of (cx, cy) are looked at.
   template <class F>
   void paint(Rgb c, float alpha, F inside, float cx = 0, float cy = 0, float reach = 1e9f) {
     const int x0 = std::max(0, static_cast<int>(cx - reach - 2)),
-              x1 = std::min(pic_.width, static_cast<int>(cx + reach + 2));
+              x1 = std::min(width_, static_cast<int>(cx + reach + 2));
     const int y0 = std::max(0, static_cast<int>(cy - reach - 2)),
-              y1 = std::min(pic_.height, static_cast<int>(cy + reach + 2));
+              y1 = std::min(height_, static_cast<int>(cy + reach + 2));
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) {
         const float cover =
             std::clamp(inside(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) + 0.5f, 0.0f, 1.0f) * alpha;
         if (cover <= 0) continue;
-        unsigned char* p =
-            &pic_.rgba[(static_cast<size_t>(y) * static_cast<size_t>(pic_.width) + static_cast<size_t>(x)) * 4];
+        unsigned char* p = at(x, y);
         const float a0 = static_cast<float>(p[3]) / 255;
         const float a = cover + a0 * (1 - cover);
         auto mix = [&](unsigned char old, float v) {
@@ -93,10 +88,23 @@ class Canvas {
     const float len = std::hypot(bx - ax, by - ay);
     box((ax + bx) / 2, (ay + by) / 2, len / 2 + thick / 2, thick / 2, std::atan2(by - ay, bx - ax), c, thick / 2);
   }
-  eng::Picture take() { return std::move(pic_); }
+  // Texture rows count up from a face's foot (v = 0), where a screen's picture starts at its
+  // top: a picture laid on a solid's face as a material's texture is turned over.
+  void turnOver() {
+    const size_t row = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_ / 2; ++y)
+      std::swap_ranges(rgba_.begin() + static_cast<long>(row * static_cast<size_t>(y)),
+                       rgba_.begin() + static_cast<long>(row * static_cast<size_t>(y + 1)),
+                       rgba_.begin() + static_cast<long>(row * static_cast<size_t>(height_ - 1 - y)));
+  }
+  unsigned char* at(int x, int y) {
+    return &rgba_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  }
+  std::vector<unsigned char> take() { return std::move(rgba_); }
 
  private:
-  eng::Picture pic_;
+  int width_, height_;
+  std::vector<unsigned char> rgba_;
 };
 
 Rgb hexColour(int hex) {
@@ -112,9 +120,18 @@ Rgb lookColour(const char* look) {
   return hexColour(0xd9d2c3);
 }
 
-std::shared_ptr<const eng::Picture> shared(eng::Picture p, const char* source) {
-  p.source = source;
-  return std::make_shared<const eng::Picture>(std::move(p));
+// A picture of w x h, painted by `draw` on a clear canvas when its pixels are first read.
+template <class Draw>
+eng::Picture painted(int w, int h, std::string source, Draw draw) {
+  return {w, h, std::move(source), [w, h, draw] {
+            Canvas c(w, h);
+            draw(c);
+            return c.take();
+          }};
+}
+template <class Draw>
+std::shared_ptr<const eng::Picture> shared(int w, int h, const char* source, Draw draw) {
+  return std::make_shared<const eng::Picture>(painted(w, h, source, std::move(draw)));
 }
 
 // Capital letters as strokes on a grid 4 wide and 6 high (y down), enough for the signs.
@@ -171,17 +188,6 @@ void bumperCar(Canvas& c, float cx, float base, float w, Rgb body) {
   c.disc(cx + w * 0.2f, base - h * 1.1f, w * 0.06f, hexColour(0x2d2d2d));  // the wheel
 }
 
-// A picture laid on a solid's face as a material's texture: texture rows count up from the
-// face's foot (v = 0), where a screen's picture starts at its top, so its rows are turned over.
-std::shared_ptr<const eng::Picture> onAFace(eng::Picture p, const char* source) {
-  const size_t row = static_cast<size_t>(p.width) * 4;
-  for (int y = 0; y < p.height / 2; ++y)
-    std::swap_ranges(p.rgba.begin() + static_cast<long>(row * static_cast<size_t>(y)),
-                     p.rgba.begin() + static_cast<long>(row * static_cast<size_t>(y + 1)),
-                     p.rgba.begin() + static_cast<long>(row * static_cast<size_t>(p.height - 1 - y)));
-  return shared(std::move(p), source);
-}
-
 // A sign board: the picture's rectangle in `face`, rimmed in `rim`.
 void signBoard(Canvas& c, Rgb face, Rgb rim) {
   const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
@@ -192,10 +198,8 @@ void signBoard(Canvas& c, Rgb face, Rgb rim) {
 }  // namespace
 
 std::shared_ptr<const eng::Picture> coinPicture() {
-  static const auto kCoin = [] {
-    const int n = 128;
-    Canvas c(n, n);
-    const float m = n / 2.0f;
+  static const auto kCoin = shared(128, 128, "coin", [](Canvas& c) {
+    const float m = static_cast<float>(c.width()) / 2;
     c.disc(m + 3, m + 4, m - 6, {0, 0, 0}, 0.25f);  // its shadow
     c.disc(m, m, m - 6, hexColour(0xc98a12));
     c.disc(m, m, m - 14, hexColour(0xffc83d));
@@ -211,17 +215,15 @@ std::shared_ptr<const eng::Picture> coinPicture() {
       return (edge - r) * 0.8f;
     });
     c.disc(m - m * 0.3f, m - m * 0.35f, m * 0.16f, {1, 1, 1}, 0.45f);  // a glint
-    return shared(c.take(), "coin");
-  }();
+  });
   return kCoin;
 }
 
 std::shared_ptr<const eng::Picture> parkMapPicture() {
-  static const auto kMap = [] {
-    // 300 m across, one pixel a metre and a bit: the map's image is 440 canvas units square.
-    const int n = 384;
+  // 300 m across, one pixel a metre and a bit: the map's image is 440 canvas units square.
+  static const auto kMap = shared(384, 384, "park map", [](Canvas& c) {
+    const int n = c.width();
     const float scale = static_cast<float>(n) / 300;
-    Canvas c(n, n);
     auto px = [&](float x) { return (x + 150) * scale; };
     auto py = [&](float z) { return (150 - z) * scale; };  // north (+z) at the top
     c.box(n / 2.0f, n / 2.0f, n / 2.0f, n / 2.0f, 0, hexColour(0x5fae3e), 18);
@@ -244,13 +246,13 @@ std::shared_ptr<const eng::Picture> parkMapPicture() {
     c.box(px(120), py(-72), 14 * scale, 14 * scale, 0, hexColour(0xf28c28), 2 * scale);
     c.box(px(112), py(-118), 20 * scale, 15 * scale, 0, hexColour(0x2a7fc8), 8 * scale);
     c.ring(n / 2.0f, n / 2.0f, n / 2.0f - 3, 4, hexColour(0xf0e6d2));
-    return shared(c.take(), "park map");
-  }();
+  });
   return kMap;
 }
 
-eng::Picture modelPicture(const eng::Mesh& mesh, eng::Color tint, int size) {
-  const int n = std::max(size, 8);
+namespace {
+
+std::vector<unsigned char> paintModel(const eng::Mesh& mesh, eng::Color tint, int n) {
   const int big = 2 * n;  // drawn at twice the size, then each 2 x 2 block averaged: smooth edges
   // Seen from the front, a little to the side and from above.
   const eng::Quat view = eng::Quat::euler(28, 145, 0);
@@ -305,7 +307,6 @@ eng::Picture modelPicture(const eng::Mesh& mesh, eng::Color tint, int size) {
   // A pale round card behind the model, so it stands out on the panel.
   Canvas card(n, n);
   card.disc(static_cast<float>(n) / 2, static_cast<float>(n) / 2, static_cast<float>(n) * 0.48f, hexColour(0xdff3ff));
-  eng::Picture p = card.take();
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       float r = 0, g = 0, b = 0, cover = 0;
@@ -316,7 +317,7 @@ eng::Picture modelPicture(const eng::Mesh& mesh, eng::Color tint, int size) {
           r += colour[k].r, g += colour[k].g, b += colour[k].b, cover += 1;
         }
       if (cover == 0) continue;
-      unsigned char* q = &p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)) * 4];
+      unsigned char* q = card.at(x, y);
       const float w = cover / 4, a0 = static_cast<float>(q[3]) / 255;
       auto mix = [&](unsigned char old, float v) {
         const float o = static_cast<float>(old) / 255 * a0 * (1 - w);
@@ -325,78 +326,77 @@ eng::Picture modelPicture(const eng::Mesh& mesh, eng::Color tint, int size) {
       q[0] = mix(q[0], r), q[1] = mix(q[1], g), q[2] = mix(q[2], b);
       q[3] = static_cast<unsigned char>(std::clamp(w + a0 * (1 - w), 0.0f, 1.0f) * 255 + 0.5f);
     }
-  return p;
+  return card.take();
+}
+
+}  // namespace
+
+eng::Picture modelPicture(std::shared_ptr<const eng::Mesh> mesh, eng::Color tint, int size) {
+  const int n = std::max(size, 8);
+  return {n, n, "", [mesh = std::move(mesh), tint, n] {
+            static const eng::Mesh kNone;
+            return paintModel(mesh ? *mesh : kNone, tint, n);
+          }};
 }
 
 std::shared_ptr<const eng::Picture> choiceFramePicture() {
-  static const auto kFrame = [] {
-    Canvas c(220, 60);
+  static const auto kFrame = shared(220, 60, "choice frame", [](Canvas& c) {
     c.frame(110, 30, 110, 30, 7, {1, 1, 1}, 12);
     c.frame(110, 30, 106, 26, 3, hexColour(0xff7a00), 9);
-    return shared(c.take(), "choice frame");
-  }();
+  });
   return kFrame;
 }
 
 std::shared_ptr<const eng::Picture> radarFramePicture() {
-  static const auto kFrame = [] {
-    const int n = 220;
-    Canvas c(n, n);
+  static const auto kFrame = shared(220, 220, "radar frame", [](Canvas& c) {
     c.frame(110, 110, 110, 110, 10, hexColour(0x1b2a3a), 16);
     c.frame(110, 110, 104, 104, 3, hexColour(0xf2f2ee), 12);
     // North at the top.
     c.disc(110, 9, 7, hexColour(0xff5a5f));
-    return shared(c.take(), "radar frame");
-  }();
+  });
   return kFrame;
 }
 
 std::shared_ptr<const eng::Picture> mapPinPicture() {
-  static const auto kPin = [] {
-    const int n = 64;
-    Canvas c(n, n);
+  static const auto kPin = shared(64, 64, "map pin", [](Canvas& c) {
     c.disc(32, 32, 30, {1, 1, 1});
     c.disc(32, 32, 24, hexColour(0xff7a00));
     c.disc(32, 32, 10, {1, 1, 1});
-    return shared(c.take(), "map pin");
-  }();
+  });
   return kPin;
 }
 
 std::shared_ptr<const eng::Picture> promoPlaceholderPicture() {
-  static const auto kCard = [] {
-    const int n = kPromoPlaceholderSize;
-    Canvas c(n, n);
-    const float m = n / 2.0f;
-    c.box(m, m, m, m, 0, hexColour(0xa5d8ff), n * 0.18f);
-    c.box(m, m * 0.62f, m, m * 0.62f, 0, hexColour(0x8cc8f5), n * 0.18f, 0.7f);
-    // A faint wheel and three dots: something is on its way.
-    c.ring(m, m * 0.9f, n * 0.26f, n * 0.035f, {1, 1, 1});
-    for (int i = 0; i < 6; ++i) {
-      const float a = eng::kPi / 3 * static_cast<float>(i);
-      c.bar(m, m * 0.9f, m + n * 0.26f * std::cos(a), m * 0.9f + n * 0.26f * std::sin(a), n * 0.02f, {1, 1, 1});
-    }
-    for (int i = -1; i <= 1; ++i) c.disc(m + static_cast<float>(i) * n * 0.14f, n * 0.82f, n * 0.045f, {1, 1, 1});
-    return shared(c.take(), "promotion placeholder");
-  }();
+  static const auto kCard =
+      shared(kPromoPlaceholderSize, kPromoPlaceholderSize, "promotion placeholder", [](Canvas& c) {
+        const int n = c.width();
+        const float m = n / 2.0f;
+        c.box(m, m, m, m, 0, hexColour(0xa5d8ff), n * 0.18f);
+        c.box(m, m * 0.62f, m, m * 0.62f, 0, hexColour(0x8cc8f5), n * 0.18f, 0.7f);
+        // A faint wheel and three dots: something is on its way.
+        c.ring(m, m * 0.9f, n * 0.26f, n * 0.035f, {1, 1, 1});
+        for (int i = 0; i < 6; ++i) {
+          const float a = eng::kPi / 3 * static_cast<float>(i);
+          c.bar(m, m * 0.9f, m + n * 0.26f * std::cos(a), m * 0.9f + n * 0.26f * std::sin(a), n * 0.02f, {1, 1, 1});
+        }
+        for (int i = -1; i <= 1; ++i) c.disc(m + static_cast<float>(i) * n * 0.14f, n * 0.82f, n * 0.045f, {1, 1, 1});
+      });
   return kCard;
 }
 
 std::shared_ptr<const eng::Picture> bumperCarSignPicture() {
-  static const auto kSign = [] {
-    Canvas c(768, 256);
+  static const auto kSign = shared(768, 256, "bumper car sign", [](Canvas& c) {
     signBoard(c, hexColour(0xffd400), hexColour(0xd62828));
     letters(c, "BUMPER CARS", 384, 128, 8.5f, hexColour(0xb01e1e));
     bumperCar(c, 82, 200, 110, hexColour(0x1e88e5));
     bumperCar(c, 686, 200, 110, hexColour(0x38b000));
-    return onAFace(c.take(), "bumper car sign");
-  }();
+    c.turnOver();  // a material's texture
+  });
   return kSign;
 }
 
 std::shared_ptr<const eng::Picture> bumperCarsThisWayPicture() {
-  static const auto kSign = [] {
-    Canvas c(512, 256);
+  static const auto kSign = shared(512, 256, "bumper cars this way", [](Canvas& c) {
     signBoard(c, {1, 1, 1}, hexColour(0x1e88e5));
     letters(c, "BUMPER CARS", 256, 62, 6.5f, hexColour(0x1e3a8a));
     bumperCar(c, 150, 222, 150, hexColour(0xe63946));
@@ -407,30 +407,30 @@ std::shared_ptr<const eng::Picture> bumperCarsThisWayPicture() {
       const float d1 = (470 - x) * 0.6f - std::abs(y - 170), d2 = x - 410;
       return std::min(d1, d2);
     });
-    return onAFace(c.take(), "bumper cars this way");
-  }();
+    c.turnOver();  // a material's texture
+  });
   return kSign;
 }
 
 eng::Picture appIcon(int width, int height, uint32_t seed) {
-  Canvas c(std::max(width, 1), std::max(height, 1));
-  const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-  const float s = std::min(w, h);
-  static constexpr int kTiles[] = {0xff6b6b, 0x4dabf7, 0x51cf66, 0xfcc419, 0xcc5de8, 0xff922b};
-  const Rgb tile = hexColour(kTiles[seed % 6]);
-  c.box(w / 2, h / 2, w / 2, h / 2, 0, tile, s * 0.18f);
-  c.box(w / 2, h * 0.7f, w / 2, h * 0.3f, 0, {tile.r * 0.8f, tile.g * 0.8f, tile.b * 0.8f}, s * 0.18f, 0.6f);
-  // A wheel: rim, spokes and gondolas.
-  const float r = s * 0.3f;
-  const float turn = static_cast<float>(seed % 360) * eng::kDegToRad;
-  c.ring(w / 2, h / 2, r, std::max(1.0f, s * 0.05f), {1, 1, 1});
-  for (int i = 0; i < 8; ++i) {
-    const float a = turn + eng::kPi / 4 * static_cast<float>(i);
-    c.bar(w / 2, h / 2, w / 2 + r * std::cos(a), h / 2 + r * std::sin(a), std::max(1.0f, s * 0.02f), {1, 1, 1});
-    c.disc(w / 2 + r * std::cos(a), h / 2 + r * std::sin(a), s * 0.05f, hexColour(0xffe066));
-  }
-  c.disc(w / 2, h / 2, s * 0.06f, {1, 1, 1});
-  return c.take();
+  return painted(std::max(width, 1), std::max(height, 1), "", [seed](Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    const float s = std::min(w, h);
+    static constexpr int kTiles[] = {0xff6b6b, 0x4dabf7, 0x51cf66, 0xfcc419, 0xcc5de8, 0xff922b};
+    const Rgb tile = hexColour(kTiles[seed % 6]);
+    c.box(w / 2, h / 2, w / 2, h / 2, 0, tile, s * 0.18f);
+    c.box(w / 2, h * 0.7f, w / 2, h * 0.3f, 0, {tile.r * 0.8f, tile.g * 0.8f, tile.b * 0.8f}, s * 0.18f, 0.6f);
+    // A wheel: rim, spokes and gondolas.
+    const float r = s * 0.3f;
+    const float turn = static_cast<float>(seed % 360) * eng::kDegToRad;
+    c.ring(w / 2, h / 2, r, std::max(1.0f, s * 0.05f), {1, 1, 1});
+    for (int i = 0; i < 8; ++i) {
+      const float a = turn + eng::kPi / 4 * static_cast<float>(i);
+      c.bar(w / 2, h / 2, w / 2 + r * std::cos(a), h / 2 + r * std::sin(a), std::max(1.0f, s * 0.02f), {1, 1, 1});
+      c.disc(w / 2 + r * std::cos(a), h / 2 + r * std::sin(a), s * 0.05f, hexColour(0xffe066));
+    }
+    c.disc(w / 2, h / 2, s * 0.06f, {1, 1, 1});
+  });
 }
 
 }  // namespace content

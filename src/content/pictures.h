@@ -17,8 +17,9 @@ std::shared_ptr<const eng::Picture> coinPicture();
 std::shared_ptr<const eng::Picture> parkMapPicture();
 // A picture of `mesh`, `size` pixels square: seen from the front, a little from the side and from
 // above, lit by a sun over the viewer's shoulder, in its vertices' colours times `tint`, on a
-// pale round card. The same mesh gives the same pixels.
-eng::Picture modelPicture(const eng::Mesh& mesh, eng::Color tint, int size);
+// pale round card. The same mesh gives the same pixels; they are painted when first read, and
+// the picture keeps the mesh till then.
+eng::Picture modelPicture(std::shared_ptr<const eng::Mesh> mesh, eng::Color tint, int size);
 // A bright outline with a clear middle, laid over a chosen button so its caption stays readable.
 std::shared_ptr<const eng::Picture> choiceFramePicture();
 // The radar's frame: a dark rim with a light inner line and a red mark at the top, clear inside.

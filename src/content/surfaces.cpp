@@ -178,7 +178,7 @@ eng::Picture makeTexture(Texture kind, int size) {
   eng::Picture p;
   size = std::clamp(size, 1, 4096);
   p.width = p.height = size;
-  p.rgba.resize(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+  std::vector<unsigned char> rgba(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
   const float inv = 1.0f / static_cast<float>(size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
@@ -186,12 +186,13 @@ eng::Picture makeTexture(Texture kind, int size) {
                                  0.0f, 1.0f);
       float r, g, b;
       tintFor(kind, t, r, g, b);
-      unsigned char* px = &p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
+      unsigned char* px = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
       px[0] = static_cast<unsigned char>(r * 255 + 0.5f);
       px[1] = static_cast<unsigned char>(g * 255 + 0.5f);
       px[2] = static_cast<unsigned char>(b * 255 + 0.5f);
       px[3] = 255;
     }
+  p.setPixels(std::move(rgba));
   return p;
 }
 

@@ -145,11 +145,11 @@ void addTubes(ParkContent& park) {
     const int no = static_cast<int>(n);
     const std::string number = std::to_string(n);
     const std::string price = coins == 0 ? "Free" : std::to_string(coins) + " coins";
-    // The tube's own model, drawn the first time a park is built.
+    // The tube's own model as the first park built has it, painted the first time it is shown.
     static std::shared_ptr<const eng::Picture> pictures[std::size(kTubes)];
     if (!pictures[n]) {
       const eng::MeshRenderer& r = *gm.Tubes[n]->find("TubeController/TubeMesh")->get<eng::MeshRenderer>();
-      eng::Picture p = modelPicture(r.drawnMesh(), r.material->color, kTubeIconSize);
+      eng::Picture p = modelPicture(r.mesh ? r.mesh : eng::shapeMesh(r.shape), r.material->color, kTubeIconSize);
       p.source = std::string("tube ") + plan.caption;
       pictures[n] = std::make_shared<const eng::Picture>(std::move(p));
     }

@@ -31,12 +31,13 @@ std::shared_ptr<Picture> decodePng(const std::string& bytes, std::string& error,
   auto p = std::make_shared<Picture>();
   p->width = static_cast<int>(image.width);
   p->height = static_cast<int>(image.height);
-  p->rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, p->rgba.data(), 0, nullptr)) {
+  std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
     error = std::string("damaged PNG image: ") + image.message;
     png_image_free(&image);
     return nullptr;
   }
+  p->setPixels(std::move(rgba));
   ++gDecoded;
   return p;
 }
@@ -69,7 +70,7 @@ bool writePng(const Picture& p, std::string& out) {
   png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
   png_write_info(png, info);
   const size_t stride = static_cast<size_t>(p.width) * 4;
-  for (int y = 0; y < p.height; ++y) png_write_row(png, p.rgba.data() + stride * static_cast<size_t>(y));
+  for (int y = 0; y < p.height; ++y) png_write_row(png, p.pixels().data() + stride * static_cast<size_t>(y));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -78,7 +79,7 @@ bool writePng(const Picture& p, std::string& out) {
 }  // namespace
 
 std::string encodePng(const Picture& p) {
-  if (p.width <= 0 || p.height <= 0 || p.rgba.size() != static_cast<size_t>(p.width) * p.height * 4) return {};
+  if (p.width <= 0 || p.height <= 0 || p.pixels().size() != static_cast<size_t>(p.width) * p.height * 4) return {};
   std::string out;
   if (!writePng(p, out)) return {};
   return out;

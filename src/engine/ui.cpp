@@ -17,6 +17,18 @@ class UiService : public Service {
 
 UiState& ui() { return Engine::current().service<UiService>().state; }
 
+namespace {
+size_t gPainted = 0;
+}  // namespace
+
+size_t paintedPictures() { return gPainted; }
+
+void Picture::paintNow() const {
+  pixels_ = paint_();
+  paint_ = nullptr;
+  ++gPainted;
+}
+
 bool Button::press() {
   if (!activeAndEnabled() || !interactable) return false;
   ui().selected = Handle<Object>(&object());

@@ -1,5 +1,6 @@
 #pragma once
 // UI elements: text labels, images, sliders, rectangles and buttons bound to operations by name.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,14 +24,42 @@ class Label : public Component {
   void inspect(Inspector& in) const override;
 };
 
-// A picture made from an image, as UI images and materials show it.
-struct Picture {
+// A picture made from an image, as UI images and materials show it. Its size, pivot and
+// source are known from the start; a picture made with a painter is painted the first time its
+// pixels are read, so a run without a screen, which reads none, paints none. Pixels are read on
+// one thread (the display's, or a test's), so that first paint is unguarded.
+class Picture {
+ public:
+  // Paints width * height * 4 bytes, RGBA, the top row first.
+  using Paint = std::function<std::vector<unsigned char>()>;
+
   int width = 0;
   int height = 0;
   float pixelsPerUnit = 100;
   float pivotX = 0.5f, pivotY = 0.5f;
-  std::vector<unsigned char> rgba;  // width * height * 4 bytes
-  std::string source;               // where it came from, for display
+  std::string source;  // where it came from, for display
+
+  Picture() = default;
+  Picture(int w, int h, std::string from, Paint paint)
+      : width(w), height(h), source(std::move(from)), paint_(std::move(paint)) {}
+
+  // The pixels, width * height * 4 bytes RGBA (fewer if it was made wrong), painted now if
+  // they are not yet.
+  const std::vector<unsigned char>& pixels() const {
+    if (paint_) paintNow();
+    return pixels_;
+  }
+  // Bytes already at hand (a decoded file, a screenshot); they take the place of any painting.
+  void setPixels(std::vector<unsigned char> rgba) {
+    pixels_ = std::move(rgba);
+    paint_ = nullptr;
+  }
+  bool painted() const { return !paint_; }
+
+ private:
+  void paintNow() const;
+  mutable std::vector<unsigned char> pixels_;
+  mutable Paint paint_;
 };
 
 class Image : public Component {
@@ -125,5 +154,9 @@ struct UiState {
   Handle<Object> selected;
 };
 UiState& ui();
+
+// How many pictures have been painted in this process: painting is the costly part of making
+// one, so a run that shows none can be checked to paint none.
+size_t paintedPictures();
 
 }  // namespace eng

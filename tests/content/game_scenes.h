@@ -28,7 +28,7 @@ class GameScenesTest : public testing_support::EngineTest {
         R"({"Version": 1, "AppsList-Android": [{"AppTitle": "A", "IconUrl": "http://a.test/a.png", "Id": "a"}]})");
     eng::Picture icon;
     icon.width = icon.height = 1;
-    icon.rgba.assign(4, 255);
+    icon.setPixels(std::vector<unsigned char>(4, 255));
     eng::http().feedBody("http://a.test/a.png", eng::encodePng(icon));
   }
   void TearDown() override {

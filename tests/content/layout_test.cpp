@@ -102,7 +102,7 @@ bool visibleImage(const eng::Object& o) {
 bool hides(const eng::PlacedElement& q, const eng::ScreenBox& area) {
   const eng::Picture* p = q.object->get<eng::Image>()->picture.get();
   if (!p || p->width < 1 || p->height < 1 ||
-      p->rgba.size() < static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4)
+      p->pixels().size() < static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4)
     return true;
   const float x0 = std::max(area.x, q.box.x), x1 = std::min(area.x + area.w, q.box.x + q.box.w);
   const float y0 = std::max(area.y, q.box.y), y1 = std::min(area.y + area.h, q.box.y + q.box.h);
@@ -111,7 +111,7 @@ bool hides(const eng::PlacedElement& q, const eng::ScreenBox& area) {
   auto row = [&](float y) { return std::clamp(static_cast<int>((y - q.box.y) / q.box.h * p->height), 0, p->height); };
   for (int r = row(y0); r < row(y1); ++r)
     for (int c = column(x0); c < column(x1); ++c)
-      if (p->rgba[(static_cast<size_t>(r) * p->width + c) * 4 + 3] > 32) return true;
+      if (p->pixels()[(static_cast<size_t>(r) * p->width + c) * 4 + 3] > 32) return true;
   return false;
 }
 

@@ -1,19 +1,24 @@
 // Pictures and textures drawn in code: the same ask gives the same pixels, textures tile
 // without a seam where the picture wraps, and the coin and the fed app icons are what they say.
+// The scenes' pictures are painted only when their pixels are first read.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
-#include "content/pictures.h"
 #include "content/builders.h"
+#include "content/game_scenes.h"
+#include "content/pictures.h"
 #include "content/surfaces.h"
+#include "engine/render.h"
+#include "park/GameManagerScript.h"
 
 namespace {
 
 int at(const eng::Picture& p, int x, int y, int channel) {
-  return p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4 +
-                static_cast<size_t>(channel)];
+  return p.pixels()[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4 +
+                    static_cast<size_t>(channel)];
 }
 
 // The mean difference between columns a and b, over every row and colour.
@@ -29,8 +34,8 @@ TEST(Textures, AreTheSameEachTimeAndTileWithoutASeam) {
   for (Texture t : {Texture::Grass, Texture::Gravel, Texture::Metal, Texture::Water, Texture::Wood}) {
     SCOPED_TRACE(static_cast<int>(t));
     const eng::Picture p = content::makeTexture(t, 128);
-    ASSERT_EQ(p.rgba.size(), 128u * 128u * 4u);
-    EXPECT_EQ(p.rgba, content::makeTexture(t, 128).rgba);
+    ASSERT_EQ(p.pixels().size(), 128u * 128u * 4u);
+    EXPECT_EQ(p.pixels(), content::makeTexture(t, 128).pixels());
     // Across the wrap (last column to first) it changes no more than between neighbours inside.
     double inside = 0;
     for (int x = 1; x < 128; ++x) inside += columnGap(p, x - 1, x);
@@ -63,10 +68,10 @@ TEST(Pictures, FedIconsTakeTheirSizeAndDifferByAddress) {
   const eng::Picture a = content::appIcon(40, 30, 1), b = content::appIcon(40, 30, 2);
   EXPECT_EQ(a.width, 40);
   EXPECT_EQ(a.height, 30);
-  EXPECT_EQ(a.rgba, content::appIcon(40, 30, 1).rgba);
-  EXPECT_NE(a.rgba, b.rgba);
+  EXPECT_EQ(a.pixels(), content::appIcon(40, 30, 1).pixels());
+  EXPECT_NE(a.pixels(), b.pixels());
   const eng::Picture tiny = content::appIcon(1, 1, 7);
-  EXPECT_EQ(tiny.rgba.size(), 4u);
+  EXPECT_EQ(tiny.pixels().size(), 4u);
 }
 
 }  // namespace
@@ -100,6 +105,67 @@ TEST(Pictures, TheBumperCarSignsHaveAFaceNotABlankSlab) {
       if (std::abs(at(*thisWay, x, y, 0) - 0x1e) + std::abs(at(*thisWay, x, y, 2) - 0x8a) < 30)
         (y > thisWay->height / 2 ? lettersHigh : lettersLow) += 1;
   EXPECT_GT(lettersHigh, 4 * lettersLow);
+}
+
+}  // namespace
+
+namespace {
+
+class ScenePictures : public content_test::GameScenesTest {};
+
+// The pictures a scene shows: its UI images' and its materials' textures.
+void collectShown(const eng::Engine& e, std::set<std::shared_ptr<const eng::Picture>>& into) {
+  for (const auto& o : e.objects()) {
+    if (const auto* image = o->get<eng::Image>(); image && image->picture) into.insert(image->picture);
+    if (const auto* r = o->get<eng::MeshRenderer>(); r && r->material) {
+      if (r->material->mainTexture) into.insert(r->material->mainTexture);
+      for (const auto& [name, t] : r->material->textures)
+        if (t) into.insert(t);
+    }
+  }
+}
+
+// A headless run builds every screen and the park without painting a pixel of them; the first
+// read paints a picture, once, to what painting it at once gives, even after its scene is gone.
+TEST_F(ScenePictures, AreNotPaintedUntilTheirPixelsAreRead) {
+  const size_t before = eng::paintedPictures();
+  std::set<std::shared_ptr<const eng::Picture>> shown;
+  for (const char* scene : {"Launch", "MainMenu", "CharcterSelection", "ModeSelection", "Level1"}) {
+    engine().loadSceneNow(scene);
+    frames(2);
+    collectShown(engine(), shown);
+  }
+  EXPECT_EQ(eng::paintedPictures(), before) << "painted while the scenes were built and run";
+
+  // Each tube's icon as its model paints at once, while the park still holds the model.
+  std::vector<std::pair<std::shared_ptr<const eng::Picture>, std::vector<unsigned char>>> tubes;
+  const GameManagerScript& gm = *GameManagerScript::instance;
+  for (size_t n = 0; n < gm.Tubes.size(); ++n) {
+    const eng::Object* icon = nullptr;
+    for (const auto& o : engine().objects())
+      if (o->name == "TubeIcon" + std::to_string(n)) icon = o.get();
+    ASSERT_TRUE(icon && icon->get<eng::Image>()->picture);
+    const auto* r = gm.Tubes[n]->find("TubeController/TubeMesh")->get<eng::MeshRenderer>();
+    tubes.emplace_back(icon->get<eng::Image>()->picture,
+                       content::modelPicture(r->mesh, r->material->color, 128).pixels());
+  }
+  EXPECT_EQ(tubes.size(), 4u);
+
+  engine().loadSceneNow("MainMenu");
+  frames(1);
+  size_t waiting = 0;
+  for (const auto& p : shown) waiting += !p->painted();
+  const size_t painted = eng::paintedPictures();
+  for (const auto& p : shown) {
+    SCOPED_TRACE(p->source);
+    EXPECT_GT(p->width, 0);
+    EXPECT_EQ(p->pixels().size(), static_cast<size_t>(p->width) * static_cast<size_t>(p->height) * 4);
+    EXPECT_TRUE(p->painted());
+  }
+  EXPECT_EQ(eng::paintedPictures() - painted, waiting) << "each painted once";
+  for (const auto& p : shown) p->pixels();
+  EXPECT_EQ(eng::paintedPictures() - painted, waiting) << "and not again";
+  for (const auto& [picture, atOnce] : tubes) EXPECT_EQ(picture->pixels(), atOnce) << picture->source;
 }
 
 }  // namespace

@@ -44,8 +44,9 @@ TEST_F(StartMap, TheChosenButtonsOutlineLeavesItsMiddleClear) {
   ASSERT_TRUE(glow->picture);
   const eng::Picture& p = *glow->picture;
   const size_t middle = (static_cast<size_t>(p.height / 2) * static_cast<size_t>(p.width) + static_cast<size_t>(p.width / 2)) * 4;
-  EXPECT_EQ(p.rgba[middle + 3], 0) << "nothing over the caption";
-  EXPECT_EQ(p.rgba[(static_cast<size_t>(p.height / 2) * static_cast<size_t>(p.width) + 2) * 4 + 3], 255) << "a solid edge";
+  EXPECT_EQ(p.pixels()[middle + 3], 0) << "nothing over the caption";
+  EXPECT_EQ(p.pixels()[(static_cast<size_t>(p.height / 2) * static_cast<size_t>(p.width) + 2) * 4 + 3], 255)
+      << "a solid edge";
 }
 
 }  // namespace

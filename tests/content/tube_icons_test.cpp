@@ -19,14 +19,14 @@ class TubeIcons : public content_test::GameScenesTest {};
 double shareOfHue(const eng::Picture& p, eng::Color c) {
   const float top = std::max({c.r, c.g, c.b});
   size_t hits = 0;
-  for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
-    const float r = p.rgba[i] / 255.0f, g = p.rgba[i + 1] / 255.0f, b = p.rgba[i + 2] / 255.0f;
+  for (size_t i = 0; i + 3 < p.pixels().size(); i += 4) {
+    const float r = p.pixels()[i] / 255.0f, g = p.pixels()[i + 1] / 255.0f, b = p.pixels()[i + 2] / 255.0f;
     const float m = std::max({r, g, b});
-    if (m < 0.05f || p.rgba[i + 3] < 200) continue;
+    if (m < 0.05f || p.pixels()[i + 3] < 200) continue;
     const float dr = r / m - c.r / top, dg = g / m - c.g / top, db = b / m - c.b / top;
     hits += dr * dr + dg * dg + db * db < 0.05f;
   }
-  return static_cast<double>(hits) / static_cast<double>(p.rgba.size() / 4);
+  return static_cast<double>(hits) / static_cast<double>(p.pixels().size() / 4);
 }
 
 TEST_F(TubeIcons, EachTubesPictureIsDrawnFromItsOwnModel) {
@@ -46,7 +46,7 @@ TEST_F(TubeIcons, EachTubesPictureIsDrawnFromItsOwnModel) {
     const eng::Color colour =
         gm.Tubes[n]->find("TubeController/TubeMesh")->get<eng::MeshRenderer>()->material->color;
     EXPECT_GT(shareOfHue(p, colour), 0.12) << "the tube's own colour";
-    EXPECT_TRUE(seen.insert(p.rgba).second) << "like another tube's";
+    EXPECT_TRUE(seen.insert(p.pixels()).second) << "like another tube's";
   }
 }
 

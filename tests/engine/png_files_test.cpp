@@ -17,8 +17,10 @@ eng::Picture gradient(int w, int h) {
   eng::Picture p;
   p.width = w;
   p.height = h;
+  std::vector<unsigned char> rgba;
   for (int i = 0; i < w * h; ++i)
-    for (int c = 0; c < 4; ++c) p.rgba.push_back(static_cast<unsigned char>(i * 7 + c * 50));
+    for (int c = 0; c < 4; ++c) rgba.push_back(static_cast<unsigned char>(i * 7 + c * 50));
+  p.setPixels(std::move(rgba));
   return p;
 }
 
@@ -53,7 +55,7 @@ TEST(Png, APictureSurvivesEncodingAndDecoding) {
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->width, 5);
   EXPECT_EQ(back->height, 3);
-  EXPECT_EQ(back->rgba, p.rgba);
+  EXPECT_EQ(back->pixels(), p.pixels());
 }
 
 // The files are the ones libpng's own simplified writer makes, byte for byte: their sizes are
@@ -67,7 +69,7 @@ TEST(Png, TheFileIsTheOneLibpngsSimplifiedWriterMakes) {
     image.format = PNG_FORMAT_RGBA;
     std::string simple(1u << 20, '\0');
     png_alloc_size_t size = simple.size();
-    ASSERT_TRUE(png_image_write_to_memory(&image, simple.data(), &size, 0, p.rgba.data(), 0, nullptr));
+    ASSERT_TRUE(png_image_write_to_memory(&image, simple.data(), &size, 0, p.pixels().data(), 0, nullptr));
     simple.resize(size);
     EXPECT_EQ(eng::encodePng(p), simple) << p.width << " x " << p.height;
   }

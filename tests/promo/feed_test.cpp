@@ -99,7 +99,7 @@ TEST_F(FeedTest, ACachedStartShowsTheCacheAtOnceThenAsksTheServerOnceForTheWhole
   engine().loadSceneNow("Menu");
   frames(1);
   EXPECT_TRUE(promoImage().picture);  // before any answer
-  EXPECT_EQ(promoImage().picture->rgba[0], 7);
+  EXPECT_EQ(promoImage().picture->pixels()[0], 7);
   settle();
   EXPECT_TRUE(contains("SelfCrossPromo: Downloaded version is not new."));
   EXPECT_EQ(eng::http().asked, std::vector<std::string>{kDescUrl});  // no icon fetched
@@ -143,7 +143,7 @@ TEST_F(FeedTest, AHigherVersionWithFewerAppsDeletesTheLeftOverIconsAndFetchesThe
     EXPECT_EQ(fetches(iconUrl(i)), 1u) << i;
   }
   EXPECT_EQ(handler().currentDesc()->AppsCount, 3);
-  EXPECT_EQ(promoImage().picture->rgba[0], 9);
+  EXPECT_EQ(promoImage().picture->pixels()[0], 9);
   EXPECT_EQ(eng::http().asked.size(), 4u);  // the forced pass does not ask for the list again
 }
 
@@ -259,7 +259,7 @@ TEST_F(FeedTest, ANonPngIconKeepsTheGoodOneOfTheLastList) {
   openMenu();
   EXPECT_EQ(read(icon(0)), png(8, 8, 7));
   EXPECT_TRUE(contains("SelfCrossPromo: Failded to load image"));
-  EXPECT_EQ(promoImage().picture->rgba[0], 7);
+  EXPECT_EQ(promoImage().picture->pixels()[0], 7);
 }
 
 TEST_F(FeedTest, ACachedListThatDoesNotParseStopsTheFeedForThisProcess) {
@@ -335,7 +335,7 @@ TEST_F(FeedTest, ADownloadedTextThatIsNoDescriptorLeavesTheCacheAlone) {
   EXPECT_TRUE(contains("SelfCrossPromo: Json parse error"));
   EXPECT_TRUE(contains("SelfCrossPromo: Error parsing downloaded descriptor file"));
   EXPECT_EQ(read(cache()), descriptor(1, 1));
-  EXPECT_EQ(promoImage().picture->rgba[0], 7);
+  EXPECT_EQ(promoImage().picture->pixels()[0], 7);
 }
 
 }  // namespace

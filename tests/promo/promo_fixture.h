@@ -42,8 +42,9 @@ inline std::string png(int w, int h, unsigned char shade = 0) {
   eng::Picture p;
   p.width = w;
   p.height = h;
-  p.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
-  p.rgba[0] = shade;
+  std::vector<unsigned char> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+  rgba[0] = shade;
+  p.setPixels(std::move(rgba));
   return eng::encodePng(p);
 }
 
