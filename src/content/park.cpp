@@ -22,7 +22,6 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "characters/WalkingView.h"
@@ -170,19 +169,23 @@ std::vector<Rect> groundAround(const std::vector<WaterBasin>& basins) {
   for (size_t j = 0; j + 1 < zs.size(); ++j) {
     if (!(zs[j + 1] > zs[j])) continue;
     const float zm = (zs[j] + zs[j + 1]) / 2;
-    std::optional<float> runFrom;
+    bool running = false;  // a run of solid cells is open, from runFrom
+    float runFrom = 0;
     for (size_t i = 0; i + 1 < xs.size(); ++i) {
       if (!(xs[i + 1] > xs[i])) continue;
       const float xm = (xs[i] + xs[i + 1]) / 2;
       const bool hole = std::any_of(holes.begin(), holes.end(),
                                     [&](const Rect& h) { return xm > h.x0 && xm < h.x1 && zm > h.z0 && zm < h.z1; });
-      if (!hole && !runFrom) runFrom = xs[i];
-      if (hole && runFrom) {
-        out.push_back({*runFrom, xs[i], zs[j], zs[j + 1]});
-        runFrom.reset();
+      if (!hole && !running) {
+        running = true;
+        runFrom = xs[i];
+      }
+      if (hole && running) {
+        out.push_back({runFrom, xs[i], zs[j], zs[j + 1]});
+        running = false;
       }
     }
-    if (runFrom) out.push_back({*runFrom, kHalf, zs[j], zs[j + 1]});
+    if (running) out.push_back({runFrom, kHalf, zs[j], zs[j + 1]});
   }
   return out;
 }

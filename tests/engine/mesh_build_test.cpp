@@ -121,7 +121,11 @@ TEST(MeshBuild, OnlyClosedSolidsWoundOutwardsAreTakenForClosed) {
   for (eng::Shape s : {eng::Shape::Box, eng::Shape::Sphere, eng::Shape::Cylinder, eng::Shape::Capsule})
     EXPECT_TRUE(eng::closedSolid(*eng::shapeMesh(s))) << eng::shapeName(s);
   EXPECT_TRUE(eng::closedSolid(
-      eng::MeshBuilder("parts").box({{0, 0, 0}}).cone({{3, 0, 0}, {1, 2, 1}}).ring({{0, 5, 0}}, 0.2f).take()));
+      eng::MeshBuilder("parts")
+          .box({{0, 0, 0}, Vec3::one(), {}})
+          .cone({{3, 0, 0}, {1, 2, 1}, {}})
+          .ring({{0, 5, 0}, Vec3::one(), {}}, 0.2f)
+          .take()));
   const Mesh box = eng::MeshBuilder("box").box({}).take();
   Mesh insideOut = box;
   for (size_t t = 0; t < insideOut.indices.size(); t += 3)
