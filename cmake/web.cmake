@@ -36,16 +36,8 @@ target_link_libraries(waterpark_lib PUBLIC ${WEB_DEPS}/lib/libsqlite3.a ${WEB_DE
 
 # The program's own code but its command line (app/program.cpp: the page is a program of its own,
 # web/main.cpp).
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
-list(FILTER APP_SOURCES EXCLUDE REGEX ".*/(main|program)\\.cpp$")
-set(TOUR_SOURCE ${CMAKE_BINARY_DIR}/generated/tour_script.cpp)
-add_custom_command(OUTPUT ${TOUR_SOURCE}
-                   COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/app/tour.txt -DOUTPUT=${TOUR_SOURCE}
-                           -DNAMESPACE=app -DFUNCTION=tourScript -P ${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake
-                   DEPENDS ${CMAKE_SOURCE_DIR}/app/tour.txt ${CMAKE_SOURCE_DIR}/cmake/embed_text.cmake)
-add_library(waterpark_app STATIC ${APP_SOURCES} ${TOUR_SOURCE})
-target_include_directories(waterpark_app PUBLIC ${CMAKE_SOURCE_DIR}/app)
-target_link_libraries(waterpark_app PUBLIC waterpark_lib)
+include(${CMAKE_SOURCE_DIR}/cmake/app_library.cmake)
+waterpark_app_library(".*/(main|program)\\.cpp$")
 
 # The page: web/main.cpp with the window's device layer (the GL renderer, the screen's UI, the
 # sound's output), on the libraries built for the web. SDL's emscripten back ends carry video,
